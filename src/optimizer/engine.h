@@ -1,0 +1,71 @@
+// The numerical engine: its working copy of the configuration, the run settings, the
+// start-up constants and every table an evaluation works in. No globals: tests and the batch
+// tool may hold several engines at once. All tables are allocated here, at full capacity.
+#pragma once
+
+#include <complex>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "acoustics/analysis_grid.h"
+#include "acoustics/image_sources.h"
+#include "acoustics/modal_response.h"
+#include "acoustics/reflection_points.h"
+#include "config/configuration.h"
+#include "config/startup_data.h"
+#include "optimizer/optimization_results.h"
+
+namespace tessaly {
+
+struct engine {
+    explicit engine(shared_run& shared);
+    engine(const engine&) = delete;
+    engine& operator=(const engine&) = delete;
+
+    shared_run& shared;
+
+    room_configuration work{};   // the engine's working copy
+    run_settings settings{};     // the one copy of the run settings
+    acoustic_constants constants{};
+    analysis_grid grid{};
+    modal_constants modal{};
+
+    // Per-evaluation tables (1-based sample and bin arrays).
+    arrival_list arrivals;
+    image_response_builder images;
+    modal_response_table modal_table;
+    modal_source_table modal_sources{};
+    std::vector<std::complex<float>> modal_response;  // max_long_samples + 1
+    std::vector<float> long_re, long_im;              // max_long_samples + 1
+    std::vector<float> short_re, short_im;            // max_short_samples + 1
+    reflection_point_table reflection_points{};
+
+    int32_t random_seed = 0;
+    int32_t frequency_based = 0;     // the modal switch taken over at run start
+    int32_t engine_run_state = 0;    // the engine's last reading of shared.run_state
+    // Direct transcription of every formula instead of the fast paths: the reference the
+    // tests and benchmarks hold the fast paths against.
+    bool reference_path = false;
+
+    room_acoustics acoustics() const;
+};
+
+// Reads the start-up file, sets the default configuration, the analysis grid and the modal
+// constants, and publishes them. 0, or -1 when the start-up file cannot be read.
+// (set_builtin_defaults is called first by the caller, as at window creation.)
+int start_engine(engine& e, const std::string& startup_path);
+
+// Grid and modal constants from the working copy; the fast-path tables are sized here.
+// 0, or a negative code when the room and start-up data are outside the supported range
+// (see capacity_message).
+int prepare_run_tables(engine& e);
+
+constexpr int capacity_arrivals_exceeded = -10;
+constexpr int capacity_long_window_exceeded = -11;
+const char* capacity_message(int code);
+
+// Engine -> record copy, publishing the analysis bands to the shared results.
+void copy_configuration_from_engine(engine& e, room_configuration& record);
+
+}  // namespace tessaly

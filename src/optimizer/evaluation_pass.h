@@ -1,0 +1,23 @@
+// The cost function of the search: one arrangement from vector to error parameter, recorded
+// in the shared results.
+#pragma once
+
+#include "optimizer/engine.h"
+
+namespace tessaly {
+
+// Settles and evaluates `vector` (length n) in place. Returns 0 and writes `error`, or
+// returns the negative failure code it stored in run_state (error then unwritten).
+int evaluate_arrangement(engine& e, float& error, float vector[], int n);
+
+// Value the minimiser compares for a trial point whose evaluation failed: above every real
+// error, so it never becomes a vertex the search prefers.
+constexpr float failed_evaluation_error = 1.0e30f;
+
+// Halves a full history, keeping its extremes visible.
+void compact_error_history(optimization_results& r);
+
+// Moves the listener 1 mm off the room's centre line across its width when it lies on it.
+constexpr float centre_line_clearance_m = 0.001f;
+
+}  // namespace tessaly

@@ -1,0 +1,56 @@
+// What a run shares with the window: the current, best and worst arrangements and spectra,
+// the error history, the run state and the count of finished searches.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+
+#include "acoustics/analysis_grid.h"
+#include "acoustics/reflection_points.h"
+#include "config/configuration.h"
+#include "runctl/lock_service.h"
+
+namespace tessaly {
+
+// Which arrangement of the results.
+constexpr int result_worst = 0;
+constexpr int result_best = 1;
+constexpr int result_current = 2;
+
+constexpr int max_history = 4096;
+
+// Subtracted from every spectrum level that reaches the results.
+constexpr float reference_level_db = 65.0f;
+
+// Written only by the engine, inside the evaluation pass, holding both locks.
+struct optimization_results {
+    reflection_point_table best_reflection_points;
+    int32_t first_bin[2];  // [short_term], [long_term], 1-based
+    int32_t last_bin[2];
+    float bin_width[2];    // Hz
+    float positions[3][max_vector];  // [which][element], 0-based elements
+    float errors[3];                 // [which]
+    float spectra[3][2][max_long_samples + 1];  // [which][type][bin], bins 1-based
+    float history_value[max_history + 1];       // 1-based
+    float history_index[max_history + 1];
+    int32_t history_count;
+    float history_min;
+    float history_max;
+};
+
+// Run start: worst -1, best 9999, current 0 and an empty history.
+void reset_run_results(optimization_results& r);
+
+// The state shared by the engine (worker thread) and the window.
+struct shared_run {
+    optimization_results results{};
+    std::atomic<int32_t> run_state{0};
+    std::atomic<int32_t> results_unsaved{0};
+    int32_t solutions_found = 0;  // under wbymutex
+    lock_service* locks = nullptr;
+    // Asks the window to repaint; only posts. Called holding both locks.
+    std::function<void()> request_repaint;
+};
+
+}  // namespace tessaly

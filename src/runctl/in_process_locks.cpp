@@ -1,0 +1,1 @@
+#include "runctl/in_process_locks.h"
