@@ -101,7 +101,10 @@ struct speaker_name_list {
 void set_speaker_name(speaker_name_list& names, int index, const char* text);
 
 // The configuration that the define dialogs and the wizards edit; applied to the record only
-// when a definition is finished.
+// when a definition is finished. It carries the limits block and the loudspeaker block with the
+// two counts; the name_index and level_db members of its entries are not part of those blocks,
+// so stage_configuration and apply_staging leave them alone on both sides (the names live in
+// the record's name-index block).
 struct configuration_staging {
     float room_dimensions[3];
     listener_limits listener;

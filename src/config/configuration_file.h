@@ -16,13 +16,18 @@ struct configuration_file_data {
     speaker_name_list names;
 };
 
-// Writes the file. false when it cannot be created or written completely.
+// Writes the twelve blocks to a file beside `path` and renames it over `path` once it is
+// complete, so that a save that fails returns false and leaves any earlier file as it was.
 bool save_configuration_file(const std::string& path, const configuration_file_data& data);
 
+// incorrect_format: shorter than 3256 bytes, or a count, controlling loudspeaker in use, name
+// index, name count, run setting or unterminated name that the program could not use. Bytes
+// after the twelve blocks are ignored.
 enum class load_result { ok, cannot_open, incorrect_format };
 
-// Reads all twelve blocks into `out` only when every block is read whole and every value
-// lies in a range the program can use; otherwise `out` is untouched.
+// Overlays the file's fields onto `out`, and only when the whole file is usable; fields the
+// file does not carry (the levels) keep their values, and any failure leaves `out` untouched.
+// On cannot_open, errno tells why.
 load_result load_configuration_file(const std::string& path, configuration_file_data& out);
 
 // The same on bytes in memory, for tests and for the file functions.

@@ -1,0 +1,97 @@
+// Records for the configuration tests whose every field holds a value of its own, so that a
+// copy or a file layout that misses or swaps a field shows.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "config/configuration.h"
+#include "config/configuration_file.h"
+
+namespace tessaly::test {
+
+// Gives each field the next value of a running counter, starting from `seed`.
+class distinct_values {
+public:
+    explicit distinct_values(int seed) : next_(seed) {}
+    float real() { return 0.25f * static_cast<float>(next_++); }
+    int32_t integer() { return next_++; }
+
+private:
+    int next_;
+};
+
+inline void fill3(float (&v)[3], distinct_values& d)
+{
+    for (float& x : v)
+        x = d.real();
+}
+
+// Every field distinct; the counts, controlling loudspeakers and name indexes are kept in the
+// ranges a configuration file must hold.
+inline room_configuration distinct_room(int seed)
+{
+    distinct_values d(seed);
+    room_configuration r{};
+    fill3(r.room_dimensions, d);
+    fill3(r.listener.minimum, d);
+    fill3(r.listener.maximum, d);
+    r.independent_count = 3;
+    r.dependent_count = 4;
+    for (int k = 0; k < max_loudspeakers; ++k) {
+        independent_driver& ils = r.independent[k];
+        fill3(ils.minimum, d);
+        fill3(ils.maximum, d);
+        for (int32_t& c : ils.constrain_to_listener)
+            c = d.integer();
+        ils.name_index = (seed + k) % max_names;
+        ils.level_db = d.real();
+    }
+    for (int k = 0; k < max_loudspeakers; ++k) {
+        dependent_driver& dls = r.dependent[k];
+        dls.controlling_driver = k < r.dependent_count ? 1 + k % r.independent_count : d.integer();
+        fill3(dls.displacement, d);
+        dls.mode_flags = d.integer();
+        dls.name_index = (seed + 50 + k) % max_names;
+        dls.level_db = d.real();
+    }
+    r.constraints = {d.integer(), d.real(), d.integer(), d.real(), d.real()};
+    return r;
+}
+
+inline run_settings valid_settings()
+{
+    run_settings s{};
+    s.frequency_low = 30;
+    s.frequency_high = 250;
+    s.solutions = 7;
+    s.confirm_factor = 1;
+    s.weight_short_term = 30;
+    s.weight_long_term = 70;
+    s.extreme_starts = 0;
+    s.repeatable_starts = 1;
+    s.termination_mode = termination_error_tolerance;
+    s.max_iterations = 1234;
+    s.error_tolerance = 0.003f;
+    s.frequency_based_modal = 1;
+    return s;
+}
+
+// A file's worth of data that a load accepts, with names and the bytes after their
+// terminators all set.
+inline configuration_file_data valid_file_data(int seed)
+{
+    configuration_file_data data{};
+    data.room = distinct_room(seed);
+    data.settings = valid_settings();
+    data.names.speaker_name_count = 12;
+    for (int i = 0; i < max_names; ++i) {
+        for (int b = 0; b < name_bytes - 1; ++b)
+            data.names.speaker_names[i][b] = static_cast<char>('A' + (i + b + seed) % 26);
+        data.names.speaker_names[i][(i + seed) % (name_bytes - 1) + 1] = '\0';
+        data.names.speaker_names[i][name_bytes - 1] = '\0';
+    }
+    return data;
+}
+
+}  // namespace tessaly::test
