@@ -28,11 +28,16 @@ gui: build
 bench: build
 	@$(BUILD)/bench/tessaly_bench
 
+# The run-control tests (label runctl) under ThreadSanitizer. Qt stays out: its libraries are
+# not instrumented, and these tests reach the window only through the scripted platform.
+# Only the programs that carry the label are built: add a program here when it gets it.
+TSAN_TESTS ?= test_named_locks test_lock_messages
 test-tsan: deps
 	@cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSALY_BUILD_BENCH=OFF \
-	  -DCMAKE_CXX_FLAGS="-fsanitize=thread -g" >/dev/null
-	@cmake --build build-tsan -j $(JOBS)
-	@cd build-tsan && ctest --output-on-failure -L runctl
+	  -DTESSALY_BUILD_GUI=OFF -DCMAKE_CXX_FLAGS="-fsanitize=thread -g" >/dev/null
+	@cmake --build build-tsan -j $(JOBS) --target $(TSAN_TESTS)
+	@cd build-tsan && TSAN_OPTIONS="halt_on_error=1 $(TSAN_OPTIONS)" \
+	  ctest --output-on-failure -j $(JOBS) -L runctl
 
 clean:
 	rm -rf $(BUILD) build-tsan

@@ -45,8 +45,10 @@ void cut_short_window(const float long_re[], int n, float short_re[], float shor
 // computed once per order; allocates only in its constructor.
 class image_response_builder {
 public:
-    image_response_builder();
-    // Starts an evaluation: clears re/im[1..n].
+    // use_simd false keeps to the portable kernel even where AVX2 is available.
+    explicit image_response_builder(bool use_simd = true);
+    // Starts an evaluation: clears re/im[1..n]. max_order is at most max_builder_image_order
+    // and n at most max_long_samples.
     void begin(const room_acoustics& room, int max_order, float dt, int n, float re[], float im[]);
     // Adds one source; the first source's direct sound fixes the time origin (sample 1).
     void add_source(const float source[3], const float listener[3], int polarity, float level_db);
@@ -54,18 +56,36 @@ public:
     int finish(bool time_based);
 
 private:
-    struct impl_state;
-    std::vector<float> scratch_;
+    void set_axis(int axis, float source, float listener);
+
+    // Per axis, images in lattice order (order 0; then per order series A, series B):
+    // squared distance component and sqrt of the absorption factor.
+    std::vector<float> component_sq_[3];
+    std::vector<float> amplitude_factor_[3];
+    // One x image's block of (y, z) images: sample index and amplitude, before the
+    // scatter-add.
+    std::vector<int> row_sample_;
+    std::vector<float> row_amplitude_;
+    std::vector<int> ties_;     // block positions whose delay is rounded exactly
+    std::vector<float> sums_;   // the response being built, [0] taking dropped arrivals
     room_acoustics room_{};
     int max_order_ = 0;
     float dt_ = 0.001f;
     int n_ = 0;
     float* re_ = nullptr;
     float* im_ = nullptr;
-    int offset_ = 0;
+    int first_sample_base_ = 1;  // sample = nint(time / dt) + base
     bool origin_set_ = false;
     int last_ = 1;
+    bool avx2_ = false;  // the processor runs the AVX2 block kernel
 };
+
+// Highest image order the fast builder holds tables for: (2 * 49 + 1)^3 arrivals of one
+// source already fill the arrival list.
+constexpr int max_builder_image_order = 49;
+
+// Fades re[floor(last/2)+1 .. last] with cos^2, so the long window ends without a step.
+void fade_impulse_tail(float re[], int last);
 
 // Number of arrivals one source contributes at an image order: (2n + 1)^3.
 inline long long arrivals_per_source(int max_order) {

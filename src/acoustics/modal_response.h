@@ -41,23 +41,46 @@ void add_modal_response(std::complex<float> response[], const modal_constants& m
 // value[k] = 20 log10(|response[k]|) + 70 dB for k = lo..hi; a zero sum gets the floor level.
 void modal_response_db(const std::complex<float> response[], float value[], int lo, int hi);
 
-// Fast path: the denominators depend only on the room and the bin, so they are tabulated once
-// per run; the mode shapes are separable per axis. Results agree with add_modal_response.
+// Fast path: the denominators depend only on the room and the bin, so the terms
+// rho c^2 omega / D(bin, mode) are tabulated once per run; the mode shapes are separable, so
+// per axis cos(n k x) is computed once per evaluation and point. Results agree with
+// add_modal_response within float rounding.
 class modal_response_table {
 public:
-    // Sizes and fills the tables for this run (the only allocation). A room whose tables would
-    // exceed the memory bound is handled without them, computing the terms in the loop.
-    void prepare(const modal_constants& mc, float dt, int n, int lo, int hi);
+    // Memory the tables of one run may take; a room and band that would need more are
+    // handled without the bin-by-mode table, computing the terms in the loop.
+    static constexpr long long max_table_bytes = 64LL << 20;
+
+    // Sizes and fills the tables for this run (the only allocation). table_bytes_limit lets a
+    // caller ask for the in-loop terms at a smaller bound.
+    void prepare(const modal_constants& mc, float dt, int n, int lo, int hi,
+                 long long table_bytes_limit = max_table_bytes);
+    // Adds the modal sum of the sources at the listener to response[lo..hi] as prepared.
     void add(std::complex<float> response[], const modal_source_table& sources,
              const float listener[3]) const;
     bool tabulated() const { return tabulated_; }
 
 private:
+    void set_shapes(const modal_source_table& sources, const float listener[3]) const;
+    void add_tabulated(std::complex<float> response[]) const;
+    void add_in_loop(std::complex<float> response[]) const;
+
     modal_constants mc_{};
     float dt_ = 0.001f;
     int n_ = 0, lo_ = 1, hi_ = 0;
+    int bins_ = 0;         // hi - lo + 1
+    int padded_bins_ = 0;  // bins rounded up to whole vectors
+    int modes_ = 0;
+    int axis_modes_[3] = {0, 0, 0};
     bool tabulated_ = false;
-    std::vector<float> tables_;
+    // [mode][real padded_bins, imaginary padded_bins]: rho c^2 omega / D.
+    std::vector<float> table_;
+    // Per-evaluation scratch, sized in prepare().
+    mutable std::vector<float> listener_shape_[3];                // cos(n k_axis R_axis)
+    mutable std::vector<float> source_shape_[3];                  // [source][n]
+    mutable std::vector<float> mode_weight_;                      // psi_R * sum_s psi_S
+    mutable std::vector<float> sum_re_, sum_im_;                  // padded_bins
+    mutable int source_count_ = 0;
 };
 
 }  // namespace tessaly

@@ -1,1 +1,292 @@
-// (being written)
+#include "app/batch_options.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+namespace tessaly {
+
+namespace {
+
+bool read_integer(const std::string& text, long& value) {
+    if (text.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    value = std::strtol(text.c_str(), &end, 10);
+    return errno == 0 && end && *end == '\0';
+}
+
+bool read_real(const std::string& text, float& value) {
+    if (text.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    value = std::strtof(text.c_str(), &end);
+    return errno == 0 && end && *end == '\0' && std::isfinite(value);
+}
+
+class argument_reader {
+public:
+    argument_reader(const std::vector<std::string>& a, std::string& error) : a_(a), error_(error) {}
+
+    bool done() const { return i_ >= a_.size(); }
+    const std::string& next() { return a_[i_++]; }
+
+    bool value_of(const std::string& option, std::string& value) {
+        if (done()) {
+            error_ = option + " needs a value";
+            return false;
+        }
+        value = next();
+        return true;
+    }
+
+    bool integer_in(const std::string& option, long lo, long hi, std::optional<int32_t>& out) {
+        std::string text;
+        if (!value_of(option, text)) return false;
+        long v = 0;
+        if (!read_integer(text, v)) {
+            error_ = option + " needs a whole number, not \"" + text + "\"";
+            return false;
+        }
+        if (v < lo || v > hi) {
+            error_ = option + " " + text + " is outside its range " + std::to_string(lo) + " to " +
+                     std::to_string(hi);
+            return false;
+        }
+        out = static_cast<int32_t>(v);
+        return true;
+    }
+
+private:
+    const std::vector<std::string>& a_;
+    std::string& error_;
+    std::size_t i_ = 0;
+};
+
+std::string whole(float v) { return std::to_string(static_cast<long>(v)); }
+
+}  // namespace
+
+bool parse_batch_options(const std::vector<std::string>& arguments, batch_options& o,
+                         std::string& error) {
+    argument_reader r(arguments, error);
+    while (!r.done()) {
+        const std::string option = r.next();
+        std::string text;
+        if (option == "--help" || option == "-h") {
+            o.help = true;
+        } else if (option == "--config") {
+            if (!r.value_of(option, o.config_path)) return false;
+        } else if (option == "--data-dir") {
+            if (!r.value_of(option, o.data_dir)) return false;
+        } else if (option == "--results") {
+            if (!r.value_of(option, o.results_path)) return false;
+            if (o.results_path.size() > 256) {
+                error = "--results: the path is longer than 256 characters";
+                return false;
+            }
+        } else if (option == "--save-config") {
+            if (!r.value_of(option, o.save_config_path)) return false;
+        } else if (option == "--evaluate") {
+            if (!r.value_of(option, text)) return false;
+            o.evaluate = text;
+        } else if (option == "--json") {
+            o.json = true;
+        } else if (option == "--quiet") {
+            o.quiet = true;
+        } else if (option == "--solutions") {
+            if (!r.integer_in(option, limits::solutions_min, limits::solutions_max, o.solutions)) return false;
+        } else if (option == "--confirm") {
+            o.confirm_factor = 2;
+        } else if (option == "--no-confirm") {
+            o.confirm_factor = 1;
+        } else if (option == "--repeatable") {
+            o.repeatable_starts = 1;
+        } else if (option == "--no-repeatable") {
+            o.repeatable_starts = 0;
+        } else if (option == "--extreme") {
+            o.extreme_starts = 1;
+        } else if (option == "--no-extreme") {
+            o.extreme_starts = 0;
+        } else if (option == "--frequency-based") {
+            o.frequency_based_modal = 1;
+        } else if (option == "--time-based") {
+            o.frequency_based_modal = 0;
+        } else if (option == "--iterations") {
+            if (!r.integer_in(option, limits::iterations_min, limits::iterations_max, o.max_iterations))
+                return false;
+        } else if (option == "--tolerance") {
+            if (!r.value_of(option, text)) return false;
+            float v = 0;
+            if (!read_real(text, v)) {
+                error = "--tolerance needs a number, not \"" + text + "\"";
+                return false;
+            }
+            if (v < limits::tolerance_min || v > limits::tolerance_max) {
+                error = "--tolerance " + text + " is outside its range 1e-10 to 1.0 (per cent)";
+                return false;
+            }
+            o.error_tolerance = v;
+        } else if (option == "--termination") {
+            std::optional<int32_t> mode;
+            if (!r.integer_in(option, 1, 11, mode)) return false;
+            if (*mode != termination_within_1mm && *mode != termination_error_tolerance &&
+                *mode != termination_either) {
+                error = "--termination must be 1 (within 1 mm), 10 (per-cent error) or 11 (either)";
+                return false;
+            }
+            o.termination_mode = mode;
+        } else if (option == "--weights") {
+            if (!r.integer_in(option, 0, 100, o.weight_short_term)) return false;
+        } else if (option == "--band") {
+            std::optional<int32_t> low, high;
+            if (!r.integer_in("--band LOW", static_cast<long>(limits::frequency_low_min),
+                              static_cast<long>(limits::frequency_low_max), low))
+                return false;
+            if (!r.integer_in("--band HIGH", static_cast<long>(limits::frequency_high_min),
+                              static_cast<long>(limits::frequency_high_max), high))
+                return false;
+            if (static_cast<float>(*high) < static_cast<float>(*low) + limits::band_min_width) {
+                error = "--band: the highest frequency must be at least " + whole(limits::band_min_width) +
+                        " Hz above the lowest";
+                return false;
+            }
+            o.frequency_low = static_cast<float>(*low);
+            o.frequency_high = static_cast<float>(*high);
+        } else {
+            error = "unknown option \"" + option + "\" (see --help)";
+            return false;
+        }
+    }
+    if (o.evaluate && !o.save_config_path.empty()) {
+        error = "--evaluate and --save-config cannot be given together";
+        return false;
+    }
+    return true;
+}
+
+void apply_overrides(const batch_options& o, run_settings& s) {
+    if (o.solutions) s.solutions = *o.solutions;
+    if (o.confirm_factor) s.confirm_factor = *o.confirm_factor;
+    if (o.repeatable_starts) s.repeatable_starts = *o.repeatable_starts;
+    if (o.extreme_starts) s.extreme_starts = *o.extreme_starts;
+    if (o.frequency_based_modal) s.frequency_based_modal = *o.frequency_based_modal;
+    if (o.max_iterations) s.max_iterations = *o.max_iterations;
+    if (o.error_tolerance) s.error_tolerance = *o.error_tolerance;
+    if (o.termination_mode) s.termination_mode = *o.termination_mode;
+    if (o.weight_short_term) {
+        s.weight_short_term = *o.weight_short_term;
+        s.weight_long_term = 100 - *o.weight_short_term;
+    }
+    if (o.frequency_low) s.frequency_low = *o.frequency_low;
+    if (o.frequency_high) s.frequency_high = *o.frequency_high;
+}
+
+bool parse_arrangement(const std::string& text, int points, float vector[], std::string& error) {
+    std::vector<std::string> groups;
+    std::string::size_type start = 0;
+    for (;;) {
+        const std::string::size_type end = text.find(';', start);
+        groups.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    if (static_cast<int>(groups.size()) != points) {
+        error = "--evaluate needs " + std::to_string(points) +
+                " positions x,y,z separated by ';' (each independent loudspeaker, then the listener), got " +
+                std::to_string(groups.size());
+        return false;
+    }
+    for (int g = 0; g < points; ++g) {
+        std::string group = groups[static_cast<std::size_t>(g)];
+        std::vector<std::string> values;
+        std::string::size_type s = 0;
+        for (;;) {
+            const std::string::size_type e = group.find(',', s);
+            std::string v = group.substr(s, e == std::string::npos ? std::string::npos : e - s);
+            // Blanks around a number are allowed.
+            const auto first = v.find_first_not_of(' ');
+            const auto last = v.find_last_not_of(' ');
+            values.push_back(first == std::string::npos ? std::string() : v.substr(first, last - first + 1));
+            if (e == std::string::npos) break;
+            s = e + 1;
+        }
+        const std::string which = g == points - 1 ? "the listener" : "loudspeaker " + std::to_string(g + 1);
+        if (values.size() != 3) {
+            error = "--evaluate: position " + std::to_string(g + 1) + " (" + which + ") needs three values x,y,z";
+            return false;
+        }
+        for (int c = 0; c < 3; ++c) {
+            float v = 0;
+            if (!read_real(values[static_cast<std::size_t>(c)], v)) {
+                error = "--evaluate: \"" + values[static_cast<std::size_t>(c)] + "\" in position " +
+                        std::to_string(g + 1) + " (" + which + ") is not a number";
+                return false;
+            }
+            vector[3 * g + c] = v;
+        }
+    }
+    return true;
+}
+
+std::string batch_usage() {
+    return
+        "Usage: tessaly-batch [options]\n"
+        "\n"
+        "Searches for the loudspeaker and listener positions with the smoothest low-frequency\n"
+        "response in a rectangular room, without a window. Writes the results file, shows\n"
+        "progress on stderr and prints a summary on stdout.\n"
+        "\n"
+        "Input and output:\n"
+        "  --config FILE        load a configuration file (.roi); default: the built-in\n"
+        "                       default configuration (a stereo pair)\n"
+        "  --data-dir DIR       directory holding ls_room.ini (default: the current directory)\n"
+        "  --results FILE       results file of the run (default: a new temporary file\n"
+        "                       tsyXXXXXX in $TMPDIR or /tmp, whose path is printed)\n"
+        "  --save-config FILE   write the effective configuration (after the overrides below)\n"
+        "                       as a configuration file and exit\n"
+        "  --evaluate \"x,y,z;...;lx,ly,lz\"\n"
+        "                       evaluate one arrangement instead of optimising: the independent\n"
+        "                       loudspeakers in order, then the listener (metres)\n"
+        "  --json               print the summary (or the evaluation) as one JSON object\n"
+        "  --quiet              no progress on stderr\n"
+        "  --help               this text\n"
+        "\n"
+        "Run settings (override the configuration's):\n"
+        "  --solutions N        solutions sought from unique starting points, 1 to 99\n"
+        "  --confirm            seek each solution twice (confirming search)\n"
+        "  --no-confirm         seek each solution once\n"
+        "  --repeatable         repeatable starting positions (fixed seed)\n"
+        "  --no-repeatable      starting positions seeded from the time of day\n"
+        "  --extreme            extreme starting positions (near the box limits)\n"
+        "  --no-extreme         uniformly drawn starting positions\n"
+        "  --frequency-based    frequency-based modal calculation (sum over the room's modes)\n"
+        "  --time-based         time-based modal calculation (whole impulse response)\n"
+        "  --iterations N       simplex iteration limit, 10 to 10000\n"
+        "  --tolerance T        per-cent error tolerance, 1e-10 to 1.0\n"
+        "  --termination M      1: within 1 mm, 10: within the per-cent error, 11: either\n"
+        "  --weights SHORT      per cent of the error from the short-term spectrum, 0 to 100\n"
+        "                       (the long-term spectrum gets 100 - SHORT)\n"
+        "  --band LOW HIGH      optimisation band in whole hertz: LOW 20 to 200, HIGH 80 to\n"
+        "                       300, HIGH at least LOW + 50\n"
+        "\n"
+        "Ctrl+C asks the run to stop as the Stop command does: the interrupted search is\n"
+        "recorded as terminated and the results file is closed properly. A second Ctrl+C\n"
+        "ends the program at once.\n"
+        "\n"
+        "JSON of a run: {\"outcome\", \"run_state\", \"solutions_found\", \"evaluations\",\n"
+        "  \"best_error\", \"worst_error\", \"current_error\", \"listener\": [x,y,z],\n"
+        "  \"loudspeakers\": [[x,y,z], ...], \"results_file\"}\n"
+        "JSON of --evaluate: {\"run_state\", \"error\", \"vector\": [...], \"sources\": [[x,y,z], ...],\n"
+        "  \"short_term\": [[f, dB], ...], \"long_term\": [[f, dB], ...]}\n"
+        "\n"
+        "Exit status:\n"
+        "  0  \"Optimization has finished\" (or the evaluation / the saved configuration)\n"
+        "  2  bad arguments, or an input file that cannot be read or used (the message says\n"
+        "     which file and why)\n"
+        "  3  a constraint or the source check failed (the end-of-run texts on stderr)\n"
+        "  4  stopped by the user\n"
+        "  5  the results file could not be made or written (the message names it)\n";
+}
+
+}  // namespace tessaly

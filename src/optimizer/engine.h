@@ -19,6 +19,7 @@
 namespace tessaly {
 
 struct engine {
+    // Allocates every table at full capacity and sets the built-in defaults.
     explicit engine(shared_run& shared);
     engine(const engine&) = delete;
     engine& operator=(const engine&) = delete;
@@ -53,17 +54,26 @@ struct engine {
 
 // Reads the start-up file, sets the default configuration, the analysis grid and the modal
 // constants, and publishes them. 0, or -1 when the start-up file cannot be read.
-// (set_builtin_defaults is called first by the caller, as at window creation.)
+// (The built-in defaults are in place from construction; a caller may set them again first,
+// as the window does at creation.)
 int start_engine(engine& e, const std::string& startup_path);
 
-// Grid and modal constants from the working copy; the fast-path tables are sized here.
+// Grid and modal constants from the working copy, the modal switch of the run settings taken
+// over into frequency_based; the fast-path tables are sized here.
 // 0, or a negative code when the room and start-up data are outside the supported range
 // (see capacity_message).
 int prepare_run_tables(engine& e);
 
 constexpr int capacity_arrivals_exceeded = -10;
 constexpr int capacity_long_window_exceeded = -11;
+constexpr int capacity_short_window_exceeded = -12;
 const char* capacity_message(int code);
+
+// Bins of the frequency-based modal sum: five below the band (never below bin 1) and four
+// above it.
+constexpr int modal_margin_above_bins = 4;
+inline int modal_first_bin(const analysis_grid& g) { return computed_first_bin(g, long_term); }
+inline int modal_last_bin(const analysis_grid& g) { return g.last_bin[long_term] + modal_margin_above_bins; }
 
 // Engine -> record copy, publishing the analysis bands to the shared results.
 void copy_configuration_from_engine(engine& e, room_configuration& record);

@@ -1,1 +1,267 @@
-// (being written)
+#include "optimizer/run_driver.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "optimizer/evaluation_pass.h"
+#include "optimizer/positions.h"
+#include "optimizer/random_numbers.h"
+#include "optimizer/results_file.h"
+
+namespace tessaly {
+
+namespace {
+
+// A confirming search restarts from the previous search's final vertices, each coordinate
+// scaled by a factor within this fraction of 1.
+constexpr float confirm_perturbation = 0.05f;
+
+constexpr int extreme_start_draws = 4;
+
+class wbymutex_hold {
+public:
+    explicit wbymutex_hold(shared_run& s) : s_(s) {
+        if (s_.locks) s_.locks->take(wbymutex);
+    }
+    ~wbymutex_hold() {
+        if (s_.locks) s_.locks->release(wbymutex);
+    }
+    wbymutex_hold(const wbymutex_hold&) = delete;
+    wbymutex_hold& operator=(const wbymutex_hold&) = delete;
+
+private:
+    shared_run& s_;
+};
+
+void read_run_state(engine& e) { e.engine_run_state = e.shared.run_state.load(); }
+
+// Search 1: the listener is drawn first, so that a loudspeaker tied to the listener on an
+// axis draws within limits that already hold the listener's coordinate.
+void draw_fresh_vertex(engine& e, float x[]) {
+    room_configuration& w = e.work;
+    const int n = w.independent_count;
+    for (int c = 0; c < 3; ++c)
+        x[3 * n + c] = starting_coordinate(e, w.listener.minimum[c], w.listener.maximum[c]);
+    for (int i = 0; i < n; ++i) {
+        independent_driver& d = w.independent[i];
+        for (int c = 0; c < 3; ++c) {
+            const int32_t rule = d.constrain_to_listener[c];
+            if (rule % 2 == 1) d.minimum[c] = x[3 * n + c];
+            if (rule >= 2) d.maximum[c] = x[3 * n + c];
+            x[3 * i + c] = starting_coordinate(e, d.minimum[c], d.maximum[c]);
+        }
+    }
+}
+
+// Confirming search: the point is stored as drawn, even beyond its limits; only the
+// evaluation's copy is clamped.
+void draw_confirming_vertex(engine& e, const float previous[], float x[], int n) {
+    for (int j = 0; j < n; ++j) {
+        const float u = uniform_random(e.random_seed);
+        x[j] = (1.0f + (u - 0.5f) * 2.0f * confirm_perturbation) * previous[j];
+    }
+}
+
+void copy_vector(float to[], const float from[], int n) {
+    for (int j = 0; j < n; ++j) to[j] = from[j];
+}
+
+}  // namespace
+
+int engine_evaluator::evaluate(float& error, float v[], int n) {
+    observer_.evaluation_starting(v, n);
+    const int code = evaluate_arrangement(e_, error, v, n);
+    if (code < 0) {
+        // The pass left the error unwritten and stored the failure in run_state; the search
+        // compares a value above every real error and the driver sees the code.
+        error = failed_evaluation_error;
+        read_run_state(e_);
+    }
+    ++evaluations_;
+    observer_.evaluation_finished(evaluations_);
+    return code;
+}
+
+int32_t engine_evaluator::run_state() const { return e_.engine_run_state; }
+
+float starting_coordinate(engine& e, float a, float b) {
+    float s;
+    if (e.settings.extreme_starts == 1) {
+        // The mean of four draws gathers near one half; shifting it by one half moves that
+        // peak to both ends of the range.
+        s = 0.0f;
+        for (int k = 0; k < extreme_start_draws; ++k) s += uniform_random(e.random_seed);
+        s /= static_cast<float>(extreme_start_draws);
+        if (s > 0.5f)
+            s -= 0.5f;
+        else
+            s += 0.5f;
+    } else {
+        s = uniform_random(e.random_seed);
+    }
+    return a + (b - a) * s;
+}
+
+int run_optimisation(engine& e, room_configuration& record, const run_request& request,
+                     run_observer& observer) {
+    const run_settings& settings = e.settings;
+    const int32_t clock = request.seconds_since_midnight >= 0 ? request.seconds_since_midnight
+                                                              : seconds_since_midnight_now();
+    seed_generator(e.random_seed, settings.repeatable_starts, clock);
+    // prepare_run_tables takes over the modal switch of the run settings for the pass.
+
+    const int prepared = prepare_run_tables(e);
+    if (prepared < 0) {
+        observer.run_failed(run_refused_capacity, capacity_message(prepared));
+        return run_refused_capacity;
+    }
+
+    {
+        wbymutex_hold hold(e.shared);
+        e.shared.solutions_found = 0;
+    }
+    e.engine_run_state = run_running;
+
+    const bool writing = !request.results_path.empty();
+    results_file file;
+    std::string text;
+    text.reserve(64 * 1024);
+    if (writing) {
+        if (!file.open(request.results_path)) {
+            observer.run_failed(run_results_file_unopened, file.error());
+            return run_results_file_unopened;
+        }
+        write_results_header(text, e.work, settings);
+        if (!file.write(text)) {
+            std::string message = file.error();
+            file.close();
+            observer.run_failed(run_results_file_failed, message);
+            return run_results_file_failed;
+        }
+    }
+
+    copy_configuration_from_engine(e, record);
+
+    // Vertices a stopped set-up never reached hold zeros rather than undefined values.
+    vertex_table table{};
+    engine_evaluator evaluator(e, observer);
+    float x[max_vector];
+    const int n = vector_length(e.work);
+    const int32_t total = search_count(settings);
+    bool file_failed = false;
+
+    for (int32_t solution = 1; solution <= settings.solutions; ++solution) {
+        for (int32_t search = 1; search <= settings.confirm_factor; ++search) {
+            if (e.engine_run_state < 0 || file_failed) continue;
+
+            int first_vertex = 0;
+            if (search > 1) {
+                copy_vector(x, table.vertices[0], n);
+                evaluator.evaluate(table.values[0], x, n);
+                first_vertex = 1;
+            }
+            for (int v = first_vertex; v <= n && e.engine_run_state >= 0; ++v) {
+                if (search == 1)
+                    draw_fresh_vertex(e, x);
+                else
+                    draw_confirming_vertex(e, table.vertices[v], x, n);
+                copy_vector(table.vertices[v], x, n);
+                evaluator.evaluate(table.values[v], x, n);
+                e.shared.results_unsaved = 1;
+                read_run_state(e);
+            }
+
+            // A failure while the vertices were set up starts no search; a stop still reaches
+            // the minimiser, which returns at its first stop test and is recorded.
+            if (e.engine_run_state < run_stop_requested) continue;
+
+            observer.search_starting(solution, search, table, n);
+            const termination_reason reason = simplex_minimise(table, n, settings, evaluator);
+            search_summary summary{};
+            {
+                wbymutex_hold hold(e.shared);
+                summary.searches_done = ++e.shared.solutions_found;
+                if (writing) {
+                    text.clear();
+                    const bool stopped = e.engine_run_state == run_stop_requested;
+                    write_solution_record(text, stopped, e.shared.solutions_found, reason,
+                                          table.values[0]);
+                    write_solution_block(text, e.work, e.shared.results);
+                    if (!file.write(text)) file_failed = true;
+                }
+            }
+            summary.solution = solution;
+            summary.search = search;
+            summary.searches_total = total;
+            summary.reason = reason;
+            summary.stopped_by_user = e.engine_run_state == run_stop_requested;
+            summary.simplex_value = table.values[0];
+            summary.table = &table;
+            observer.search_finished(summary);
+        }
+    }
+
+    if (writing) {
+        if (!file.close()) file_failed = true;
+        if (file_failed) {
+            // A results file that is incomplete holds no results worth saving.
+            e.shared.results_unsaved = 0;
+            observer.run_failed(run_results_file_failed, file.error());
+            return run_results_file_failed;
+        }
+    }
+
+    observer.end_of_run(e.engine_run_state);
+    return run_completed;
+}
+
+end_of_run_message end_of_run_text(int32_t code) {
+    switch (code) {
+    case run_running:
+        return {"Optimization progress", "Optimization has finished", true};
+    case run_stereo_failed:
+    case run_min_distance_failed:
+        return {"Optimization progress : Please check configuration",
+                "The optimization routine has failed to find any suitable starting points", false};
+    case run_source_outside_room:
+    case run_source_on_listener:
+        return {"Optimization progress : Please check configuration",
+                "A dependent loudspeaker moved too close to the listener or a room boundary", false};
+    default:
+        return {"Optimization progress", "Optimization was terminated by user", true};
+    }
+}
+
+const char* end_of_run_second_text(int32_t code) {
+    if (code == run_stereo_failed)
+        return "The optimisation routine could not comply with stereo angular constraints";
+    if (code == run_min_distance_failed)
+        return "The optimisation routine could not move source and receiver far enough apart";
+    return nullptr;
+}
+
+bool make_temporary_results_file(std::string& path, std::string& error) {
+    const char* tmpdir = std::getenv("TMPDIR");
+    std::string directory = tmpdir && *tmpdir ? tmpdir : "/tmp";
+    std::string pattern = directory;
+    if (pattern.back() != '/') pattern += '/';
+    pattern += "tsyXXXXXX";
+    if (pattern.size() > max_results_path_chars) {
+        error = "The temporary directory " + directory +
+                " gives a results path longer than 256 characters";
+        return false;
+    }
+    const int fd = mkstemp(pattern.data());
+    if (fd < 0) {
+        error = "Cannot make a temporary results file in " + directory + ": " + std::strerror(errno);
+        return false;
+    }
+    ::close(fd);
+    path = pattern;
+    return true;
+}
+
+}  // namespace tessaly

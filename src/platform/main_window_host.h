@@ -29,6 +29,9 @@ public:
     virtual void redraw_menu_bar() = 0;
     // Checks of the right-click menu's items (it repeats items of the menu bar).
     virtual void set_popup_item_checked(int command, bool checked) = 0;
+    // Shows the right-click menu's first submenu at (x, y) in client coordinates; its choice
+    // arrives as an ordinary command.
+    virtual void show_popup_menu(int /*x*/, int /*y*/) {}
 
     // Invalidates the whole client area (with erasing); paint comes later.
     virtual void invalidate() = 0;

@@ -1,0 +1,154 @@
+// A whole default run (two solutions, each confirmed) in both modal modes: evaluations per
+// second with the minimiser, the driver, the locked bookkeeping and the results file, beside
+// the same evaluations replayed alone, so that the driver's share of the time shows.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "config/startup_data.h"
+#include "optimizer/engine.h"
+#include "optimizer/evaluation_pass.h"
+#include "optimizer/positions.h"
+#include "optimizer/run_driver.h"
+#include "runctl/in_process_locks.h"
+
+namespace tessaly {
+namespace {
+
+const std::string startup_path = std::string(TESSALY_RUN_DIR) + "/ls_room.ini";
+
+class counting_observer final : public run_observer {
+public:
+    explicit counting_observer(std::vector<std::vector<float>>* record) : record_(record) {}
+    void end_of_run(int32_t code) override { last_code = code; }
+    void run_failed(int32_t code, const std::string&) override { last_code = code; }
+    void evaluation_starting(const float* v, int n) override {
+        if (record_) record_->emplace_back(v, v + n);
+    }
+    void evaluation_finished(int64_t count) override { evaluations = count; }
+    int32_t last_code = 0;
+    int64_t evaluations = 0;
+
+private:
+    std::vector<std::vector<float>>* record_;
+};
+
+// The window's start and the worker's preparation, with repeatable starts so that every
+// iteration makes the same run.
+struct bench_run {
+    shared_run shared;
+    in_process_locks locks;
+    std::unique_ptr<engine> e;
+    room_configuration record{};
+    std::string results_path;
+    // Every trial point of one run as the driver and the minimiser handed it over.
+    std::vector<std::vector<float>> evaluated;
+    bool recording = false;
+
+    explicit bench_run(int32_t frequency_based) {
+        shared.locks = &locks;
+        shared.request_repaint = [] {};
+        e = std::make_unique<engine>(shared);
+        set_builtin_defaults(e->settings, e->work.constraints, e->constants);
+        if (start_engine(*e, startup_path) != 0) std::fprintf(stderr, "cannot read %s\n", startup_path.c_str());
+        copy_configuration_from_engine(*e, record);
+        e->settings.repeatable_starts = 1;
+        e->settings.frequency_based_modal = frequency_based;
+        std::string error;
+        if (!make_temporary_results_file(results_path, error)) std::fprintf(stderr, "%s\n", error.c_str());
+    }
+    ~bench_run() { std::remove(results_path.c_str()); }
+
+    int64_t run_once() {
+        counting_observer o(recording ? &evaluated : nullptr);
+        reset_run_results(shared.results);
+        shared.run_state = run_running;
+        run_request request;
+        request.results_path = results_path;
+        run_optimisation(*e, record, request, o);
+        return o.evaluations;
+    }
+
+    // The evaluations of the run alone: the same trial points, settled and evaluated again.
+    double replay_seconds() {
+        reset_run_results(shared.results);
+        shared.run_state = run_running;
+        e->engine_run_state = run_running;
+        float copy[max_vector];
+        const auto start = std::chrono::steady_clock::now();
+        for (const std::vector<float>& v : evaluated) {
+            float error = 0.0f;
+            std::copy(v.begin(), v.end(), copy);
+            benchmark::DoNotOptimize(evaluate_arrangement(*e, error, copy, static_cast<int>(v.size())));
+        }
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+};
+
+// Each iteration makes one whole run (the reported time) and then replays its evaluations
+// alone; run and replay alternate so that both see the same machine load. evals_per_s counts
+// the whole run but its table preparation, which prepare_ms_per_run reports.
+void default_run(benchmark::State& state) {
+    bench_run b(static_cast<int32_t>(state.range(0)));
+    b.recording = true;
+    const int64_t one_run = b.run_once();
+    b.recording = false;
+    int64_t evaluations = 0;
+    double run_seconds = 0.0;
+    double alone_seconds = 0.0;
+    int64_t replayed = 0;
+    double prepare_seconds = 0.0;
+    for (auto _ : state) {
+        // The run prepares the model's tables itself; timed apart, since that is the
+        // engine's once-per-run set-up rather than the driver's or the minimiser's work.
+        const auto prepare_start = std::chrono::steady_clock::now();
+        prepare_run_tables(*b.e);
+        prepare_seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - prepare_start).count();
+
+        const auto start = std::chrono::steady_clock::now();
+        evaluations += b.run_once();
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        run_seconds += seconds;
+        state.SetIterationTime(seconds);
+        alone_seconds += b.replay_seconds();
+        replayed += static_cast<int64_t>(b.evaluated.size());
+    }
+    const double per_evaluation_run = (run_seconds - prepare_seconds) / static_cast<double>(evaluations);
+    const double per_evaluation_alone = alone_seconds / static_cast<double>(replayed);
+    const double runs = static_cast<double>(state.iterations());
+
+    state.counters["evaluations_per_run"] = static_cast<double>(one_run);
+    state.counters["evals_per_s"] = 1.0 / per_evaluation_run;
+    state.counters["evals_per_s_alone"] = 1.0 / per_evaluation_alone;
+    // Minimiser, driver, locked bookkeeping and results file, over the evaluations' own cost.
+    state.counters["overhead_pct"] = 100.0 * (per_evaluation_run - per_evaluation_alone) / per_evaluation_alone;
+    state.counters["prepare_ms_per_run"] = 1000.0 * prepare_seconds / runs;
+    state.SetLabel(state.range(0) == 1 ? "frequency-based modal" : "time-based modal");
+}
+BENCHMARK(default_run)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// The evaluations of one default run, replayed without the minimiser or the driver.
+void default_run_evaluations_alone(benchmark::State& state) {
+    bench_run b(static_cast<int32_t>(state.range(0)));
+    b.recording = true;
+    b.run_once();
+    b.recording = false;
+    int64_t evaluations = 0;
+    for (auto _ : state) {
+        b.replay_seconds();
+        evaluations += static_cast<int64_t>(b.evaluated.size());
+    }
+    state.counters["evals_per_s"] = benchmark::Counter(static_cast<double>(evaluations), benchmark::Counter::kIsRate);
+    state.SetLabel(state.range(0) == 1 ? "frequency-based modal" : "time-based modal");
+}
+BENCHMARK(default_run_evaluations_alone)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+}  // namespace
+}  // namespace tessaly

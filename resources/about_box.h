@@ -1,0 +1,10 @@
+// The "AboutBox" dialog template.
+#pragma once
+
+#include "resources/dialog_types.h"
+
+namespace tessaly {
+
+const dialog_template& about_box_template();
+
+}  // namespace tessaly

@@ -1,0 +1,43 @@
+// Dialog box descriptions. Positions and sizes are in dialog units (a quarter of the average
+// character width horizontally, an eighth of the character height vertically), as the dialog
+// tables are laid out; the hosts convert them to pixels.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace tessaly {
+
+struct dialog_control {
+    int id = 0;
+    enum kind {
+        push_button,
+        default_push_button,
+        edit,
+        static_text,
+        check_box,
+        radio_button,
+        group_box,
+        list_box,
+        combo_box,
+        scroll_bar_horizontal,
+        scroll_bar_vertical,
+        icon
+    };
+    kind type = static_text;
+    std::string text;
+    int x = 0;
+    int y = 0;
+    int cx = 0;
+    int cy = 0;
+};
+
+struct dialog_template {
+    std::string name;
+    std::string caption;
+    int cx = 0;
+    int cy = 0;
+    std::vector<dialog_control> controls;
+};
+
+}  // namespace tessaly

@@ -1,0 +1,90 @@
+// Every command and control number of the program's menus, accelerators and dialogs. Menu
+// command numbers are also the resource identifiers; the View commands double as view_mode.
+#pragma once
+
+namespace tessaly {
+
+// "&File"
+constexpr int cmd_exit = 100;
+constexpr int cmd_load_configuration = 101;
+constexpr int cmd_save_configuration = 102;
+constexpr int cmd_print = 103;
+constexpr int cmd_printer_setup = 105;
+constexpr int cmd_save_results = 111;
+
+// "&Actions"
+constexpr int cmd_start = 201;
+constexpr int cmd_stop = 202;
+
+// "&View"; the numbers are also the view_mode of each screen.
+constexpr int cmd_view_data = 301;
+constexpr int cmd_view_room = 302;
+constexpr int cmd_view_spectra = 303;
+constexpr int cmd_view_configuration = 304;
+constexpr int cmd_view_wizard_info = 305;
+constexpr int cmd_view_grp = 306;
+constexpr int cmd_view_error = 307;
+
+// "&Preferences" (in "&Edit" and in the right-click menu)
+constexpr int cmd_metric_units = 501;
+constexpr int cmd_background_colour = 510;
+constexpr int cmd_text_colour = 511;
+constexpr int cmd_best_spectra_colour = 512;
+constexpr int cmd_worst_spectra_colour = 513;
+constexpr int cmd_current_spectra_colour = 514;
+constexpr int cmd_logo_colour = 515;
+constexpr int cmd_more_wallpaper = 516;
+constexpr int cmd_frequency_grid = 517;
+constexpr int cmd_frequency_grid_colour = 518;
+constexpr int cmd_font = 519;
+constexpr int cmd_save_preferences = 521;
+constexpr int cmd_display_color = 1000;
+constexpr int cmd_display_white_on_black = 1001;
+constexpr int cmd_display_black_on_white = 1002;
+
+// "&Edit" and "&Define"
+constexpr int cmd_new_configuration = 601;
+constexpr int cmd_whole_configuration = 602;
+constexpr int cmd_error_parameter = 604;
+constexpr int cmd_frequency_range = 605;
+constexpr int cmd_number_of_solutions = 606;
+constexpr int cmd_extreme_starts = 607;
+constexpr int cmd_repeatable_starts = 608;
+constexpr int cmd_termination_criteria = 609;
+constexpr int cmd_stereo_constraints = 610;
+constexpr int cmd_frequency_based_modal = 611;
+
+// "&Help"
+constexpr int cmd_about = 800;
+
+// Screens that are not commands.
+constexpr int view_not_created = -1;
+constexpr int view_startup = 98;
+constexpr int view_defining = 700;
+
+// Submenu positions of the menu bar.
+constexpr int menu_file = 0;
+constexpr int menu_edit = 1;
+constexpr int menu_define = 2;
+constexpr int menu_actions = 3;
+constexpr int menu_view = 4;
+constexpr int menu_help = 5;
+
+// "AboutBox"
+constexpr int ctl_about_ok = 110;
+constexpr int ctl_about_icon = 111;
+
+// "File save after": what "&Save Results..." is to do after a run
+constexpr int ctl_save_after_ok = 1;
+constexpr int ctl_save_after_cancel = 2;
+constexpr int ctl_save_after_previous_run = 101;
+constexpr int ctl_save_after_next_run_options = 102;
+
+// "Save results": the results file of the next run
+constexpr int ctl_save_results_ok = 1;
+constexpr int ctl_save_results_yes = 6;
+constexpr int ctl_save_results_no = 7;
+constexpr int ctl_save_results_name = 300;
+constexpr int ctl_save_results_set_filename = 500;
+
+}  // namespace tessaly

@@ -1,0 +1,58 @@
+// The command line of tessaly-batch: what to load, which run settings to override, and what
+// to do (run, evaluate one arrangement, or save the effective configuration).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "config/configuration.h"
+
+namespace tessaly {
+
+// Exit status of tessaly-batch.
+constexpr int exit_finished = 0;            // "Optimization has finished" (or evaluated / saved)
+constexpr int exit_bad_input = 2;           // bad arguments, unreadable or unusable input files
+constexpr int exit_constraint_failure = 3;  // a constraint or the source check failed
+constexpr int exit_stopped = 4;             // stopped by the user (Ctrl+C)
+constexpr int exit_results_file = 5;        // the results file could not be made or written
+
+struct batch_options {
+    std::string config_path;  // empty: the built-in default configuration
+    std::string data_dir = ".";
+    std::string results_path;  // empty: a new temporary file
+    std::string save_config_path;
+    std::optional<std::string> evaluate;  // "x,y,z;...;lx,ly,lz"
+    bool json = false;
+    bool quiet = false;
+    bool help = false;
+
+    // Run-setting overrides, each already range checked.
+    std::optional<int32_t> solutions;
+    std::optional<int32_t> confirm_factor;
+    std::optional<int32_t> repeatable_starts;
+    std::optional<int32_t> extreme_starts;
+    std::optional<int32_t> frequency_based_modal;
+    std::optional<int32_t> max_iterations;
+    std::optional<float> error_tolerance;
+    std::optional<int32_t> termination_mode;
+    std::optional<int32_t> weight_short_term;
+    std::optional<float> frequency_low;
+    std::optional<float> frequency_high;
+};
+
+// false, with a message saying which option and why, on the first bad argument.
+bool parse_batch_options(const std::vector<std::string>& arguments, batch_options& options,
+                         std::string& error);
+
+void apply_overrides(const batch_options& options, run_settings& settings);
+
+// The text of --help.
+std::string batch_usage();
+
+// "x,y,z;x,y,z;...;lx,ly,lz": `points` triples, the independent loudspeakers in order and
+// then the listener, into a parameter vector. false, with a message, when it does not read.
+bool parse_arrangement(const std::string& text, int points, float vector[], std::string& error);
+
+}  // namespace tessaly

@@ -1,0 +1,317 @@
+#include "app/batch_program.h"
+
+#include <chrono>
+#include <cstring>
+#include <memory>
+#include <sys/stat.h>
+
+#include "app/batch_options.h"
+#include "app/batch_report.h"
+#include "config/configuration_file.h"
+#include "config/startup_data.h"
+#include "config/units.h"
+#include "display/preference_files.h"
+#include "optimizer/engine.h"
+#include "optimizer/evaluation_pass.h"
+#include "optimizer/positions.h"
+#include "optimizer/random_numbers.h"
+#include "optimizer/run_driver.h"
+#include "runctl/in_process_locks.h"
+
+namespace tessaly {
+
+namespace {
+
+constexpr const char* program = "tessaly-batch";
+
+// A terminal's progress line is rewritten at most this often.
+constexpr std::chrono::milliseconds progress_interval{100};
+
+std::string in_directory(const std::string& directory, const char* file) {
+    if (directory.empty()) return file;
+    return directory.back() == '/' ? directory + file : directory + "/" + file;
+}
+
+bool file_exists(const std::string& path) {
+    struct stat s {};
+    return ::stat(path.c_str(), &s) == 0;
+}
+
+void print_error(const batch_streams& io, const std::string& message) {
+    std::fprintf(io.err, "%s: %s\n", program, message.c_str());
+}
+
+int exit_status_for(int32_t code) {
+    switch (code) {
+    case run_running:
+        return exit_finished;
+    case run_stereo_failed:
+    case run_min_distance_failed:
+    case run_source_outside_room:
+    case run_source_on_listener:
+        return exit_constraint_failure;
+    default:
+        return exit_stopped;
+    }
+}
+
+// Prints progress and keeps what the summary needs.
+class batch_observer final : public run_observer {
+public:
+    batch_observer(const batch_streams& io, bool quiet, const engine& e)
+        : io_(io), quiet_(quiet), e_(e) {}
+
+    void end_of_run(int32_t code) override {
+        ended_ = true;
+        code_ = code;
+        if (!quiet_ && io_.err_is_terminal && line_shown_) std::fputc('\n', io_.err);
+    }
+    void run_failed(int32_t code, const std::string& message) override {
+        failed_ = code;
+        if (!quiet_ && io_.err_is_terminal && line_shown_) std::fputc('\n', io_.err);
+        print_error(io_, message);
+    }
+    void search_finished(const search_summary& s) override {
+        searches_done_ = s.searches_done;
+        total_ = s.searches_total;
+        if (quiet_) return;
+        if (io_.err_is_terminal) {
+            show_line();
+            return;
+        }
+        const std::string how = s.stopped_by_user
+                                    ? std::string("terminated by user")
+                                    : std::string(termination_text(s.reason).substr(
+                                          0, termination_text(s.reason).find('"')));
+        std::fprintf(io_.err, "search %d of %d (solution %d%s): %s, simplex value %s, %lld evaluations\n",
+                     s.searches_done, s.searches_total, s.solution, s.search > 1 ? ", confirming" : "",
+                     how.c_str(), real_text(s.simplex_value, 5).c_str(),
+                     static_cast<long long>(evaluations_));
+    }
+    void evaluation_finished(int64_t evaluations) override {
+        evaluations_ = evaluations;
+        if (quiet_ || !io_.err_is_terminal) return;
+        const auto now = std::chrono::steady_clock::now();
+        if (line_shown_ && now - last_line_ < progress_interval) return;
+        show_line();
+    }
+
+    bool ended() const { return ended_; }
+    int32_t code() const { return code_; }
+    int32_t failed() const { return failed_; }
+    int64_t evaluations() const { return evaluations_; }
+    void set_total(int32_t total) { total_ = total; }
+
+private:
+    void show_line() {
+        last_line_ = std::chrono::steady_clock::now();
+        line_shown_ = true;
+        // Written by this thread only, between evaluations: no lock needed to read it.
+        const float best = e_.shared.results.errors[result_best];
+        std::fprintf(io_.err, "\r%d of %d searches done, %lld evaluations, best error %s   ",
+                     searches_done_, total_, static_cast<long long>(evaluations_),
+                     real_text(best, 5).c_str());
+        std::fflush(io_.err);
+    }
+
+    const batch_streams& io_;
+    bool quiet_;
+    const engine& e_;
+    bool ended_ = false;
+    int32_t code_ = 0;
+    int32_t failed_ = 0;
+    int64_t evaluations_ = 0;
+    int32_t searches_done_ = 0;
+    int32_t total_ = 0;
+    bool line_shown_ = false;
+    std::chrono::steady_clock::time_point last_line_{};
+};
+
+void print_end_of_run_texts(const batch_streams& io, int32_t code, std::FILE* to) {
+    const end_of_run_message m = end_of_run_text(code);
+    std::fprintf(to, "%s: %s\n", m.caption, m.text);
+    if (const char* second = end_of_run_second_text(code))
+        std::fprintf(to, "%s: %s\n", second_message_caption, second);
+    (void)io;
+}
+
+struct session {
+    shared_run shared;
+    in_process_locks locks;
+    std::unique_ptr<engine> e;
+    room_configuration record{};
+    speaker_name_list names{};
+};
+
+// The window's start: built-in defaults, the start-up file, the default configuration, the
+// record filled from the engine, then the first two loudspeakers named.
+int start_session(session& s, const batch_options& o, const batch_streams& io) {
+    s.shared.locks = &s.locks;
+    s.shared.request_repaint = [] {};
+    s.e = std::make_unique<engine>(s.shared);
+    engine& e = *s.e;
+    set_builtin_defaults(e.settings, e.work.constraints, e.constants);
+    const std::string startup = in_directory(o.data_dir, "ls_room.ini");
+    if (start_engine(e, startup) != 0) {
+        print_error(io, "Can not find or read file ls_room.ini in " + o.data_dir + " (" + startup +
+                            "): use --data-dir to name the directory that holds it");
+        return exit_bad_input;
+    }
+    copy_configuration_from_engine(e, s.record);
+    s.record.independent[0].name_index = 1;
+    s.record.dependent[0].name_index = 2;
+
+    // The name list the window would hold: names.ini of the data directory when there is one.
+    set_speaker_name(s.names, 0, "Unnamed");
+    s.names.speaker_name_count = 1;
+    const std::string names_path = in_directory(o.data_dir, names_file_name);
+    if (file_exists(names_path)) {
+        names_file_contents contents;
+        if (!read_names_file(names_path, contents)) {
+            print_error(io, "Cannot read " + names_path + ": it is not a names file of " +
+                                std::to_string(names_file_size) + " bytes with a valid name list");
+            return exit_bad_input;
+        }
+        s.names = contents.names;
+    }
+
+    if (!o.config_path.empty()) {
+        configuration_file_data data;
+        switch (load_configuration_file(o.config_path, data)) {
+        case load_result::ok:
+            break;
+        case load_result::cannot_open:
+            print_error(io, "Cannot open the configuration file " + o.config_path + ": " + std::strerror(errno));
+            return exit_bad_input;
+        case load_result::incorrect_format:
+            print_error(io, "The configuration file " + o.config_path + " is not a configuration file (" +
+                                std::to_string(configuration_file_size) +
+                                " bytes in twelve blocks) or holds values outside their ranges");
+            return exit_bad_input;
+        }
+        s.record = data.room;
+        e.settings = data.settings;
+        s.names = data.names;
+        copy_configuration_to_engine(s.record, e.work);
+        // The constraint settings live in both copies and are always written together.
+        e.work.constraints = s.record.constraints;
+    }
+    apply_overrides(o, e.settings);
+    return exit_finished;
+}
+
+int save_configuration(session& s, const batch_options& o, const batch_streams& io) {
+    configuration_file_data data;
+    data.room = s.record;
+    data.settings = s.e->settings;
+    data.names = s.names;
+    if (!save_configuration_file(o.save_config_path, data)) {
+        print_error(io, "Cannot write the configuration file " + o.save_config_path);
+        return exit_results_file;
+    }
+    if (!o.quiet) std::fprintf(io.err, "Configuration saved to %s\n", o.save_config_path.c_str());
+    return exit_finished;
+}
+
+int evaluate_one(session& s, const batch_options& o, const batch_streams& io) {
+    engine& e = *s.e;
+    const int n = vector_length(e.work);
+    float vector[max_vector] = {};
+    std::string error;
+    if (!parse_arrangement(*o.evaluate, e.work.independent_count + 1, vector, error)) {
+        print_error(io, error);
+        return exit_bad_input;
+    }
+    const int prepared = prepare_run_tables(e);
+    if (prepared < 0) {
+        print_error(io, capacity_message(prepared));
+        return exit_bad_input;
+    }
+    // As at the start of a run: fresh results, a running state, the constraints' random nudges
+    // seeded as the run would seed them.
+    seed_generator(e.random_seed, e.settings.repeatable_starts, seconds_since_midnight_now());
+    reset_run_results(s.shared.results);
+    copy_configuration_from_engine(e, s.record);
+    s.shared.run_state = run_running;
+    e.engine_run_state = run_running;
+
+    float value = 0.0f;
+    const int code = evaluate_arrangement(e, value, vector, n);
+    const evaluation_summary summary{code < 0 ? code : e.engine_run_state, value, vector, n};
+    const std::string text = o.json ? evaluation_json(e.work, s.shared.results, summary)
+                                    : evaluation_text(e.work, s.shared.results, summary);
+    std::fputs(text.c_str(), io.out);
+    if (code < 0) {
+        print_end_of_run_texts(io, code, io.err);
+        return exit_constraint_failure;
+    }
+    return exit_finished;
+}
+
+int run_search(session& s, const batch_options& o, const batch_streams& io,
+               std::atomic<std::atomic<int32_t>*>& stop_target) {
+    engine& e = *s.e;
+    std::string path = o.results_path;
+    if (path.empty()) {
+        std::string error;
+        if (!make_temporary_results_file(path, error)) {
+            print_error(io, error);
+            return exit_results_file;
+        }
+    }
+    // As the worker does before it hands over to the driver.
+    reset_run_results(s.shared.results);
+    s.shared.run_state = run_running;
+
+    batch_observer observer(io, o.quiet, e);
+    observer.set_total(search_count(e.settings));
+    run_request request;
+    request.results_path = path;
+    stop_target.store(&s.shared.run_state);
+    const int outcome = run_optimisation(e, s.record, request, observer);
+    stop_target.store(nullptr);
+
+    if (outcome != run_completed) {
+        // A temporary file of a run that claims no results is of no use to anyone.
+        if (o.results_path.empty()) std::remove(path.c_str());
+        if (outcome == run_refused_capacity) return exit_bad_input;
+        return exit_results_file;
+    }
+    const int32_t code = observer.code();
+    if (o.json) {
+        run_summary summary{end_of_run_text(code).text, code, s.shared.solutions_found,
+                            observer.evaluations(), path};
+        std::fputs(run_json(e.work, s.shared.results, summary).c_str(), io.out);
+    } else {
+        std::fprintf(io.out, "%s\n\n", end_of_run_text(code).text);
+        std::fputs(data_summary_text(s.record, s.names, s.shared.results, s.shared.solutions_found).c_str(),
+                   io.out);
+        std::fprintf(io.out, "\nResults file: %s\n", path.c_str());
+    }
+    const int status = exit_status_for(code);
+    if (status == exit_constraint_failure) print_end_of_run_texts(io, code, io.err);
+    return status;
+}
+
+}  // namespace
+
+int batch_main(const std::vector<std::string>& arguments, const batch_streams& io,
+               std::atomic<std::atomic<int32_t>*>& stop_target) {
+    batch_options options;
+    std::string error;
+    if (!parse_batch_options(arguments, options, error)) {
+        print_error(io, error);
+        return exit_bad_input;
+    }
+    if (options.help) {
+        std::fputs(batch_usage().c_str(), io.out);
+        return exit_finished;
+    }
+    auto s = std::make_unique<session>();
+    if (int status = start_session(*s, options, io); status != exit_finished) return status;
+    if (!options.save_config_path.empty()) return save_configuration(*s, options, io);
+    if (options.evaluate) return evaluate_one(*s, options, io);
+    return run_search(*s, options, io, stop_target);
+}
+
+}  // namespace tessaly

@@ -1,0 +1,224 @@
+#include "app/batch_report.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "config/units.h"
+#include "optimizer/positions.h"
+
+namespace tessaly {
+
+namespace {
+
+std::string formatted(const char* format, long value) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, format, value);
+    return buffer;
+}
+
+// The Data view's coordinate line: a value above the display marker shows as "listener" or
+// as nothing; the search never puts one in a vector, but the rule costs nothing.
+std::string coordinate_line(const std::string& label, const float xyz[3]) {
+    std::string line = label;
+    for (int c = 0; c < 3; ++c) {
+        const float v = xyz[c];
+        if (v > 1000000.0f) {
+        } else if (v > 100000.0f) {
+            line += "listener";
+        } else {
+            line += format_length(v, length_units::metres);
+        }
+        line += c < 2 ? "," : " ) m";
+    }
+    return line;
+}
+
+std::string name_of(const speaker_name_list& names, int32_t index) {
+    if (index <= 0 || index >= max_names || index >= names.speaker_name_count) return {};
+    const char* text = names.speaker_names[index];
+    std::size_t length = 0;
+    while (length < static_cast<std::size_t>(name_bytes) && text[length] != '\0') ++length;
+    return std::string(text, length);
+}
+
+void json_triple(std::string& out, const float xyz[3]) {
+    out += '[';
+    for (int c = 0; c < 3; ++c) {
+        if (c) out += ',';
+        out += json_number(xyz[c]);
+    }
+    out += ']';
+}
+
+void json_sources(std::string& out, const room_configuration& work, const float vector[]) {
+    const float* listener = vector + 3 * work.independent_count;
+    out += '[';
+    for (int k = 0; k < source_count(work); ++k) {
+        if (k) out += ',';
+        placed_source s = place_source(work, k, vector, listener);
+        json_triple(out, s.position);
+    }
+    out += ']';
+}
+
+void json_spectrum(std::string& out, const optimization_results& r, int type) {
+    out += '[';
+    for (int j = r.first_bin[type]; j <= r.last_bin[type]; ++j) {
+        if (j > r.first_bin[type]) out += ',';
+        out += '[';
+        out += json_number(static_cast<float>(j - 1) * r.bin_width[type]);
+        out += ',';
+        out += json_number(r.spectra[result_current][type][j]);
+        out += ']';
+    }
+    out += ']';
+}
+
+std::string json_string(const std::string& text) {
+    std::string out = "\"";
+    for (const char ch : text) {
+        const unsigned char c = static_cast<unsigned char>(ch);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += ch;
+        } else if (c < 0x20) {
+            char buffer[8];
+            std::snprintf(buffer, sizeof buffer, "\\u%04x", c);
+            out += buffer;
+        } else {
+            out += ch;
+        }
+    }
+    out += '"';
+    return out;
+}
+
+}  // namespace
+
+std::string json_number(float value) {
+    if (!std::isfinite(value)) return "null";
+    char buffer[32];
+    for (int digits = 6; digits <= 9; ++digits) {
+        std::snprintf(buffer, sizeof buffer, "%.*g", digits, static_cast<double>(value));
+        if (std::strtof(buffer, nullptr) == value) break;
+    }
+    return buffer;
+}
+
+std::string data_summary_text(const room_configuration& record, const speaker_name_list& names,
+                              const optimization_results& r, int32_t solutions_found) {
+    std::string out;
+    out += "Optimization data\n";
+    out += "Best value so far: " + real_text(r.errors[result_best], 5) + "\n";
+    out += "Worst value so far: " + real_text(r.errors[result_worst], 5) + "\n";
+    out += "Last computed value: " + real_text(r.errors[result_current], 5) + "\n";
+    out += formatted(solutions_found < 10 ? "%ld solutions found " : "%2ld solutions found ",
+                     solutions_found) + "\n";
+    out += "Listener and Loudspeaker Coordinates for best solution so far: \n";
+
+    const float* best = r.positions[result_best];
+    const float* listener = best + 3 * record.independent_count;
+    out += coordinate_line("Listener position: (", listener) + "\n";
+    for (int k = 0; k < source_count(record); ++k) {
+        const bool independent = k < record.independent_count;
+        const int number = independent ? k + 1 : k - record.independent_count + 1;
+        const int32_t index = independent ? record.independent[k].name_index
+                                          : record.dependent[number - 1].name_index;
+        const std::string name = name_of(names, index);
+        std::string label;
+        if (name.empty())
+            label = std::string(independent ? "Independent" : "Dependent") +
+                    formatted(" loudspeaker %ld: ( ", number);
+        else
+            label = name + formatted(independent ? " (ILS%ld): ( " : " (DLS%ld): ( ", number);
+        placed_source s = place_source(record, k, best, listener);
+        out += coordinate_line(label, s.position) + "\n";
+    }
+    return out;
+}
+
+std::string run_json(const room_configuration& work, const optimization_results& r,
+                     const run_summary& s) {
+    const float* best = r.positions[result_best];
+    std::string out = "{";
+    out += "\"outcome\":" + json_string(s.outcome);
+    out += ",\"run_state\":" + std::to_string(s.run_state);
+    out += ",\"solutions_found\":" + std::to_string(s.solutions_found);
+    out += ",\"evaluations\":" + std::to_string(s.evaluations);
+    out += ",\"best_error\":" + json_number(r.errors[result_best]);
+    out += ",\"worst_error\":" + json_number(r.errors[result_worst]);
+    out += ",\"current_error\":" + json_number(r.errors[result_current]);
+    out += ",\"listener\":";
+    json_triple(out, best + 3 * work.independent_count);
+    out += ",\"loudspeakers\":";
+    json_sources(out, work, best);
+    out += ",\"results_file\":" + json_string(s.results_file);
+    out += "}\n";
+    return out;
+}
+
+std::string evaluation_json(const room_configuration& work, const optimization_results& r,
+                            const evaluation_summary& s) {
+    const bool evaluated = s.run_state >= 0;
+    std::string out = "{";
+    out += "\"run_state\":" + std::to_string(s.run_state);
+    out += ",\"error\":" + (evaluated ? json_number(s.error) : std::string("null"));
+    out += ",\"vector\":[";
+    for (int j = 0; j < s.n; ++j) {
+        if (j) out += ',';
+        out += json_number(s.vector[j]);
+    }
+    out += "],\"sources\":";
+    json_sources(out, work, s.vector);
+    out += ",\"short_term\":";
+    if (evaluated) json_spectrum(out, r, short_term); else out += "[]";
+    out += ",\"long_term\":";
+    if (evaluated) json_spectrum(out, r, long_term); else out += "[]";
+    out += "}\n";
+    return out;
+}
+
+std::string evaluation_text(const room_configuration& work, const optimization_results& r,
+                            const evaluation_summary& s) {
+    std::string out;
+    char buffer[96];
+    if (s.run_state >= 0) {
+        out += "Error parameter: " + real_text(s.error, 5) + "\n";
+    } else {
+        out += "Not evaluated: run state " + std::to_string(s.run_state) + "\n";
+    }
+    out += "Settled vector:";
+    for (int j = 0; j < s.n; ++j) {
+        std::snprintf(buffer, sizeof buffer, "%s %.4f", j ? "," : "", static_cast<double>(s.vector[j]));
+        out += buffer;
+    }
+    out += "\n";
+    const float* listener = s.vector + 3 * work.independent_count;
+    std::snprintf(buffer, sizeof buffer, "Listener: %.4f, %.4f, %.4f\n", static_cast<double>(listener[0]),
+                  static_cast<double>(listener[1]), static_cast<double>(listener[2]));
+    out += buffer;
+    for (int k = 0; k < source_count(work); ++k) {
+        placed_source p = place_source(work, k, s.vector, listener);
+        std::snprintf(buffer, sizeof buffer, "Source %d: %.4f, %.4f, %.4f\n", k + 1,
+                      static_cast<double>(p.position[0]), static_cast<double>(p.position[1]),
+                      static_cast<double>(p.position[2]));
+        out += buffer;
+    }
+    if (s.run_state < 0) return out;
+    const char* titles[2] = {"Short-term spectrum (smoothed, dB re 65 dB)",
+                             "Long-term spectrum (smoothed, dB re 65 dB)"};
+    for (int type = 0; type < 2; ++type) {
+        out += titles[type];
+        out += "\nfrequency (Hz), level (dB)\n";
+        for (int j = r.first_bin[type]; j <= r.last_bin[type]; ++j) {
+            std::snprintf(buffer, sizeof buffer, "%8.2f, %7.2f\n",
+                          static_cast<double>(static_cast<float>(j - 1) * r.bin_width[type]),
+                          static_cast<double>(r.spectra[result_current][type][j]));
+            out += buffer;
+        }
+    }
+    return out;
+}
+
+}  // namespace tessaly

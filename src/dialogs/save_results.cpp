@@ -1,0 +1,253 @@
+#include "dialogs/save_results.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "resources/drawmenu.h"
+#include "resources/save_results_dialogs.h"
+
+namespace tessaly {
+namespace {
+
+// The results filter as the program has always shown it.
+const char* const results_filter = "Comma and \"\" delimiated files (*.txt)|*.txt";
+
+bool write_all(int fd, const char* bytes, size_t count) {
+    while (count > 0) {
+        const ssize_t written = write(fd, bytes, count);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        bytes += written;
+        count -= static_cast<size_t>(written);
+    }
+    return true;
+}
+
+// Copies the file, replacing the destination. Every read, write and the close are checked,
+// so a full disk is noticed and not taken for a saved file.
+bool copy_file_contents(const std::string& from, const std::string& to) {
+    const int in = open(from.c_str(), O_RDONLY);
+    if (in < 0) return false;
+    const int out = open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    if (out < 0) {
+        close(in);
+        return false;
+    }
+    std::vector<char> buffer(64 * 1024);
+    bool ok = true;
+    for (;;) {
+        const ssize_t got = read(in, buffer.data(), buffer.size());
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) {
+            ok = got == 0;
+            break;
+        }
+        if (!write_all(out, buffer.data(), static_cast<size_t>(got))) {
+            ok = false;
+            break;
+        }
+    }
+    close(in);
+    if (close(out) != 0) ok = false;
+    return ok;
+}
+
+std::string temporary_directory() {
+    const char* dir = std::getenv("TMPDIR");
+    std::string result = dir != nullptr && *dir != '\0' ? dir : "/tmp";
+    while (result.size() > 1 && result.back() == '/') result.pop_back();
+    return result;
+}
+
+// The question after a run: save the last run's results, or set the options of the next.
+class file_save_after_handler final : public dialog_handler {
+public:
+    void on_init(dialog_controls& d) override {
+        d.select_radio(ctl_save_after_previous_run, ctl_save_after_next_run_options,
+                       ctl_save_after_next_run_options);
+    }
+    void on_command(dialog_controls& d, int control) override {
+        switch (control) {
+        case ctl_save_after_previous_run:
+        case ctl_save_after_next_run_options:
+            d.select_radio(ctl_save_after_previous_run, ctl_save_after_next_run_options, control);
+            break;
+        case ctl_save_after_ok:
+            d.end_dialog(d.checked(ctl_save_after_next_run_options)
+                             ? ctl_save_after_next_run_options
+                             : ctl_save_after_previous_run);
+            break;
+        case ctl_save_after_cancel:
+            d.end_dialog(ctl_save_after_cancel);
+            break;
+        default:
+            break;
+        }
+    }
+};
+
+// "Save all results and configuration". Every change takes effect at once, which is why
+// the dialog has no Cancel; "&Yes" stands for mode 1 and "&No" for every other mode, in
+// which the next run writes a temporary file.
+class save_options_handler final : public dialog_handler {
+public:
+    save_options_handler(save_results& owner, message_boxes& boxes)
+        : owner_(owner), boxes_(boxes) {}
+
+    void on_init(dialog_controls& d) override { show_state(d, 0); }
+
+    void on_command(dialog_controls& d, int control) override {
+        results_file_state& s = owner_.state();
+        int problem = 0;  // which selection a failure would be reported for
+        switch (control) {
+        case ctl_save_results_yes:
+            if (results_file_chosen(s.results_file_name) || owner_.choose_results_file() == 1) {
+                s.results_file_mode = results_mode_named;
+            }
+            problem = 3;
+            break;
+        case ctl_save_results_no:
+            s.results_file_mode = results_mode_none;
+            problem = 4;
+            break;
+        case ctl_save_results_set_filename:
+            if (owner_.choose_results_file() == 1 && s.results_file_mode == results_mode_saved) {
+                s.results_file_mode = results_mode_named;
+            }
+            problem = 5;
+            break;
+        case ctl_save_results_ok:
+            d.end_dialog(control);
+            return;
+        default:
+            return;
+        }
+        show_state(d, problem);
+    }
+
+private:
+    void show_state(dialog_controls& d, int problem) {
+        const int wanted = owner_.state().results_file_mode == results_mode_named
+                               ? ctl_save_results_yes
+                               : ctl_save_results_no;
+        d.select_radio(ctl_save_results_yes, ctl_save_results_no, wanted);
+        if (problem != 0 && !d.checked(wanted)) {
+            boxes_.show(message_box_request{"Radio button check problem " + std::to_string(problem),
+                                            "Stop!", box_icon::stop, box_buttons::ok,
+                                            box_answer::ok});
+        }
+        d.set_text(ctl_save_results_name, owner_.state().results_file_name);
+    }
+
+    save_results& owner_;
+    message_boxes& boxes_;
+};
+
+}  // namespace
+
+bool results_file_chosen(const std::string& name) {
+    return !name.empty() && name != no_results_file_name;
+}
+
+save_results::save_results(std::atomic<int32_t>& results_unsaved, message_boxes& boxes,
+                           dialog_host& dialogs, common_dialogs& common)
+    : results_unsaved_(results_unsaved), boxes_(boxes), dialogs_(dialogs), common_(common) {}
+
+void save_results::save_results_command() {
+    if (results_unsaved_ == 0) {
+        run_save_options_dialog();
+        return;
+    }
+    file_save_after_handler question;
+    const int answer = dialogs_.run_modal(file_save_after_template(), question);
+    if (answer == ctl_save_after_next_run_options) {
+        run_save_options_dialog();
+    } else if (answer == ctl_save_after_previous_run) {
+        save_previous_run();
+    }
+}
+
+void save_results::run_save_options_dialog() {
+    save_options_handler options(*this, boxes_);
+    dialogs_.run_modal(save_results_template(), options);
+}
+
+void save_results::save_previous_run() {
+    if (choose_results_file() != 1) return;
+    if (!copy_file_contents(state_.temp_results_path, state_.results_file_name)) {
+        // The temporary file is the only copy of the results: it stays, and so does
+        // everything that says the results still need saving.
+        boxes_.show(message_box_request{"Could not write the results file\n" +
+                                            state_.results_file_name +
+                                            "\nThe results of the last run are kept.",
+                                        "Save results", box_icon::stop, box_buttons::ok,
+                                        box_answer::ok});
+        return;
+    }
+    unlink(state_.temp_results_path.c_str());
+    state_.temp_results_path.clear();
+    state_.results_file_name.clear();
+    results_unsaved_ = 0;
+    state_.results_file_mode = results_mode_saved;
+}
+
+int save_results::choose_results_file() {
+    file_dialog_request r;
+    r.title = "Save results filename";
+    const std::string filter = results_filter;
+    const size_t bar = filter.find('|');
+    r.filter_name = filter.substr(0, bar);
+    r.filter_pattern = filter.substr(bar + 1);
+    r.default_extension = "txt";
+    std::error_code error;
+    r.initial_folder = std::filesystem::current_path(error).string();
+    r.initial_name = state_.results_file_name;
+    r.overwrite_prompt = true;
+    const std::optional<std::string> chosen = common_.save_file(r);
+    if (!chosen) return 0;
+    state_.results_file_name = *chosen;
+    return 1;
+}
+
+bool save_results::confirm_results_overwrite() {
+    if (state_.results_file_mode != results_mode_named) return true;
+    if (!std::ifstream(state_.results_file_name).is_open()) return true;
+    const box_answer answer = boxes_.show(
+        message_box_request{"Existing results file will be overwritten", "Continue?",
+                            box_icon::question, box_buttons::ok_cancel, box_answer::ok});
+    return answer == box_answer::ok;
+}
+
+std::string save_results::results_path_for_run() {
+    if (state_.results_file_mode == results_mode_named) return state_.results_file_name;
+    delete_temp_results_file();
+    std::string pattern = temporary_directory() + "/tsyXXXXXX";
+    if (pattern.size() >= static_cast<size_t>(max_results_path)) pattern = "/tmp/tsyXXXXXX";
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    const int fd = mkstemp(name.data());
+    if (fd >= 0) {
+        close(fd);  // the engine opens it by name
+        state_.temp_results_path = name.data();
+    }
+    state_.results_file_mode = results_mode_temporary;
+    return state_.temp_results_path;
+}
+
+void save_results::delete_temp_results_file() {
+    if (state_.temp_results_path.empty()) return;
+    unlink(state_.temp_results_path.c_str());
+    state_.temp_results_path.clear();
+}
+
+}  // namespace tessaly

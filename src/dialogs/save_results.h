@@ -1,0 +1,80 @@
+// Where a run's results go and how they are saved afterwards: into a file the user named
+// before the run, or into a temporary file that "&Save Results..." copies to a file of the
+// user's choice. Also the question before a run replaces a named file.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+
+#include "platform/common_dialogs.h"
+#include "platform/dialog_host.h"
+#include "platform/message_box.h"
+
+namespace tessaly {
+
+// results_file_mode values.
+constexpr int32_t results_mode_none = 0;       // no results file chosen
+constexpr int32_t results_mode_named = 1;      // the next run writes results_file_name
+constexpr int32_t results_mode_temporary = 2;  // the current or last run wrote temp_results_path
+constexpr int32_t results_mode_saved = -1;     // the last run's results were saved
+
+inline constexpr const char* no_results_file_name = "No name set";
+
+// Longest path the engine accepts for its results file, terminator included.
+constexpr int max_results_path = 256;
+
+struct results_file_state {
+    // The worker moves it to 2 as a run starts (results_path_for_run); the window changes it
+    // only while no run goes on.
+    std::atomic<int32_t> results_file_mode{results_mode_none};
+    std::string results_file_name = no_results_file_name;
+    std::string temp_results_path;
+};
+
+// "No name set" and an empty name both mean that the user has not chosen a file.
+bool results_file_chosen(const std::string& name);
+
+class save_results {
+public:
+    // results_unsaved is the flag the engine sets when a run has written results.
+    save_results(std::atomic<int32_t>& results_unsaved, message_boxes& boxes, dialog_host& dialogs,
+                 common_dialogs& common);
+
+    results_file_state& state() { return state_; }
+    const results_file_state& state() const { return state_; }
+
+    // "&Save Results...": with unsaved results, asks whether to save them or to set the
+    // options of the next run; otherwise goes straight to the options.
+    void save_results_command();
+
+    // Before Start: true when the run may start, after asking if it would replace an
+    // existing named results file.
+    bool confirm_results_overwrite();
+
+    // The Save As dialog for the results file; 1 when a name was chosen (it becomes
+    // results_file_name), 0 when cancelled.
+    int choose_results_file();
+
+    // When a run starts: the path the engine writes. The named file in mode 1; otherwise a
+    // fresh temporary file, after the previous one is deleted, and the mode becomes 2.
+    // Empty when no temporary file could be made.
+    std::string results_path_for_run();
+
+    // At exit: the temporary results file of the last run goes.
+    void delete_temp_results_file();
+
+    // The "Save all results and configuration" dialog: the results file of the next run.
+    void run_save_options_dialog();
+
+private:
+    void save_previous_run();
+
+    results_file_state state_;
+    std::atomic<int32_t>& results_unsaved_;
+    message_boxes& boxes_;
+    dialog_host& dialogs_;
+    common_dialogs& common_;
+};
+
+}  // namespace tessaly

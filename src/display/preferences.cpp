@@ -1,0 +1,45 @@
+#include "display/preferences.h"
+
+namespace tessaly {
+namespace {
+
+void report_unwritable(message_boxes& boxes, const char* file_name, const char* what) {
+    message_box_request r;
+    r.text = std::string("Can not write file ") + file_name + " in application directory, " +
+             what + " not saved";
+    r.caption = "Preference file problem";
+    r.icon = box_icon::warning;
+    r.buttons = box_buttons::ok;
+    r.default_answer = box_answer::ok;
+    boxes.show(r);
+}
+
+}  // namespace
+
+int read_preferences(const std::string& app_directory, display_state& display,
+                     names_file_contents& names_file) {
+    colour_file_contents colours;
+    if (!read_colour_file(app_directory + colours_file_name, colours)) return -1;
+    names_file_contents names;
+    if (!read_names_file(app_directory + names_file_name, names)) return -1;
+    display.stored = colours;
+    display.rebuild();
+    names_file = names;
+    return 0;
+}
+
+bool save_colours(const std::string& app_directory, const display_state& display,
+                  message_boxes& boxes) {
+    if (write_colour_file(app_directory + colours_file_name, display.stored)) return true;
+    report_unwritable(boxes, colours_file_name, "preferences");
+    return false;
+}
+
+bool save_names(const std::string& app_directory, const names_file_contents& names_file,
+                message_boxes& boxes) {
+    if (write_names_file(app_directory + names_file_name, names_file)) return true;
+    report_unwritable(boxes, names_file_name, "loudspeaker names");
+    return false;
+}
+
+}  // namespace tessaly

@@ -1,0 +1,68 @@
+// The results file: comma-and-quote delimited text a spreadsheet can read. The configuration
+// at the top, then after every search its termination, the best and worst errors, the best
+// arrangement's positions and reflection points and the best and worst spectra.
+//
+// The writers append text to a string; results_file puts it on disk and reports failures.
+// Lines end in "\n". A number is right-justified in its field with its leading 0 where the
+// field has room; one too wide for its field is written in full.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "config/configuration.h"
+#include "optimizer/optimization_results.h"
+
+namespace tessaly {
+
+// Header line 3, the notice about the file's form.
+constexpr const char* results_notice =
+    "\"Texts are in double quotes; items are separated by commas.\"";
+
+// Written once, right after the file is opened; `work` is the engine's working copy, with
+// the working limits as they stand at the start of the run.
+void write_results_header(std::string& out, const room_configuration& work,
+                          const run_settings& settings);
+
+// The lines naming one finished search. A search ended by a stop request is no solution.
+void write_solution_record(std::string& out, bool stopped_by_user, int32_t solutions_found,
+                           int32_t reason, float simplex_value);
+
+// The best and worst errors, the best arrangement and both spectra, from the run so far.
+void write_solution_block(std::string& out, const room_configuration& work,
+                          const optimization_results& results);
+
+// A quoted label and three coordinates, as the listener and loudspeaker lines are laid out.
+void write_position_line(std::string& out, const std::string& quoted_label, const float xyz[3]);
+
+// Geometric reflection points of every source of the best arrangement.
+void write_reflection_points(std::string& out, const room_configuration& work,
+                             const optimization_results& results);
+
+// The file on disk. Every write is checked, and so is the close, since a full disk may only
+// show itself when the last buffer is flushed.
+class results_file {
+public:
+    results_file() = default;
+    results_file(const results_file&) = delete;
+    results_file& operator=(const results_file&) = delete;
+    ~results_file();
+
+    // Creates or empties the file. false, with error(), when it cannot be opened.
+    bool open(const std::string& path);
+    bool write(const std::string& text);
+    bool close();
+    bool is_open() const { return file_ != nullptr; }
+    // What went wrong, naming the path.
+    const std::string& error() const { return error_; }
+
+private:
+    void fail(const char* what, int err);
+
+    std::FILE* file_ = nullptr;
+    std::string path_;
+    std::string error_;
+};
+
+}  // namespace tessaly

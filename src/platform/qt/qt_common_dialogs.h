@@ -1,0 +1,30 @@
+// The common dialogs on Qt: file open and save (Qt's own, not the desktop's, so that they
+// look and behave the same everywhere), colour, font, print and printer set-up.
+#pragma once
+
+#include <QPrinter>
+#include <QWidget>
+#include <memory>
+
+#include "platform/common_dialogs.h"
+
+namespace tessaly {
+
+class qt_common_dialogs : public common_dialogs {
+public:
+    explicit qt_common_dialogs(QWidget* owner);
+
+    std::optional<std::string> open_file(const file_dialog_request& r) override;
+    std::optional<std::string> save_file(const file_dialog_request& r) override;
+    std::optional<colour> pick_colour(colour initial, colour custom[16]) override;
+    std::optional<font_description> pick_font(const font_description& initial) override;
+    std::unique_ptr<print_device> print_dialog() override;
+    bool printer_setup() override;
+
+private:
+    QWidget* owner_;
+    // One printer for set-up and printing, so the set-up holds for the next print.
+    std::shared_ptr<QPrinter> printer_;
+};
+
+}  // namespace tessaly

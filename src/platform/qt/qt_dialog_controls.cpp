@@ -1,0 +1,306 @@
+#include "platform/qt/qt_dialog_controls.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QStyle>
+#include <algorithm>
+#include <cmath>
+
+#include "platform/qt/qt_strings.h"
+
+namespace tessaly {
+
+namespace {
+
+// Static texts show "&" as the underline of the next letter; a label without a buddy would
+// show it literally, so the marks are taken out ("&&" stays one "&").
+QString without_mnemonics(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('&') && i + 1 < text.size()) {
+            ++i;
+        }
+        out += text[i];
+    }
+    return out;
+}
+
+template <typename T>
+T* as(QWidget* w) {
+    return qobject_cast<T*>(w);
+}
+
+scroll_action to_scroll_action(int action) {
+    switch (action) {
+        case QAbstractSlider::SliderSingleStepSub: return scroll_action::line_up;
+        case QAbstractSlider::SliderSingleStepAdd: return scroll_action::line_down;
+        case QAbstractSlider::SliderPageStepSub: return scroll_action::page_up;
+        case QAbstractSlider::SliderPageStepAdd: return scroll_action::page_down;
+        default: return scroll_action::end_scroll;
+    }
+}
+
+}  // namespace
+
+qt_dialog::qt_dialog(const dialog_template& t, dialog_handler& handler, QWidget* parent)
+    : QDialog(parent), handler_(handler) {
+    build(t);
+}
+
+QRect qt_dialog::to_pixels(int x, int y, int cx, int cy) const {
+    // A dialog unit is a quarter of the average character width across and an eighth of the
+    // character height down.
+    auto px = [](int units, int base, int per) { return static_cast<int>(std::lround(units * base / double(per))); };
+    return QRect(px(x, base_x_, 4), px(y, base_y_, 8), px(cx, base_x_, 4), px(cy, base_y_, 8));
+}
+
+void qt_dialog::build(const dialog_template& t) {
+    setWindowTitle(to_qstring(t.caption));
+    setObjectName(to_qstring(t.name));
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    const QFontMetrics fm(font());
+    const QString alphabet = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    base_x_ = std::max(1, (fm.horizontalAdvance(alphabet) / 26 + 1) / 2);
+    base_y_ = std::max(1, fm.height());
+    const QRect size = to_pixels(0, 0, t.cx, t.cy);
+    setFixedSize(size.width(), size.height());
+
+    int group = 0;
+    bool previous_was_radio = false;
+    std::vector<QWidget*> group_boxes;
+    for (const dialog_control& c : t.controls) {
+        QWidget* w = make_control(c);
+        if (!w) continue;
+        if (c.type == dialog_control::group_box) group_boxes.push_back(w);
+        if (c.type == dialog_control::radio_button) {
+            if (!previous_was_radio) ++group;
+            radio_group_[c.id] = group;
+            radio_order_.push_back(c.id);
+        }
+        previous_was_radio = c.type == dialog_control::radio_button;
+        if (c.id != 0 && c.id != -1 && controls_.find(c.id) == controls_.end()) controls_[c.id] = w;
+    }
+    // Frames sit behind the controls they surround.
+    for (QWidget* g : group_boxes) g->lower();
+}
+
+QWidget* qt_dialog::make_control(const dialog_control& c) {
+    const QRect r = to_pixels(c.x, c.y, c.cx, c.cy);
+    const QString text = to_qstring(c.text);
+    const int id = c.id;
+    QWidget* w = nullptr;
+    switch (c.type) {
+        case dialog_control::push_button:
+        case dialog_control::default_push_button: {
+            auto* b = new QPushButton(text, this);
+            b->setAutoDefault(false);
+            b->setDefault(c.type == dialog_control::default_push_button);
+            connect(b, &QPushButton::clicked, this, [this, id] { report(id); });
+            w = b;
+            break;
+        }
+        case dialog_control::edit: {
+            auto* e = new QLineEdit(text, this);
+            // The limit an edit box starts with.
+            e->setMaxLength(30000);
+            w = e;
+            break;
+        }
+        case dialog_control::static_text: {
+            auto* l = new QLabel(without_mnemonics(text), this);
+            l->setWordWrap(true);
+            l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            w = l;
+            break;
+        }
+        case dialog_control::check_box: {
+            auto* b = new QCheckBox(text, this);
+            connect(b, &QCheckBox::clicked, this, [this, id] { report(id); });
+            w = b;
+            break;
+        }
+        case dialog_control::radio_button: {
+            auto* b = new QRadioButton(text, this);
+            b->setAutoExclusive(false);
+            connect(b, &QRadioButton::clicked, this, [this, id] { click_radio(id); });
+            w = b;
+            break;
+        }
+        case dialog_control::group_box: w = new QGroupBox(text, this); break;
+        case dialog_control::list_box: {
+            auto* l = new QListWidget(this);
+            connect(l, &QListWidget::itemClicked, this, [this, id] { report(id); });
+            w = l;
+            break;
+        }
+        case dialog_control::combo_box: {
+            auto* b = new QComboBox(this);
+            connect(b, &QComboBox::activated, this, [this, id] { report(id); });
+            w = b;
+            // The template's height includes the dropped-down list.
+            b->setGeometry(r.x(), r.y(), r.width(), b->sizeHint().height());
+            return w;
+        }
+        case dialog_control::scroll_bar_horizontal:
+        case dialog_control::scroll_bar_vertical: {
+            auto* s = new QScrollBar(c.type == dialog_control::scroll_bar_horizontal ? Qt::Horizontal : Qt::Vertical,
+                                     this);
+            s->setRange(0, 0);
+            s->setPageStep(1);
+            connect(s, &QScrollBar::actionTriggered, this, [this, s, id](int action) {
+                if (action == QAbstractSlider::SliderMove || action == QAbstractSlider::SliderNoAction) return;
+                // The handler decides where the bar goes, as the program's scroll logic expects.
+                s->setSliderPosition(s->value());
+                if (action == QAbstractSlider::SliderToMinimum || action == QAbstractSlider::SliderToMaximum) return;
+                handler_.on_scroll(*this, id, to_scroll_action(action), s->value());
+            });
+            connect(s, &QScrollBar::sliderMoved, this,
+                    [this, id](int position) { handler_.on_scroll(*this, id, scroll_action::thumb_track, position); });
+            connect(s, &QScrollBar::sliderReleased, this, [this, s, id] {
+                handler_.on_scroll(*this, id, scroll_action::thumb_position, s->sliderPosition());
+                handler_.on_scroll(*this, id, scroll_action::end_scroll, s->value());
+            });
+            w = s;
+            break;
+        }
+        case dialog_control::icon: {
+            auto* l = new QLabel(this);
+            const int side = std::max(32, std::min(r.width(), r.height()));
+            l->setPixmap(QApplication::windowIcon().pixmap(side, side));
+            w = l;
+            l->setGeometry(r.x(), r.y(), side, side);
+            return w;
+        }
+    }
+    if (w) w->setGeometry(r);
+    return w;
+}
+
+void qt_dialog::report(int control) {
+    if (ended_) return;
+    handler_.on_command(*this, control);
+}
+
+void qt_dialog::click_radio(int control) {
+    auto group = radio_group_.find(control);
+    for (int other : radio_order_) {
+        if (group != radio_group_.end() && radio_group_[other] == group->second) {
+            set_checked(other, other == control);
+        }
+    }
+    report(control);
+}
+
+void qt_dialog::reject() { report(dialog_cancel_command); }
+
+QWidget* qt_dialog::control_widget(int control) const {
+    auto found = controls_.find(control);
+    return found == controls_.end() ? nullptr : found->second;
+}
+
+std::string qt_dialog::text(int control) const {
+    QWidget* w = control_widget(control);
+    if (auto* e = as<QLineEdit>(w)) return to_std_string(e->text().left(e->maxLength()));
+    if (auto* l = as<QLabel>(w)) return to_std_string(l->text());
+    if (auto* b = as<QAbstractButton>(w)) return to_std_string(b->text());
+    if (auto* g = as<QGroupBox>(w)) return to_std_string(g->title());
+    if (auto* c = as<QComboBox>(w)) return to_std_string(c->currentText());
+    return {};
+}
+
+void qt_dialog::set_text(int control, const std::string& text) {
+    QWidget* w = control_widget(control);
+    const QString s = to_qstring(text);
+    if (auto* e = as<QLineEdit>(w)) e->setText(s);
+    else if (auto* l = as<QLabel>(w)) l->setText(without_mnemonics(s));
+    else if (auto* b = as<QAbstractButton>(w)) b->setText(s);
+    else if (auto* g = as<QGroupBox>(w)) g->setTitle(s);
+    else if (auto* c = as<QComboBox>(w)) c->setCurrentText(s);
+}
+
+void qt_dialog::set_text_limit(int control, int characters) {
+    if (auto* e = as<QLineEdit>(control_widget(control))) e->setMaxLength(characters > 0 ? characters : 30000);
+}
+
+bool qt_dialog::checked(int control) const {
+    auto* b = as<QAbstractButton>(control_widget(control));
+    return b && b->isChecked();
+}
+
+void qt_dialog::set_checked(int control, bool on) {
+    if (auto* b = as<QAbstractButton>(control_widget(control))) b->setChecked(on);
+}
+
+void qt_dialog::select_radio(int first, int last, int control) {
+    for (int id = first; id <= last; ++id) set_checked(id, id == control);
+}
+
+void qt_dialog::set_enabled(int control, bool on) {
+    if (QWidget* w = control_widget(control)) w->setEnabled(on);
+}
+
+void qt_dialog::set_scroll_range(int control, int low, int high) {
+    if (auto* s = as<QScrollBar>(control_widget(control))) s->setRange(low, high);
+}
+
+void qt_dialog::set_scroll_position(int control, int position) {
+    if (auto* s = as<QScrollBar>(control_widget(control))) s->setValue(position);
+}
+
+int qt_dialog::scroll_position(int control) const {
+    auto* s = as<QScrollBar>(control_widget(control));
+    return s ? s->value() : 0;
+}
+
+void qt_dialog::clear_items(int control) {
+    QWidget* w = control_widget(control);
+    if (auto* c = as<QComboBox>(w)) c->clear();
+    else if (auto* l = as<QListWidget>(w)) l->clear();
+}
+
+void qt_dialog::add_item(int control, const std::string& item) {
+    QWidget* w = control_widget(control);
+    if (auto* c = as<QComboBox>(w)) c->addItem(to_qstring(item));
+    else if (auto* l = as<QListWidget>(w)) l->addItem(to_qstring(item));
+}
+
+void qt_dialog::select_item(int control, int index) {
+    QWidget* w = control_widget(control);
+    if (auto* c = as<QComboBox>(w)) c->setCurrentIndex(index);
+    else if (auto* l = as<QListWidget>(w)) l->setCurrentRow(index);
+}
+
+int qt_dialog::selected_item(int control) const {
+    QWidget* w = control_widget(control);
+    if (auto* c = as<QComboBox>(w)) return c->currentIndex();
+    if (auto* l = as<QListWidget>(w)) return l->currentRow();
+    return -1;
+}
+
+void qt_dialog::set_focus(int control) {
+    QWidget* w = control_widget(control);
+    if (!w) return;
+    w->setFocus(Qt::OtherFocusReason);
+    // A field handed back to the user for correction has its text selected for retyping.
+    if (auto* e = as<QLineEdit>(w)) e->selectAll();
+}
+
+void qt_dialog::end_dialog(int result) {
+    if (ended_) return;
+    ended_ = true;
+    result_ = result;
+    if (isModal() || isVisible()) done(result);
+    if (on_end_) on_end_();
+}
+
+}  // namespace tessaly

@@ -1,0 +1,210 @@
+#include "runctl/named_locks.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <utility>
+
+#include <fcntl.h>
+#include <pthread.h>
+#include <sys/file.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tessaly {
+
+// The layout of every lock object. Every program that shares it is the same build, so the
+// pthread type agrees.
+struct shared_lock_block {
+    std::atomic<uint32_t> magic;
+    pthread_mutex_t mutex;
+};
+
+namespace {
+
+// Written last by whoever initialises the object, under flock. An object without it was left
+// half made by an initialiser that died, and is initialised again.
+constexpr uint32_t initialised_magic = 0x54535931u;  // "TSY1"
+
+// Nobody but the user may open the object, so no other user can hold our locks.
+constexpr mode_t owner_only = 0600;
+
+std::string system_error(const char* what, const std::string& name, int error) {
+    return std::string(what) + " " + name + ": " + std::strerror(error);
+}
+
+// How often the calling thread holds each lock. A release by a thread that does not hold the
+// lock fails here, before it reaches the mutex: the mutex would refuse it too, but the race
+// detector counts such an unlock as misuse. A thread that holds more locks than the table
+// has room for leaves the decision to the mutex.
+struct held_lock {
+    const shared_lock_block* block;
+    int depth;
+};
+constexpr int max_held_locks = 16;
+thread_local held_lock held_locks[max_held_locks];
+thread_local int untracked_takes = 0;
+
+void note_taken(const shared_lock_block* b) {
+    held_lock* free_slot = nullptr;
+    for (held_lock& h : held_locks) {
+        if (h.depth > 0 && h.block == b) {
+            ++h.depth;
+            return;
+        }
+        if (h.depth == 0 && free_slot == nullptr) free_slot = &h;
+    }
+    if (free_slot == nullptr) {
+        ++untracked_takes;
+        return;
+    }
+    *free_slot = held_lock{b, 1};
+}
+
+// False when the thread is known not to hold the lock.
+bool note_released(const shared_lock_block* b) {
+    for (held_lock& h : held_locks) {
+        if (h.depth > 0 && h.block == b) {
+            --h.depth;
+            return true;
+        }
+    }
+    if (untracked_takes > 0) {
+        --untracked_takes;
+        return true;
+    }
+    return false;
+}
+
+bool init_mutex(pthread_mutex_t* m) {
+    pthread_mutexattr_t attributes;
+    if (pthread_mutexattr_init(&attributes) != 0) return false;
+    const bool ok = pthread_mutexattr_setpshared(&attributes, PTHREAD_PROCESS_SHARED) == 0 &&
+                    pthread_mutexattr_setrobust(&attributes, PTHREAD_MUTEX_ROBUST) == 0 &&
+                    pthread_mutexattr_settype(&attributes, PTHREAD_MUTEX_RECURSIVE) == 0 &&
+                    pthread_mutex_init(m, &attributes) == 0;
+    pthread_mutexattr_destroy(&attributes);
+    return ok;
+}
+
+// Maps the object, initialising the mutex when no initialiser finished the job. The caller
+// holds the flock on fd, so no second initialiser runs meanwhile and nobody uses the mutex
+// before its magic word is written.
+shared_lock_block* map_and_initialise(int fd, const std::string& name, std::string& error) {
+    struct stat status {};
+    if (fstat(fd, &status) != 0) {
+        error = system_error("cannot inspect", name, errno);
+        return nullptr;
+    }
+    if (status.st_size < static_cast<off_t>(sizeof(shared_lock_block)) &&
+        ftruncate(fd, sizeof(shared_lock_block)) != 0) {
+        error = system_error("cannot size", name, errno);
+        return nullptr;
+    }
+    void* address =
+        mmap(nullptr, sizeof(shared_lock_block), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    if (address == MAP_FAILED) {
+        error = system_error("cannot map", name, errno);
+        return nullptr;
+    }
+    auto* block = static_cast<shared_lock_block*>(address);
+    if (block->magic.load(std::memory_order_acquire) == initialised_magic) return block;
+    if (!init_mutex(&block->mutex)) {
+        error = "cannot initialise the mutex in " + name;
+        munmap(address, sizeof(shared_lock_block));
+        return nullptr;
+    }
+    block->magic.store(initialised_magic, std::memory_order_release);
+    return block;
+}
+
+// Opens or creates the object and refuses one that another user made.
+shared_lock_block* open_block(const std::string& name, std::string& error) {
+    const int fd = shm_open(name.c_str(), O_RDWR | O_CREAT, owner_only);
+    if (fd < 0) {
+        error = system_error("cannot open", name, errno);
+        return nullptr;
+    }
+    shared_lock_block* block = nullptr;
+    struct stat status {};
+    if (fstat(fd, &status) != 0) {
+        error = system_error("cannot inspect", name, errno);
+    } else if (status.st_uid != geteuid()) {
+        error = "refusing " + name + ": it belongs to user " + std::to_string(status.st_uid);
+    } else if (flock(fd, LOCK_EX) != 0) {
+        error = system_error("cannot lock", name, errno);
+    } else {
+        block = map_and_initialise(fd, name, error);
+        flock(fd, LOCK_UN);
+    }
+    close(fd);  // the mapping keeps the object
+    return block;
+}
+
+}  // namespace
+
+named_lock_names default_lock_names() {
+    const std::string prefix = "/tessaly-" + std::to_string(geteuid()) + "-";
+    return named_lock_names{{prefix + "wbymutex", prefix + "hwndmutex"}};
+}
+
+named_locks::named_locks(named_lock_names names, lock_reports reports)
+    : names_(std::move(names)), reports_(std::move(reports)) {}
+
+named_locks::~named_locks() {
+    // The objects stay: another instance may be using them, and they are small and per user.
+    for (shared_lock_block* b : blocks_) {
+        if (b != nullptr) munmap(b, sizeof(shared_lock_block));
+    }
+}
+
+int named_locks::create_locks(int index) {
+    if (index < 0 || index > 1) return -1;
+    if (blocks_[index] != nullptr) return 0;
+    errors_[index].clear();
+    blocks_[index] = open_block(names_.names[index], errors_[index]);
+    return blocks_[index] != nullptr ? 0 : -1;
+}
+
+shared_lock_block* named_locks::block(int index) const {
+    return index == 0 || index == 1 ? blocks_[index] : nullptr;
+}
+
+void named_locks::take_through(shared_lock_block* b, std::string_view operation) {
+    if (b == nullptr) return;
+    const int result = pthread_mutex_lock(&b->mutex);
+    if (result != 0 && result != EOWNERDEAD) return;
+    note_taken(b);
+    if (result == EOWNERDEAD) {
+        // Without this the mutex is dead for good once we release it. What it guarded may be
+        // half updated; the user is told and the caller goes on as the owner.
+        pthread_mutex_consistent(&b->mutex);
+        if (reports_.abandoned) reports_.abandoned(operation);
+    }
+}
+
+void named_locks::release_through(shared_lock_block* b, std::string_view operation) {
+    const bool released =
+        b != nullptr && note_released(b) && pthread_mutex_unlock(&b->mutex) == 0;
+    if (!released && reports_.release_failed) reports_.release_failed(operation);
+}
+
+void named_locks::take_ownership_of_mutex_c(int index) {
+    take_through(block(index), "take_ownership_of_mutex_c");
+}
+
+void named_locks::take_ownership_of_mutex_f(int index) {
+    take_through(block(index), "take_ownership_of_mutex_f");
+}
+
+void named_locks::release_ownership_of_mutex_c(int index) {
+    release_through(block(index), "release_ownership_of_mutex_c");
+}
+
+void named_locks::release_ownership_of_mutex_f(int index) {
+    release_through(block(index), "release_ownership_of_mutex_f");
+}
+
+}  // namespace tessaly

@@ -1,0 +1,38 @@
+#include "shell/exit_sequence.h"
+
+#include <cstdio>
+
+#include "display/preferences.h"
+#include "resources/drawmenu.h"
+
+namespace tessaly {
+
+exit_decision exit_sequence(program_state& state, platform_services& services) {
+    if (state.run_in_progress && state.shared.run_state.load() == run_running) {
+        message_box_request r;
+        r.text = "Terminate optimization?";
+        r.caption = "Optimization still running";
+        r.icon = box_icon::none;
+        r.buttons = box_buttons::ok_cancel;
+        r.default_answer = box_answer::cancel;
+        if (services.boxes.show(r) == box_answer::ok) {
+            state.exit_after_stop = 1;
+            services.window.post_command(cmd_stop);
+        }
+        return exit_decision::stay;
+    }
+    if (state.shared.results_unsaved.load() != 0) {
+        message_box_request r;
+        r.text = "Your results have not been saved, exit program?";
+        r.caption = "Exiting program";
+        r.icon = box_icon::none;
+        r.buttons = box_buttons::yes_no;
+        r.default_answer = box_answer::no;
+        if (services.boxes.show(r) != box_answer::yes) return exit_decision::stay;
+    }
+    if (!state.temp_results_path.empty()) std::remove(state.temp_results_path.c_str());
+    save_names(state.app_directory, state.names_file, services.boxes);
+    return exit_decision::exit;
+}
+
+}  // namespace tessaly

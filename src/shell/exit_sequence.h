@@ -1,0 +1,17 @@
+// What Exit does before the window goes: never ends a running optimisation without the
+// user's OK and never loses unsaved results without the user's Yes.
+#pragma once
+
+#include "platform/platform.h"
+#include "shell/program_state.h"
+
+namespace tessaly {
+
+enum class exit_decision { exit, stay };
+
+// During a run that has not been asked to stop: asks, and on OK requests the stop with
+// exit_after_stop set, so that Stop brings Exit back. Otherwise asks about unsaved results;
+// on exit deletes the temporary results file and writes names.ini.
+exit_decision exit_sequence(program_state& state, platform_services& services);
+
+}  // namespace tessaly

@@ -1,0 +1,324 @@
+#include "shell/main_window.h"
+
+#include <unistd.h>
+
+#include <climits>
+#include <utility>
+
+#include "display/pickers.h"
+#include "display/wallpaper.h"
+#include "resources/drawmenu.h"
+#include "runctl/in_process_locks.h"
+#include "runctl/named_locks.h"
+#include "shell/about_box_dialog.h"
+#include "shell/configuration_commands.h"
+#include "shell/exit_sequence.h"
+#include "views/data_view.h"
+#include "views/error_graph.h"
+
+namespace tessaly {
+namespace {
+
+std::string working_directory() {
+    char buffer[PATH_MAX];
+    if (getcwd(buffer, sizeof buffer) == nullptr) return {};
+    return buffer;
+}
+
+// Takes one lock, or two in the given order, and releases them in the same order, as
+// painting does.
+class held_locks {
+public:
+    held_locks(lock_service* locks, int first, int second = -1)
+        : locks_(locks), order_{first, second} {
+        if (!locks_) return;
+        for (int lock : order_) {
+            if (lock >= 0) locks_->take(lock);
+        }
+    }
+    ~held_locks() {
+        if (!locks_) return;
+        for (int lock : order_) {
+            if (lock >= 0) locks_->release(lock);
+        }
+    }
+    held_locks(const held_locks&) = delete;
+    held_locks& operator=(const held_locks&) = delete;
+
+private:
+    lock_service* locks_;
+    int order_[2];
+};
+
+}  // namespace
+
+startup_services default_startup_services() {
+    startup_services s;
+    s.current_directory = working_directory;
+    s.set_builtin_defaults = set_builtin_defaults;
+    s.start_engine = [](engine& e, const std::string& path) { return start_engine(e, path); };
+    s.read_preferences = read_preferences;
+    s.create_locks = make_named_locks;
+    return s;
+}
+
+created_locks make_in_process_locks() {
+    created_locks c;
+    c.owner = std::make_unique<in_process_locks>();
+    c.engine_side = c.owner.get();
+    c.window_side = c.owner.get();
+    return c;
+}
+
+created_locks make_named_locks(message_boxes& boxes) {
+    auto report = [&boxes](const char* caption) {
+        return [&boxes, caption](std::string_view operation) {
+            message_box_request r;
+            r.text = std::string(operation);
+            r.caption = caption;
+            r.icon = box_icon::none;
+            r.buttons = box_buttons::ok;
+            r.default_answer = box_answer::ok;
+            boxes.show(r);
+        };
+    };
+    auto locks = std::make_unique<named_locks>(default_lock_names(),
+                                               lock_reports{report("Abandoned"), report("fail")});
+    locks->create_locks(wbymutex);
+    locks->create_locks(hwndmutex);
+    created_locks c;
+    c.engine_side = locks.get();
+    c.window_side = &locks->window_side();
+    c.owner = std::move(locks);
+    return c;
+}
+
+main_window::main_window(platform_services& services, startup_services startup)
+    : services_(services), startup_(std::move(startup)) {
+    state_.engine_ptr = std::make_unique<engine>(state_.shared);
+    install_commands();
+    install_screens();
+}
+
+void main_window::install_screens() {
+    // Painting holds both locks, so the results these views read stand still meanwhile.
+    screens_.set_view(cmd_view_data, [this](const view_context& v) {
+        draw_data_view(v, data_view_source{&state_.shared.results, state_.shared.solutions_found,
+                                           &state_.record, &state_.names()});
+    });
+    screens_.set_view(cmd_view_error, [this](const view_context& v) {
+        draw_error_graph(v, font_set_screen, state_.shared.results);
+    });
+}
+
+main_window::~main_window() = default;
+
+int main_window::create() {
+    // The start-up and preference files are looked up beside the working directory.
+    state_.app_directory = startup_.current_directory();
+    if (!state_.app_directory.empty()) state_.app_directory += "/";
+
+    engine& e = state_.eng();
+    startup_.set_builtin_defaults(e.settings, e.work.constraints, e.constants);
+    const int startup_status = startup_.start_engine(e, state_.app_directory + "ls_room.ini");
+    if (startup_status >= 0) copy_configuration_from_engine(e, state_.record);
+
+    // The host keeps the back buffer at the full-screen size; the views fill the client
+    // rectangle, which starts as the whole screen until the window reports its own.
+    state_.full_screen = services_.window.full_screen_size();
+    state_.client = rectangle{0, 0, state_.full_screen.width, state_.full_screen.height};
+
+    const int preference_status =
+        startup_.read_preferences(state_.app_directory, state_.display, state_.names_file);
+
+    created_locks locks = startup_.create_locks(services_.boxes);
+    state_.locks = std::move(locks.owner);
+    state_.shared.locks = locks.engine_side;
+    state_.window_locks = locks.window_side;
+
+    state_.view_mode = view_startup;
+    state_.results_file_mode = 0;
+    state_.shared.results_unsaved = 0;
+    state_.temp_results_path.clear();
+    state_.exit_after_stop = 0;
+    state_.display.display_scheme = scheme_color;
+    state_.record.independent[0].name_index = 1;
+    state_.record.dependent[0].name_index = 2;
+    state_.only_best = 0;
+
+    const bool failed = startup_status < 0 || preference_status < 0;
+    if (startup_status < 0) report_startup_failure(startup_file_message);
+    if (preference_status < 0) report_startup_failure(preference_file_message);
+    if (failed) {
+        services_.window.destroy();
+        return -1;
+    }
+    return 0;
+}
+
+void main_window::report_startup_failure(const char* text) {
+    message_box_request r;
+    r.text = text;
+    r.caption = startup_caption;
+    r.icon = box_icon::warning;
+    r.buttons = box_buttons::ok;
+    r.default_answer = box_answer::ok;
+    services_.boxes.show(r);
+}
+
+void main_window::show_start_screen() {
+    refresh_preference_checks(services_.window, which_menu::menu_bar, state_.preferences());
+    redraw();
+}
+
+void main_window::redraw() {
+    held_locks held(state_.window_locks, hwndmutex);
+    services_.window.invalidate();
+}
+
+int main_window::toggle_item(int position, int command) {
+    return tessaly::toggle_item(services_.window, services_.boxes, position, command);
+}
+
+void main_window::set_command(int command, std::function<void()> handler) {
+    commands_[command] = std::move(handler);
+}
+
+void main_window::command_then_redraw(int command, std::function<void()> action) {
+    commands_[command] = [this, action = std::move(action)] {
+        action();
+        redraw();
+    };
+}
+
+void main_window::select_display_scheme(int32_t scheme) {
+    // The back buffer takes the scheme's background and text colours at the next paint.
+    state_.display.display_scheme = scheme;
+}
+
+void main_window::install_commands() {
+    program_state& s = state_;
+    display_state& d = s.display;
+
+    commands_[cmd_exit] = [this] {
+        if (exit_sequence(state_, services_) == exit_decision::exit) {
+            services_.window.destroy();
+        } else {
+            redraw();
+        }
+    };
+    command_then_redraw(cmd_load_configuration, [this] {
+        load_configuration(state_, services_, [this] { redraw(); });
+    });
+    command_then_redraw(cmd_save_configuration, [this] { save_configuration(state_, services_); });
+    commands_[cmd_stop] = [this] {
+        {
+            held_locks held(state_.window_locks, hwndmutex);
+            state_.shared.run_state = run_stop_requested;
+        }
+        if (state_.exit_after_stop == 1) {
+            services_.window.post_command(cmd_exit);
+        } else {
+            redraw();
+        }
+    };
+    for (int view = cmd_view_data; view <= cmd_view_error; ++view) {
+        command_then_redraw(view, [&s, view] { s.view_mode = view; });
+    }
+
+    command_then_redraw(cmd_metric_units,
+                        [this, &s] { s.preferences().metric_units = toggle_item(menu_edit, cmd_metric_units); });
+    command_then_redraw(cmd_more_wallpaper,
+                        [this, &s] { s.preferences().more_wallpaper = toggle_item(menu_edit, cmd_more_wallpaper); });
+    command_then_redraw(cmd_frequency_grid,
+                        [this, &s] { s.preferences().frequency_grid = toggle_item(menu_edit, cmd_frequency_grid); });
+    command_then_redraw(cmd_extreme_starts, [this, &s] {
+        s.eng().settings.extreme_starts = toggle_item(menu_define, cmd_extreme_starts);
+    });
+    command_then_redraw(cmd_repeatable_starts, [this, &s] {
+        s.eng().settings.repeatable_starts = toggle_item(menu_define, cmd_repeatable_starts);
+    });
+    command_then_redraw(cmd_frequency_based_modal, [this, &s] {
+        s.eng().settings.frequency_based_modal = toggle_item(menu_define, cmd_frequency_based_modal);
+    });
+
+    const std::pair<int, colour_item> colour_commands[] = {
+        {cmd_background_colour, colour_item::background},
+        {cmd_text_colour, colour_item::text},
+        {cmd_best_spectra_colour, colour_item::best},
+        {cmd_worst_spectra_colour, colour_item::worst},
+        {cmd_current_spectra_colour, colour_item::current},
+        {cmd_logo_colour, colour_item::logo},
+        {cmd_frequency_grid_colour, colour_item::grid},
+    };
+    for (const auto& [command, item] : colour_commands) {
+        command_then_redraw(command, [this, &d, item = item] { pick_colour(services_.common, d, item); });
+    }
+    command_then_redraw(cmd_font, [this, &d] { pick_screen_font(services_.common, d); });
+    command_then_redraw(cmd_save_preferences,
+                        [this, &s] { save_colours(s.app_directory, s.display, services_.boxes); });
+    for (int command = cmd_display_color; command <= cmd_display_black_on_white; ++command) {
+        command_then_redraw(command, [this, command] { select_display_scheme(command - cmd_display_color); });
+    }
+    commands_[cmd_about] = [this] { show_about_box(services_.dialogs); };
+}
+
+void main_window::on_command(int command) {
+    const auto it = commands_.find(command);
+    if (it == commands_.end()) return;  // not a command of this window (yet)
+    // Copied: a handler may replace itself or post further commands while it runs.
+    const std::function<void()> handler = it->second;
+    handler();
+}
+
+void main_window::on_erase(canvas& back_buffer, const rectangle& update) {
+    if (state_.view_mode < 0) return;
+    held_locks held(state_.window_locks, hwndmutex);
+    back_buffer.fill_rectangle(update, state_.display.current().background_brush);
+}
+
+void main_window::on_paint(canvas& back_buffer, const rectangle& update) {
+    if (state_.view_mode < 0) return;
+    // The engine's results must not change under a view, and no other drawing may interleave.
+    held_locks held(state_.window_locks, wbymutex, hwndmutex);
+    display_state& d = state_.display;
+    const colour_set& colours = d.current();
+    back_buffer.fill_rectangle(update, colours.background_brush);
+    back_buffer.set_text_colour(colours.text_colour);
+    back_buffer.set_text_align(text_align_vertical::top, text_align_horizontal::left);
+
+    const screen_entry* screen = screens_.find(state_.view_mode);
+    if (!screen) return;
+    const bool wallpaper = screen->wallpaper == wallpaper_rule::always ||
+                           (screen->wallpaper == wallpaper_rule::with_more_wallpaper &&
+                            state_.preferences().more_wallpaper == 1);
+    if (wallpaper) draw_wallpaper(back_buffer, state_.client, colours);
+    if (screen->draw) {
+        const rectangle area{0, 0, state_.client.width(), state_.client.height()};
+        screen->draw(view_context{back_buffer, area, colours, d.font_sets[font_set_screen], d.cursor,
+                                  state_.preferences()});
+    }
+}
+
+void main_window::on_resize(const rectangle& client) {
+    state_.client = client;
+    redraw();
+}
+
+void main_window::on_close_requested() { services_.window.post_command(cmd_exit); }
+
+void main_window::on_right_click(int x, int y) {
+    refresh_preference_checks(services_.window, which_menu::right_click, state_.preferences());
+    services_.window.show_popup_menu(x, y);
+}
+
+int run_main_window(platform_services& services, const std::function<void(window_events&)>& attach,
+                    const std::function<int()>& message_loop, startup_services startup) {
+    main_window window(services, std::move(startup));
+    attach(window);
+    if (window.create() != 0) return 0;
+    window.show_start_screen();
+    return message_loop();
+}
+
+}  // namespace tessaly

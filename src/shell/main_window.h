@@ -1,0 +1,113 @@
+// The main window's logic over the platform: the creation handler, the command table, the
+// menus' toggles, the right-click menu, the exit sequence, and painting by view_mode. The
+// host (Qt, or the scripted one in tests) calls the window_events; everything the window
+// shows or asks goes back through platform_services.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "config/startup_data.h"
+#include "display/preferences.h"
+#include "platform/platform.h"
+#include "platform/window_events.h"
+#include "runctl/lock_service.h"
+#include "shell/menu_commands.h"
+#include "shell/program_state.h"
+#include "shell/screen_table.h"
+
+namespace tessaly {
+
+// The shared-state locks as made at creation: one owner, seen through an engine side and a
+// window side (the same object for in-process locks).
+struct created_locks {
+    std::unique_ptr<lock_service> owner;
+    lock_service* engine_side = nullptr;
+    lock_service* window_side = nullptr;
+};
+
+// In-process locks, for a window that shares its results with nobody outside the program.
+created_locks make_in_process_locks();
+// The system-wide named locks of the user; an abandoned lock and a failed release are
+// reported in message boxes.
+created_locks make_named_locks(message_boxes& boxes);
+
+// The steps of the creation handler that reach outside the window. The defaults are the
+// real ones; tests replace single steps to watch their order or make them fail.
+struct startup_services {
+    std::function<std::string()> current_directory;
+    std::function<void(run_settings&, constraint_settings&, acoustic_constants&)> set_builtin_defaults;
+    std::function<int(engine&, const std::string&)> start_engine;
+    std::function<int(const std::string&, display_state&, names_file_contents&)> read_preferences;
+    // Both shared-state locks, wbymutex then hwndmutex; trouble with them is shown in
+    // `boxes`.
+    std::function<created_locks(message_boxes& boxes)> create_locks;
+};
+
+startup_services default_startup_services();
+
+constexpr const char* startup_caption = "Initialization file problem";
+constexpr const char* startup_file_message =
+    "Can not find or read file ls_room.ini in application directory, program closing down ...";
+constexpr const char* preference_file_message =
+    "Can not find or read file colors.ini or names.ini in application directory, program "
+    "closing down ...";
+
+class main_window final : public window_events {
+public:
+    main_window(platform_services& services, startup_services startup = default_startup_services());
+    ~main_window() override;
+    main_window(const main_window&) = delete;
+    main_window& operator=(const main_window&) = delete;
+
+    // The creation handler. 0 when the window is ready; -1 when a start-up file failed: the
+    // messages were shown and the window destroyed.
+    int create();
+    // After the window is shown: the preference check marks of the menu bar, then a redraw.
+    void show_start_screen();
+
+    // window_events
+    void on_command(int command) override;
+    void on_erase(canvas& back_buffer, const rectangle& update) override;
+    void on_paint(canvas& back_buffer, const rectangle& update) override;
+    void on_resize(const rectangle& client) override;
+    void on_close_requested() override;
+    void on_right_click(int x, int y) override;
+
+    // Invalidates the whole client area under hwndmutex.
+    void redraw();
+    int toggle_item(int position, int command);
+
+    // Parts built later add their commands and screens here. A command handler does its own
+    // redraw when it needs one.
+    void set_command(int command, std::function<void()> handler);
+    screen_table& screens() { return screens_; }
+
+    program_state& state() { return state_; }
+    platform_services& services() { return services_; }
+
+private:
+    void install_commands();
+    void install_screens();
+    void command_then_redraw(int command, std::function<void()> action);
+    void select_display_scheme(int32_t scheme);
+    void report_startup_failure(const char* text);
+
+    platform_services& services_;
+    startup_services startup_;
+    program_state state_;
+    screen_table screens_;
+    std::unordered_map<int, std::function<void()>> commands_;
+};
+
+// The program's entry for the GUI main: creates the window's logic, hands it to the host
+// through `attach` (which connects the host's events to it), runs the creation handler and,
+// when it succeeded, shows the start screen and runs `message_loop`, whose result is the
+// exit code. A failed start ends with 0 without entering the loop.
+int run_main_window(platform_services& services, const std::function<void(window_events&)>& attach,
+                    const std::function<int()>& message_loop,
+                    startup_services startup = default_startup_services());
+
+}  // namespace tessaly

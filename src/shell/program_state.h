@@ -1,0 +1,53 @@
+// The state the main window owns for the whole program: the engine and what it shares with
+// a run, the configuration record, the names and preferences, the screen shown and the
+// window-level flags.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "config/configuration.h"
+#include "display/display_state.h"
+#include "display/preference_files.h"
+#include "optimizer/engine.h"
+#include "optimizer/optimization_results.h"
+#include "platform/canvas.h"
+#include "runctl/lock_service.h"
+
+namespace tessaly {
+
+struct program_state {
+    std::string app_directory;  // the working directory at start, ending in "/"
+    int32_t view_mode = -1;     // -1 until the creation handler has finished
+    int32_t exit_after_stop = 0;
+    int32_t results_file_mode = 0;
+    std::string temp_results_path;
+    int32_t only_best = 0;    // Room and Spectra views: only the best arrangement
+    int32_t wizard_used = 0;
+    // The path last chosen in either configuration file dialog; both start from it.
+    std::string configuration_path;
+
+    rectangle client{0, 0, 0, 0};  // last reported client rectangle
+    text_size full_screen{0, 0};
+
+    room_configuration record{};     // the configuration record
+    names_file_contents names_file;  // the name list and the print settings (names.ini)
+    display_state display;
+
+    shared_run shared;
+    std::unique_ptr<engine> engine_ptr;  // run settings live in the engine: engine_ptr->settings
+    // The two shared-state locks. The engine takes them through `shared.locks`, the window
+    // through `window_locks`: the same locks, reporting trouble under their side's names.
+    std::unique_ptr<lock_service> locks;
+    lock_service* window_locks = nullptr;
+    // A worker thread is running an optimisation (set by whoever starts and ends it).
+    std::atomic<bool> run_in_progress{false};
+
+    engine& eng() { return *engine_ptr; }
+    speaker_name_list& names() { return names_file.names; }
+    preference_flags& preferences() { return display.stored.flags; }
+};
+
+}  // namespace tessaly

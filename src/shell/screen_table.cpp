@@ -1,0 +1,34 @@
+#include "shell/screen_table.h"
+
+#include <utility>
+
+#include "resources/drawmenu.h"
+#include "views/startup_view.h"
+
+namespace tessaly {
+
+screen_table::screen_table() {
+    entries_[view_startup] = {wallpaper_rule::always, draw_startup_view};
+    entries_[view_defining] = {wallpaper_rule::always, {}};
+    entries_[cmd_view_data] = {wallpaper_rule::with_more_wallpaper, {}};
+    entries_[cmd_view_room] = {wallpaper_rule::with_more_wallpaper, {}};
+    // Spectra and the error graph fill the screen with curves: no wallpaper under them.
+    entries_[cmd_view_spectra] = {wallpaper_rule::never, {}};
+    entries_[cmd_view_configuration] = {wallpaper_rule::with_more_wallpaper, {}};
+    entries_[cmd_view_wizard_info] = {wallpaper_rule::with_more_wallpaper, {}};
+    entries_[cmd_view_grp] = {wallpaper_rule::with_more_wallpaper, {}};
+    entries_[cmd_view_error] = {wallpaper_rule::never, {}};
+}
+
+void screen_table::set_view(int view_mode, std::function<void(const view_context&)> draw) {
+    entries_[view_mode].draw = std::move(draw);
+}
+
+void screen_table::set_entry(int view_mode, screen_entry entry) { entries_[view_mode] = std::move(entry); }
+
+const screen_entry* screen_table::find(int view_mode) const {
+    const auto it = entries_.find(view_mode);
+    return it == entries_.end() ? nullptr : &it->second;
+}
+
+}  // namespace tessaly

@@ -1,0 +1,33 @@
+// The Data view: the best, worst and last error values, the number of solutions found and
+// the coordinates of the listener and of every loudspeaker in the best arrangement so far.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "config/configuration.h"
+#include "optimizer/optimization_results.h"
+#include "platform/canvas.h"
+#include "display/view_context.h"
+
+namespace tessaly {
+
+// What the Data view reads. Painting holds both locks while it does, so the engine's results
+// cannot change under it.
+struct data_view_source {
+    const optimization_results* results = nullptr;
+    int32_t solutions_found = 0;
+    const room_configuration* configuration = nullptr;  // the configuration record
+    const speaker_name_list* names = nullptr;
+};
+
+// The label in front of loudspeaker `number` (from 1 within its kind): its name with
+// " (ILS%d): ( " or " (DLS%d): ( ", or the generic wording when it has none.
+std::string loudspeaker_label(bool dependent, int number, int32_t name_index,
+                              const speaker_name_list& names);
+
+// Draws into the view's rectangle with its fonts, the scheme's text pen and the units of its
+// preferences.
+void draw_data_view(const view_context& view, const data_view_source& source);
+
+}  // namespace tessaly

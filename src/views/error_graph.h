@@ -1,0 +1,20 @@
+// The error-progress graph: the error parameter of every recorded evaluation against the
+// evaluation number, with its axes, labels and the curve in the best-spectrum pen.
+#pragma once
+
+#include "optimizer/optimization_results.h"
+#include "platform/canvas.h"
+#include "display/view_context.h"
+
+namespace tessaly {
+
+// Fewer history entries than this leave too short an x span to scale the graph by.
+constexpr int error_graph_min_entries = 4;
+
+// Draws into the view's rectangle. `font_set_index` says whose fonts the view holds
+// (font_set_screen or font_set_printer): on paper the frame reaches the rectangle's bottom,
+// on the screen it stops short of it.
+void draw_error_graph(const view_context& view, int font_set_index,
+                      const optimization_results& results);
+
+}  // namespace tessaly

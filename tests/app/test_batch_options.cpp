@@ -1,0 +1,165 @@
+// The command line of tessaly-batch: every option, its range check and its message, and the
+// arrangement text of --evaluate.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/batch_options.h"
+
+namespace tessaly {
+namespace {
+
+bool parse(std::vector<std::string> args, batch_options& o, std::string& error) {
+    return parse_batch_options(args, o, error);
+}
+
+// Every option reaches its field; the weights split into short and long term.
+TEST(batch_options, every_option_sets_its_field) {
+    batch_options o;
+    std::string error;
+    ASSERT_TRUE(parse({"--config", "a.roi", "--data-dir", "/data", "--results", "r.txt", "--solutions", "7",
+                       "--no-confirm", "--repeatable", "--no-extreme", "--frequency-based", "--iterations",
+                       "250", "--tolerance", "0.001", "--termination", "10", "--weights", "30", "--band",
+                       "40", "250", "--json", "--quiet"},
+                      o, error))
+        << error;
+    EXPECT_EQ(o.config_path, "a.roi");
+    EXPECT_EQ(o.data_dir, "/data");
+    EXPECT_EQ(o.results_path, "r.txt");
+    EXPECT_TRUE(o.json);
+    EXPECT_TRUE(o.quiet);
+
+    run_settings s{};
+    s.solutions = 2;
+    s.confirm_factor = 2;
+    s.extreme_starts = 1;
+    apply_overrides(o, s);
+    EXPECT_EQ(s.solutions, 7);
+    EXPECT_EQ(s.confirm_factor, 1);
+    EXPECT_EQ(s.repeatable_starts, 1);
+    EXPECT_EQ(s.extreme_starts, 0);
+    EXPECT_EQ(s.frequency_based_modal, 1);
+    EXPECT_EQ(s.max_iterations, 250);
+    EXPECT_FLOAT_EQ(s.error_tolerance, 0.001f);
+    EXPECT_EQ(s.termination_mode, 10);
+    EXPECT_EQ(s.weight_short_term, 30);
+    EXPECT_EQ(s.weight_long_term, 70);
+    EXPECT_FLOAT_EQ(s.frequency_low, 40.0f);
+    EXPECT_FLOAT_EQ(s.frequency_high, 250.0f);
+}
+
+// The opposite switches, the defaults of the paths, and settings left alone without options.
+TEST(batch_options, opposite_switches_and_defaults) {
+    batch_options o;
+    std::string error;
+    ASSERT_TRUE(parse({"--confirm", "--extreme", "--time-based", "--no-repeatable"}, o, error)) << error;
+    EXPECT_EQ(o.data_dir, ".");
+    EXPECT_TRUE(o.config_path.empty());
+    EXPECT_TRUE(o.results_path.empty());
+    EXPECT_FALSE(o.evaluate.has_value());
+    run_settings s{};
+    s.confirm_factor = 1;
+    s.frequency_based_modal = 1;
+    s.repeatable_starts = 1;
+    s.max_iterations = 500;
+    apply_overrides(o, s);
+    EXPECT_EQ(s.confirm_factor, 2);
+    EXPECT_EQ(s.extreme_starts, 1);
+    EXPECT_EQ(s.frequency_based_modal, 0);
+    EXPECT_EQ(s.repeatable_starts, 0);
+    EXPECT_EQ(s.max_iterations, 500);
+
+    batch_options h;
+    ASSERT_TRUE(parse({"--help"}, h, error));
+    EXPECT_TRUE(h.help);
+}
+
+struct bad_case {
+    const char* name;
+    std::vector<std::string> args;
+    const char* message_part;
+};
+
+// Each value outside its range, each malformed value and each unknown option is refused with
+// a message that names the option.
+TEST(batch_options, bad_arguments_are_refused_with_a_message) {
+    const bad_case cases[] = {
+        {"solutions_zero", {"--solutions", "0"}, "--solutions"},
+        {"solutions_100", {"--solutions", "100"}, "1 to 99"},
+        {"solutions_text", {"--solutions", "two"}, "whole number"},
+        {"iterations_9", {"--iterations", "9"}, "10 to 10000"},
+        {"iterations_10001", {"--iterations", "10001"}, "--iterations"},
+        {"tolerance_zero", {"--tolerance", "0"}, "--tolerance"},
+        {"tolerance_above_one", {"--tolerance", "1.5"}, "1e-10 to 1.0"},
+        {"tolerance_text", {"--tolerance", "small"}, "--tolerance"},
+        {"termination_5", {"--termination", "5"}, "1 (within 1 mm), 10"},
+        {"termination_0", {"--termination", "0"}, "--termination"},
+        {"weights_101", {"--weights", "101"}, "0 to 100"},
+        {"weights_negative", {"--weights", "-1"}, "--weights"},
+        {"band_low_19", {"--band", "19", "300"}, "--band LOW"},
+        {"band_low_201", {"--band", "201", "300"}, "--band LOW"},
+        {"band_high_301", {"--band", "20", "301"}, "--band HIGH"},
+        {"band_high_79", {"--band", "20", "79"}, "--band HIGH"},
+        {"band_too_narrow", {"--band", "200", "249"}, "50 Hz above"},
+        {"band_missing_high", {"--band", "20"}, "needs a value"},
+        {"band_fraction", {"--band", "20.5", "300"}, "whole number"},
+        {"config_missing_value", {"--config"}, "--config needs a value"},
+        {"unknown", {"--fast"}, "unknown option \"--fast\""},
+        {"evaluate_and_save", {"--evaluate", "1,1,1;2,2,1", "--save-config", "x.roi"}, "together"},
+    };
+    for (const bad_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        batch_options o;
+        std::string error;
+        EXPECT_FALSE(parse(c.args, o, error));
+        EXPECT_NE(error.find(c.message_part), std::string::npos) << error;
+    }
+}
+
+// The limits themselves are accepted.
+TEST(batch_options, range_limits_are_accepted) {
+    batch_options o;
+    std::string error;
+    EXPECT_TRUE(parse({"--solutions", "1", "--iterations", "10", "--tolerance", "1e-10", "--weights", "0",
+                       "--band", "200", "250"},
+                      o, error))
+        << error;
+    EXPECT_TRUE(parse({"--solutions", "99", "--iterations", "10000", "--tolerance", "1.0", "--weights", "100",
+                       "--band", "20", "300", "--termination", "1"},
+                      o, error))
+        << error;
+    EXPECT_EQ(*o.termination_mode, 1);
+}
+
+// The arrangement text: triples separated by ';', blanks allowed, the listener last.
+TEST(batch_options, arrangement_text) {
+    float v[6] = {};
+    std::string error;
+    ASSERT_TRUE(parse_arrangement("1.2, 0.8,0.305; 3,2.1335,1.14", 2, v, error)) << error;
+    const float expected[6] = {1.2f, 0.8f, 0.305f, 3.0f, 2.1335f, 1.14f};
+    for (int j = 0; j < 6; ++j) EXPECT_FLOAT_EQ(v[j], expected[j]);
+
+    EXPECT_FALSE(parse_arrangement("1,2,3", 2, v, error));
+    EXPECT_NE(error.find("needs 2 positions"), std::string::npos) << error;
+    EXPECT_FALSE(parse_arrangement("1,2;3,2,1", 2, v, error));
+    EXPECT_NE(error.find("loudspeaker 1"), std::string::npos) << error;
+    EXPECT_FALSE(parse_arrangement("1,2,3;3,x,1", 2, v, error));
+    EXPECT_NE(error.find("the listener"), std::string::npos) << error;
+}
+
+// --help names every option and every exit status.
+TEST(batch_options, usage_lists_every_option_and_exit_status) {
+    const std::string usage = batch_usage();
+    for (const char* option : {"--config", "--data-dir", "--results", "--save-config", "--evaluate", "--json",
+                               "--quiet", "--help", "--solutions", "--confirm", "--no-confirm", "--repeatable",
+                               "--no-repeatable", "--extreme", "--no-extreme", "--frequency-based",
+                               "--time-based", "--iterations", "--tolerance", "--termination", "--weights",
+                               "--band"})
+        EXPECT_NE(usage.find(option), std::string::npos) << option;
+    for (const char* status : {"  0  ", "  2  ", "  3  ", "  4  ", "  5  "})
+        EXPECT_NE(usage.find(status), std::string::npos) << status;
+}
+
+}  // namespace
+}  // namespace tessaly

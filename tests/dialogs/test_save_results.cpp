@@ -1,0 +1,357 @@
+#include "dialogs/save_results.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+
+#include "resources/drawmenu.h"
+#include "support/scripted_common_dialogs.h"
+#include "support/scripted_dialog_host.h"
+#include "support/scripted_message_boxes.h"
+
+namespace tessaly {
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const question_dialog = "File save after";
+const char* const options_dialog = "Save results";
+const char* const results_text = "\"Solution\",\"Error\"\n1,2.5\n";
+
+// A step that looks at the controls in the middle of a script.
+dialog_step inspect(std::function<void(scripted_controls&)> look) { return dialog_step(std::move(look)); }
+
+std::string read_file(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void write_file(const fs::path& p, const std::string& text) {
+    std::ofstream(p, std::ios::binary) << text;
+}
+
+// Each test gets its own temporary directory (as $TMPDIR) and a folder for the user's files.
+class save_results_test : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/tessaly-save-results-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        root_ = pattern;
+        temp_dir_ = root_ / "tmp";
+        user_dir_ = root_ / "user";
+        fs::create_directories(temp_dir_);
+        fs::create_directories(user_dir_);
+        if (const char* old = std::getenv("TMPDIR")) old_tmpdir_ = old;
+        setenv("TMPDIR", temp_dir_.c_str(), 1);
+    }
+    void TearDown() override {
+        if (old_tmpdir_) setenv("TMPDIR", old_tmpdir_->c_str(), 1);
+        else unsetenv("TMPDIR");
+        fs::remove_all(root_);
+    }
+
+    // What the worker and the engine do for a run: take the path, write results, mark them.
+    std::string run_that_writes(const std::string& text = results_text) {
+        const std::string path = saver_.results_path_for_run();
+        write_file(path, text);
+        unsaved_ = 1;
+        return path;
+    }
+
+    std::atomic<int32_t> unsaved_{0};
+    scripted_message_boxes boxes_;
+    scripted_dialog_host dialogs_;
+    scripted_common_dialogs common_;
+    save_results saver_{unsaved_, boxes_, dialogs_, common_};
+    fs::path root_, temp_dir_, user_dir_;
+    std::optional<std::string> old_tmpdir_;
+};
+
+// At start no results file is chosen and no temporary file exists.
+TEST_F(save_results_test, starts_with_no_file_chosen) {
+    EXPECT_EQ(saver_.state().results_file_mode, results_mode_none);
+    EXPECT_EQ(saver_.state().results_file_name, "No name set");
+    EXPECT_TRUE(saver_.state().temp_results_path.empty());
+    EXPECT_FALSE(results_file_chosen("No name set"));
+    EXPECT_FALSE(results_file_chosen(""));
+    EXPECT_TRUE(results_file_chosen("/home/someone/results.txt"));
+}
+
+// A run with no file chosen writes a new, empty "tsy" file in the temporary directory and
+// moves to mode 2.
+TEST_F(save_results_test, run_without_a_name_gets_a_fresh_temporary_file) {
+    const std::string path = saver_.results_path_for_run();
+    EXPECT_EQ(fs::path(path).parent_path(), temp_dir_);
+    EXPECT_EQ(fs::path(path).filename().string().rfind("tsy", 0), 0u) << path;
+    EXPECT_TRUE(fs::exists(path));
+    EXPECT_EQ(fs::file_size(path), 0u);
+    EXPECT_LT(path.size(), static_cast<size_t>(max_results_path));
+    EXPECT_EQ(saver_.state().temp_results_path, path);
+    EXPECT_EQ(saver_.state().results_file_mode, results_mode_temporary);
+}
+
+// Two runs in a row without saving: the second run's file is new and the first is deleted.
+TEST_F(save_results_test, second_run_deletes_the_first_temporary_file) {
+    const std::string first = run_that_writes();
+    const std::string second = saver_.results_path_for_run();
+    EXPECT_NE(first, second);
+    EXPECT_FALSE(fs::exists(first));
+    EXPECT_TRUE(fs::exists(second));
+    EXPECT_EQ(fs::file_size(second), 0u) << "results_path_for_run hands out an empty file";
+    EXPECT_EQ(saver_.state().temp_results_path, second);
+}
+
+// With a named file chosen the engine writes that file and no temporary file is made.
+TEST_F(save_results_test, run_into_a_named_file_uses_that_name) {
+    const std::string named = (user_dir_ / "results.txt").string();
+    saver_.state().results_file_name = named;
+    saver_.state().results_file_mode = results_mode_named;
+    EXPECT_EQ(saver_.results_path_for_run(), named);
+    EXPECT_EQ(saver_.state().results_file_mode, results_mode_named);
+    EXPECT_TRUE(saver_.state().temp_results_path.empty());
+    EXPECT_TRUE(fs::is_empty(temp_dir_));
+}
+
+// Without a usable $TMPDIR the temporary file goes to /tmp; a directory whose name would make
+// the path too long for the engine is not used either.
+TEST_F(save_results_test, temporary_directory_falls_back_to_tmp) {
+    struct row {
+        const char* name;
+        std::optional<std::string> tmpdir;
+    };
+    const row rows[] = {
+        {"unset", std::nullopt},
+        {"empty", std::string()},
+        {"too_long", "/" + std::string(300, 'd')},
+    };
+    for (const row& r : rows) {
+        if (r.tmpdir) setenv("TMPDIR", r.tmpdir->c_str(), 1);
+        else unsetenv("TMPDIR");
+        const std::string path = saver_.results_path_for_run();
+        EXPECT_EQ(fs::path(path).parent_path(), fs::path("/tmp")) << r.name;
+        EXPECT_TRUE(fs::exists(path)) << r.name;
+        saver_.delete_temp_results_file();
+    }
+}
+
+// At exit the temporary file goes; with none there is nothing to do.
+TEST_F(save_results_test, exit_deletes_the_temporary_file) {
+    saver_.delete_temp_results_file();
+    const std::string path = run_that_writes();
+    saver_.delete_temp_results_file();
+    EXPECT_FALSE(fs::exists(path));
+    EXPECT_TRUE(saver_.state().temp_results_path.empty());
+}
+
+// The Save As dialog asks with the results title, filter and extension, starts from the
+// current name and folder, prompts before overwriting, and its choice becomes the name.
+TEST_F(save_results_test, choose_results_file_asks_and_takes_the_choice) {
+    const std::string chosen = (user_dir_ / "mine.txt").string();
+    common_.answer_save(chosen);
+    EXPECT_EQ(saver_.choose_results_file(), 1);
+    ASSERT_EQ(common_.save_requests().size(), 1u);
+    const file_dialog_request& r = common_.save_requests()[0];
+    EXPECT_EQ(r.title, "Save results filename");
+    EXPECT_EQ(r.filter_name, "Comma and \"\" delimiated files (*.txt)");
+    EXPECT_EQ(r.filter_pattern, "*.txt");
+    EXPECT_EQ(r.default_extension, "txt");
+    EXPECT_EQ(r.initial_name, "No name set");
+    EXPECT_EQ(r.initial_folder, fs::current_path().string());
+    EXPECT_TRUE(r.overwrite_prompt);
+    EXPECT_EQ(saver_.state().results_file_name, chosen);
+}
+
+// A cancelled file dialog leaves every name and mode unchanged.
+TEST_F(save_results_test, cancelled_file_dialog_changes_nothing) {
+    saver_.state().results_file_mode = results_mode_saved;
+    common_.answer_save(std::nullopt);
+    EXPECT_EQ(saver_.choose_results_file(), 0);
+    EXPECT_EQ(saver_.state().results_file_name, "No name set");
+    EXPECT_EQ(saver_.state().results_file_mode, results_mode_saved);
+}
+
+// After a run with no file chosen, Save offers the question with the options preselected;
+// saving the previous run copies the file, deletes the temporary one, marks the results
+// saved, and a second Save goes straight to the options dialog.
+TEST_F(save_results_test, saving_after_a_run_copies_the_temporary_file) {
+    const std::string temp = run_that_writes();
+    const std::string chosen = (user_dir_ / "kept.txt").string();
+    bool options_preselected = false;
+    bool previous_preselected = true;
+    dialogs_.expect(question_dialog,
+                    {inspect([&](scripted_controls& c) {
+                         options_preselected = c.checked(ctl_save_after_next_run_options);
+                         previous_preselected = c.checked(ctl_save_after_previous_run);
+                     }),
+                     "check 101", "press 1"});
+    common_.answer_save(chosen);
+    saver_.save_results_command();
+
+    ASSERT_EQ(dialogs_.runs().size(), 1u);
+    EXPECT_EQ(dialogs_.runs()[0].caption, "Save results");
+    EXPECT_EQ(dialogs_.runs()[0].result, ctl_save_after_previous_run);
+    EXPECT_TRUE(options_preselected);
+    EXPECT_FALSE(previous_preselected);
+
+    EXPECT_EQ(read_file(chosen), results_text);
+    EXPECT_FALSE(fs::exists(temp));
+    EXPECT_TRUE(saver_.state().temp_results_path.empty());
+    EXPECT_TRUE(saver_.state().results_file_name.empty());
+    EXPECT_EQ(unsaved_, 0);
+    EXPECT_EQ(saver_.state().results_file_mode, results_mode_saved);
+    EXPECT_TRUE(boxes_.shown().empty());
+
+    dialogs_.expect(options_dialog, {"press 1"});
+    saver_.save_results_command();
+    ASSERT_EQ(dialogs_.runs().size(), 2u);
+    EXPECT_EQ(dialogs_.runs()[1].name, options_dialog);
+    EXPECT_EQ(dialogs_.runs()[1].caption, "Save all results and configuration");
+    EXPECT_EQ(dialogs_.pending_scripts(), 0);
+}
+
+// Saving replaces a file that is already there.
+TEST_F(save_results_test, saving_replaces_an_existing_file) {
+    run_that_writes();
+    const fs::path chosen = user_dir_ / "old.txt";
+    write_file(chosen, std::string(1000, 'x'));
+    dialogs_.expect(question_dialog, {"check 101", "press 1"});
+    common_.answer_save(chosen.string());
+    saver_.save_results_command();
+    EXPECT_EQ(read_file(chosen), results_text);
+}
+
+// The question's own answers: OK with the options selected opens the options dialog,
+// Cancel ends everything, and a cancelled file dialog keeps the unsaved results.
+TEST_F(save_results_test, question_answers_that_do_not_save) {
+    struct row {
+        const char* name;
+        std::vector<std::string> steps;
+        bool cancel_file_dialog;
+        std::vector<std::string> dialogs_opened;
+    };
+    const row rows[] = {
+        {"ok_with_options", {"press 1"}, false, {question_dialog, options_dialog}},
+        {"options_after_changing_mind", {"check 101", "check 102", "press 1"}, false,
+         {question_dialog, options_dialog}},
+        {"cancel", {"check 101", "press 2"}, false, {question_dialog}},
+        {"escape", {"check 101", "cancel"}, false, {question_dialog}},
+        {"file_dialog_cancelled", {"check 101", "press 1"}, true, {question_dialog}},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        scripted_dialog_host dialogs;
+        scripted_common_dialogs common;
+        std::atomic<int32_t> unsaved{1};
+        save_results saver(unsaved, boxes_, dialogs, common);
+        const std::string temp = saver.results_path_for_run();
+        dialog_script question(r.steps.begin(), r.steps.end());
+        dialogs.expect(question_dialog, question);
+        if (r.dialogs_opened.size() > 1) dialogs.expect(options_dialog, {"press 1"});
+        if (r.cancel_file_dialog) common.answer_save(std::nullopt);
+        saver.save_results_command();
+
+        std::vector<std::string> opened;
+        for (const dialog_run& run : dialogs.runs()) opened.push_back(run.name);
+        EXPECT_EQ(opened, r.dialogs_opened);
+        EXPECT_EQ(dialogs.pending_scripts(), 0);
+        EXPECT_EQ(common.save_requests().size(), r.cancel_file_dialog ? 1u : 0u);
+        EXPECT_EQ(unsaved, 1);
+        EXPECT_EQ(saver.state().temp_results_path, temp);
+        EXPECT_TRUE(fs::exists(temp));
+        EXPECT_EQ(saver.state().results_file_mode, results_mode_temporary);
+        saver.delete_temp_results_file();
+    }
+}
+
+// When the copy fails (no such folder, a full disk, a folder in the way) the user is told
+// which file could not be written, and the temporary file, its path, the unsaved flag and
+// the mode all stay, so the results can still be saved elsewhere.
+TEST_F(save_results_test, failed_copy_keeps_everything) {
+    struct row {
+        const char* name;
+        std::string destination;
+    };
+    const row rows[] = {
+        {"missing_folder", (user_dir_ / "no-such-folder" / "out.txt").string()},
+        {"full_disk", "/dev/full"},
+        {"folder_in_the_way", user_dir_.string()},
+    };
+    const std::string temp = run_that_writes();
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        boxes_.clear();
+        dialogs_.expect(question_dialog, {"check 101", "press 1"});
+        common_.answer_save(r.destination);
+        saver_.save_results_command();
+
+        const std::vector<message_box_request> shown = boxes_.requests();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_NE(shown[0].text.find(r.destination), std::string::npos) << shown[0].text;
+        EXPECT_EQ(shown[0].caption, "Save results");
+        EXPECT_EQ(read_file(temp), results_text);
+        EXPECT_EQ(saver_.state().temp_results_path, temp);
+        EXPECT_EQ(unsaved_, 1);
+        EXPECT_EQ(saver_.state().results_file_mode, results_mode_temporary);
+    }
+
+    // And a later attempt to a writable file still saves them.
+    const std::string good = (user_dir_ / "second-try.txt").string();
+    dialogs_.expect(question_dialog, {"check 101", "press 1"});
+    common_.answer_save(good);
+    saver_.save_results_command();
+    EXPECT_EQ(read_file(good), results_text);
+    EXPECT_FALSE(fs::exists(temp));
+    EXPECT_EQ(unsaved_, 0);
+}
+
+// Start asks before a run replaces an existing named file, and only then; the run starts
+// on OK and not on Cancel.
+TEST_F(save_results_test, overwrite_question_before_a_run) {
+    struct row {
+        const char* name;
+        int32_t mode;
+        bool file_exists;
+        box_answer answer;
+        bool asked;
+        bool may_start;
+    };
+    const row rows[] = {
+        {"named_existing_ok", results_mode_named, true, box_answer::ok, true, true},
+        {"named_existing_cancel", results_mode_named, true, box_answer::cancel, true, false},
+        {"named_missing", results_mode_named, false, box_answer::cancel, false, true},
+        {"none_existing", results_mode_none, true, box_answer::cancel, false, true},
+        {"temporary_existing", results_mode_temporary, true, box_answer::cancel, false, true},
+        {"saved_existing", results_mode_saved, true, box_answer::cancel, false, true},
+    };
+    const fs::path named = user_dir_ / "named.txt";
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        fs::remove(named);
+        if (r.file_exists) write_file(named, "old results");
+        boxes_.clear();
+        boxes_.answer(r.answer);
+        saver_.state().results_file_name = named.string();
+        saver_.state().results_file_mode = r.mode;
+
+        EXPECT_EQ(saver_.confirm_results_overwrite(), r.may_start);
+        const std::vector<message_box_request> shown = boxes_.requests();
+        ASSERT_EQ(shown.size(), r.asked ? 1u : 0u);
+        if (r.asked) {
+            const message_box_request& q = shown[0];
+            EXPECT_EQ(q.text, "Existing results file will be overwritten");
+            EXPECT_EQ(q.caption, "Continue?");
+            EXPECT_EQ(q.icon, box_icon::question);
+            EXPECT_EQ(q.buttons, box_buttons::ok_cancel);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tessaly

@@ -1,0 +1,253 @@
+// Engine start-up from the start-up file, the per-run tables and their capacity checks, and
+// the publication of the analysis bands.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "optimizer/engine.h"
+#include "optimizer/positions.h"
+#include "runctl/in_process_locks.h"
+
+namespace tessaly {
+namespace {
+
+// Order 10, absorption 0.1 on every wall, smoothing widths 1 and 3.
+constexpr const char* startup_text =
+    "Tessaly start-up data\n"
+    "Image order of the time-based modal calculation\n"
+    "10\n"
+    "Wall absorption: x at 0 and at L, y at 0 and at W, z at 0 and at H\n"
+    "0.1, 0.1\n"
+    "0.1 0.1\n"
+    "0.1, 0.1\n"
+    "Smoothing widths, short and long term\n"
+    "1, 3\n";
+
+class startup_directory {
+public:
+    startup_directory() {
+        const char* base = std::getenv("TMPDIR");
+        std::string pattern = std::string(base && *base ? base : "/tmp") + "/tessaly-engine-XXXXXX";
+        if (::mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
+        path_ = pattern;
+    }
+    ~startup_directory() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    std::string write_startup_file() const {
+        const std::string file = (path_ / "ls_room.ini").string();
+        std::ofstream(file) << startup_text;
+        return file;
+    }
+    std::string missing_file() const { return (path_ / "ls_room.ini").string(); }
+
+private:
+    std::filesystem::path path_;
+};
+
+struct engine_under_test {
+    in_process_locks locks;
+    shared_run shared;
+    std::unique_ptr<engine> e;
+    engine_under_test() {
+        shared.locks = &locks;
+        e = std::make_unique<engine>(shared);
+    }
+};
+
+// The default configuration's figures, as the start-up data lay them down.
+struct expected_default_room {
+    float room[3] = {5.791f, 4.267f, 3.048f};
+    float listener_min[3] = {2.438f, 2.1335f, 1.140f};
+    float listener_max[3] = {4.267f, 2.1335f, 1.140f};
+    float speaker_min[3] = {0.914f, 0.610f, 0.305f};
+    float speaker_max[3] = {1.829f, 1.219f, 0.305f};
+};
+
+// Default room, order 10, band 20 to 300 Hz.
+struct expected_default_grid {
+    int short_exponent = 6;    // M 64
+    int long_exponent = 8;     // N 256
+    int short_band[2] = {3, 20};
+    int long_band[2] = {7, 77};
+    int frequency_based_order = 2;
+    int mode_limits[3] = {19, 14, 9};
+    float short_bin_width_hz = 15.625f;
+    float long_bin_width_hz = 3.90625f;
+};
+
+// After a successful start the working copy is the default stereo pair and the grid is that
+// of the default room for 20 to 300 Hz; the record and the shared bands follow on the copy.
+TEST(start_engine, sets_up_the_default_configuration_and_grid) {
+    startup_directory dir;
+    engine_under_test t;
+    engine& e = *t.e;
+    ASSERT_EQ(start_engine(e, dir.write_startup_file()), 0);
+
+    const expected_default_room room;
+    for (int a = 0; a < 3; ++a) {
+        EXPECT_EQ(e.work.room_dimensions[a], room.room[a]);
+        EXPECT_EQ(e.work.listener.minimum[a], room.listener_min[a]);
+        EXPECT_EQ(e.work.listener.maximum[a], room.listener_max[a]);
+        EXPECT_EQ(e.work.independent[0].minimum[a], room.speaker_min[a]);
+        EXPECT_EQ(e.work.independent[0].maximum[a], room.speaker_max[a]);
+    }
+    EXPECT_EQ(e.work.independent_count, 1);
+    EXPECT_EQ(e.work.dependent_count, 1);
+    EXPECT_EQ(e.work.dependent[0].controlling_driver, 1);
+    EXPECT_EQ(e.work.dependent[0].mode_flags, mirror_y);
+    EXPECT_EQ(e.settings.frequency_low, 20.0f);
+    EXPECT_EQ(e.settings.frequency_high, 300.0f);
+
+    const expected_default_grid grid;
+    EXPECT_EQ(e.grid.short_exponent, grid.short_exponent);
+    EXPECT_EQ(e.grid.long_exponent, grid.long_exponent);
+    EXPECT_EQ(e.grid.first_bin[short_term], grid.short_band[0]);
+    EXPECT_EQ(e.grid.last_bin[short_term], grid.short_band[1]);
+    EXPECT_EQ(e.grid.first_bin[long_term], grid.long_band[0]);
+    EXPECT_EQ(e.grid.last_bin[long_term], grid.long_band[1]);
+    EXPECT_EQ(e.grid.image_order[0], grid.frequency_based_order);
+    EXPECT_EQ(e.grid.image_order[1], 10);
+    for (int a = 0; a < 3; ++a) EXPECT_EQ(e.modal.mode_limit[a], grid.mode_limits[a]);
+
+    room_configuration record{};
+    copy_configuration_from_engine(e, record);
+    EXPECT_EQ(record.room_dimensions[1], room.room[1]);
+    EXPECT_EQ(record.constraints.stereo_ratio_max, 1.33f);
+    const optimization_results& r = t.shared.results;
+    EXPECT_EQ(r.first_bin[short_term], grid.short_band[0]);
+    EXPECT_EQ(r.last_bin[short_term], grid.short_band[1]);
+    EXPECT_EQ(r.first_bin[long_term], grid.long_band[0]);
+    EXPECT_EQ(r.last_bin[long_term], grid.long_band[1]);
+    EXPECT_EQ(r.bin_width[short_term], grid.short_bin_width_hz);
+    EXPECT_EQ(r.bin_width[long_term], grid.long_bin_width_hz);
+}
+
+// Without the start-up file the engine reports -1 and sets up nothing after the read.
+TEST(start_engine, missing_file_sets_nothing) {
+    startup_directory dir;
+    engine_under_test t;
+    engine& e = *t.e;
+    e.grid.long_exponent = -7;
+    EXPECT_EQ(start_engine(e, dir.missing_file()), -1);
+    EXPECT_EQ(e.work.room_dimensions[0], 0.0f);
+    EXPECT_EQ(e.work.independent_count, 0);
+    EXPECT_EQ(e.grid.long_exponent, -7);
+    EXPECT_EQ(e.modal.V, 0.0f);
+}
+
+// Every table an evaluation writes is held at full capacity from construction on.
+TEST(engine, tables_at_full_capacity) {
+    engine_under_test t;
+    const engine& e = *t.e;
+    EXPECT_EQ(e.long_re.size(), static_cast<std::size_t>(max_long_samples + 1));
+    EXPECT_EQ(e.long_im.size(), static_cast<std::size_t>(max_long_samples + 1));
+    EXPECT_EQ(e.short_re.size(), static_cast<std::size_t>(max_short_samples + 1));
+    EXPECT_EQ(e.short_im.size(), static_cast<std::size_t>(max_short_samples + 1));
+    EXPECT_EQ(e.modal_response.size(), static_cast<std::size_t>(max_long_samples + 1));
+    EXPECT_EQ(e.arrivals.time.size(), static_cast<std::size_t>(max_arrivals + 1));
+    EXPECT_EQ(e.constants.sampling_rate, 1000.0f);
+    EXPECT_EQ(e.constants.speed_of_sound, 340.0f);
+}
+
+// The acoustic view of the room carries the working copy's dimensions and the start-up
+// absorption.
+TEST(engine, acoustics_from_working_copy_and_constants) {
+    engine_under_test t;
+    engine& e = *t.e;
+    e.work.room_dimensions[0] = 6.0f;
+    e.work.room_dimensions[1] = 4.0f;
+    e.work.room_dimensions[2] = 3.0f;
+    e.constants.wall_absorption[1][1] = 0.4f;
+    const room_acoustics a = e.acoustics();
+    EXPECT_EQ(a.room_dimensions[1], 4.0f);
+    EXPECT_EQ(a.wall_absorption[1][1], 0.4f);
+    EXPECT_EQ(a.speed_of_sound, 340.0f);
+}
+
+// Starts an engine on the default configuration with the given start-up constants.
+void set_up_default(engine& e, int time_based_order) {
+    set_default_configuration(e.work);
+    for (auto& axis : e.constants.wall_absorption) axis[0] = axis[1] = 0.1f;
+    e.constants.time_based_image_order = time_based_order;
+    e.constants.smoothing_width_short = 1;
+    e.constants.smoothing_width_long = 3;
+}
+
+// Ten independent loudspeakers each with a mirrored partner: twenty sources.
+void use_twenty_sources(room_configuration& c) {
+    c.independent_count = max_loudspeakers;
+    c.dependent_count = max_loudspeakers;
+    for (int i = 0; i < max_loudspeakers; ++i) {
+        c.independent[i] = c.independent[0];
+        c.dependent[i] = c.dependent[0];
+        c.dependent[i].controlling_driver = i + 1;
+    }
+}
+
+struct capacity_case {
+    const char* name;
+    float room[3];
+    int time_based_order;
+    int frequency_based;
+    bool twenty_sources;
+    int expected;
+};
+
+const capacity_case capacity_cases[] = {
+    {"default_room_order_10", {5.791f, 4.267f, 3.048f}, 10, 0, false, 0},
+    {"default_room_order_20", {5.791f, 4.267f, 3.048f}, 20, 0, false, 0},
+    {"default_room_frequency_based", {5.791f, 4.267f, 3.048f}, 10, 1, false, 0},
+    // 121^3 arrivals per source, two sources.
+    {"order_60_exceeds_the_arrivals", {5.791f, 4.267f, 3.048f}, 60, 0, false,
+     capacity_arrivals_exceeded},
+    // 26 diagonals of a 57 m diagonal need 4390 samples: N 8192.
+    {"large_room_exceeds_the_long_window", {40.0f, 40.0f, 10.0f}, 25, 0, false,
+     capacity_long_window_exceeded},
+    // A 0.6 m cube gets frequency-based image order 20: 41^3 arrivals times 20 sources.
+    {"small_room_frequency_based_exceeds_the_arrivals", {0.6f, 0.6f, 0.6f}, 1, 1, true,
+     capacity_arrivals_exceeded},
+    // The same room in time-based mode at order 10: 21^3 times 20 fits.
+    {"small_room_time_based_fits", {0.6f, 0.6f, 0.6f}, 10, 0, true, 0},
+};
+
+class run_capacity : public ::testing::TestWithParam<capacity_case> {};
+
+// Rooms and start-up data whose arrivals or long window would not fit the tables are refused
+// before anything is evaluated; the image order counted is that of the mode in use.
+TEST_P(run_capacity, refuses_what_the_tables_cannot_hold) {
+    const capacity_case& c = GetParam();
+    engine_under_test t;
+    engine& e = *t.e;
+    set_up_default(e, c.time_based_order);
+    for (int a = 0; a < 3; ++a) e.work.room_dimensions[a] = c.room[a];
+    if (c.twenty_sources) use_twenty_sources(e.work);
+    e.settings.frequency_based_modal = c.frequency_based;
+    EXPECT_EQ(prepare_run_tables(e), c.expected);
+    EXPECT_EQ(e.frequency_based, c.frequency_based);
+    if (c.expected != 0) {
+        EXPECT_STRNE(capacity_message(c.expected), "");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(cases, run_capacity, ::testing::ValuesIn(capacity_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The run tables follow the room: a changed room and order take effect at the next run.
+TEST(prepare_run_tables, recomputes_the_grid_from_the_working_copy) {
+    engine_under_test t;
+    engine& e = *t.e;
+    set_up_default(e, 20);
+    ASSERT_EQ(prepare_run_tables(e), 0);
+    EXPECT_EQ(e.grid.long_length(), 512);
+    EXPECT_EQ(e.grid.first_bin[long_term], 12);
+    EXPECT_EQ(e.grid.last_bin[long_term], 154);
+}
+
+}  // namespace
+}  // namespace tessaly

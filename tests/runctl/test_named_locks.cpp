@@ -1,0 +1,470 @@
+#include "runctl/named_locks.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <mutex>
+#include <ostream>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace tessaly {
+namespace {
+
+// Every test works on objects of its own, named after the process and a counter, and removes
+// them afterwards; the program itself never removes its objects.
+class named_locks_test : public ::testing::Test {
+protected:
+    void SetUp() override {
+        static int counter = 0;
+        const std::string stem = "/tessaly-test-" + std::to_string(getpid()) + "-" +
+                                 std::to_string(++counter) + "-";
+        names_ = named_lock_names{{stem + "wbymutex", stem + "hwndmutex"}};
+    }
+    void TearDown() override {
+        for (const std::string& name : names_.names) shm_unlink(name.c_str());
+    }
+
+    lock_reports recording_reports() {
+        return lock_reports{
+            [this](std::string_view op) { record(abandoned_, op); },
+            [this](std::string_view op) { record(release_failures_, op); }};
+    }
+    std::vector<std::string> abandoned() {
+        std::lock_guard<std::mutex> hold(reports_mutex_);
+        return abandoned_;
+    }
+    std::vector<std::string> release_failures() {
+        std::lock_guard<std::mutex> hold(reports_mutex_);
+        return release_failures_;
+    }
+
+    named_lock_names names_;
+
+private:
+    void record(std::vector<std::string>& list, std::string_view op) {
+        std::lock_guard<std::mutex> hold(reports_mutex_);
+        list.emplace_back(op);
+    }
+    std::mutex reports_mutex_;
+    std::vector<std::string> abandoned_;
+    std::vector<std::string> release_failures_;
+};
+
+// Long enough for a thread that could take a lock to have taken it; only ever used to check
+// that something did NOT happen, so a slow machine cannot make a test fail.
+constexpr auto settle_time = std::chrono::milliseconds(150);
+
+// A child that takes lock 0 through the engine side, tells the parent through the pipe and
+// then waits to be killed.
+pid_t fork_owner_that_waits(const named_lock_names& names, int ready_pipe) {
+    const pid_t child = fork();
+    if (child == 0) {
+        named_locks locks(names, {});
+        if (locks.create_locks(wbymutex) != 0) _exit(2);
+        locks.take_ownership_of_mutex_f(wbymutex);
+        const char ready = 'r';
+        if (write(ready_pipe, &ready, 1) != 1) _exit(3);
+        for (;;) pause();
+    }
+    return child;
+}
+
+// The default objects are named after the lock and the user, so two users never share them.
+TEST(named_lock_names, default_names_carry_the_user_and_the_lock) {
+    const named_lock_names names = default_lock_names();
+    const std::string uid = std::to_string(geteuid());
+    EXPECT_EQ(names.names[wbymutex], "/tessaly-" + uid + "-wbymutex");
+    EXPECT_EQ(names.names[hwndmutex], "/tessaly-" + uid + "-hwndmutex");
+}
+
+// A created lock object is readable and writable by its owner only, whatever the umask.
+TEST_F(named_locks_test, created_objects_belong_to_the_user_alone) {
+    const mode_t previous = umask(0);
+    named_locks locks(names_, recording_reports());
+    const int created[2] = {locks.create_locks(wbymutex), locks.create_locks(hwndmutex)};
+    umask(previous);
+    for (int lock : {wbymutex, hwndmutex}) {
+        ASSERT_EQ(created[lock], 0) << locks.creation_error(lock);
+        const int fd = shm_open(names_.names[lock].c_str(), O_RDONLY, 0);
+        ASSERT_GE(fd, 0);
+        struct stat status {};
+        ASSERT_EQ(fstat(fd, &status), 0);
+        close(fd);
+        EXPECT_EQ(status.st_mode & 0777, 0600u);
+        EXPECT_EQ(status.st_uid, geteuid());
+    }
+}
+
+// The owning thread takes a lock again without waiting, and other threads wait until every
+// take has been released.
+TEST_F(named_locks_test, owner_thread_takes_the_lock_again) {
+    named_locks locks(names_, recording_reports());
+    ASSERT_EQ(locks.create_locks(wbymutex), 0) << locks.creation_error(wbymutex);
+    locks.take_ownership_of_mutex_c(wbymutex);
+    locks.take_ownership_of_mutex_c(wbymutex);
+    locks.release_ownership_of_mutex_c(wbymutex);
+
+    std::atomic<bool> other_owns{false};
+    std::thread other([&] {
+        locks.take_ownership_of_mutex_f(wbymutex);
+        other_owns = true;
+        locks.release_ownership_of_mutex_f(wbymutex);
+    });
+    std::this_thread::sleep_for(settle_time);
+    EXPECT_FALSE(other_owns) << "one release must not free a lock taken twice";
+    locks.release_ownership_of_mutex_c(wbymutex);
+    other.join();
+    EXPECT_TRUE(other_owns);
+    EXPECT_TRUE(abandoned().empty());
+    EXPECT_TRUE(release_failures().empty());
+}
+
+// The two locks are independent: holding one does not hold the other.
+TEST_F(named_locks_test, the_two_locks_are_independent) {
+    named_locks locks(names_, recording_reports());
+    ASSERT_EQ(locks.create_locks(wbymutex), 0);
+    ASSERT_EQ(locks.create_locks(hwndmutex), 0);
+    locks.take(wbymutex);
+    std::atomic<bool> other_owns{false};
+    std::thread other([&] {
+        locks.take(hwndmutex);
+        other_owns = true;
+        locks.release(hwndmutex);
+    });
+    other.join();
+    EXPECT_TRUE(other_owns);
+    locks.release(wbymutex);
+    EXPECT_TRUE(release_failures().empty());
+}
+
+// Two processes that open the same lock by name never hold it at once: a read, a pause and
+// a write of a shared counter under the lock lose no increment.
+TEST_F(named_locks_test, two_processes_exclude_each_other) {
+    constexpr int increments_each = 2000;
+    void* memory = mmap(nullptr, sizeof(int), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS,
+                        -1, 0);
+    ASSERT_NE(memory, MAP_FAILED);
+    volatile int* counter = static_cast<volatile int*>(memory);
+    *counter = 0;
+
+    auto count = [&](named_locks& locks, bool window_side) {
+        for (int i = 0; i < increments_each; ++i) {
+            if (window_side) locks.take_ownership_of_mutex_c(wbymutex);
+            else locks.take_ownership_of_mutex_f(wbymutex);
+            const int seen = *counter;
+            sched_yield();
+            *counter = seen + 1;
+            if (window_side) locks.release_ownership_of_mutex_c(wbymutex);
+            else locks.release_ownership_of_mutex_f(wbymutex);
+        }
+    };
+
+    named_locks parent_locks(names_, recording_reports());
+    ASSERT_EQ(parent_locks.create_locks(wbymutex), 0) << parent_locks.creation_error(wbymutex);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        named_locks child_locks(names_, {});
+        if (child_locks.create_locks(wbymutex) != 0) _exit(2);
+        count(child_locks, true);
+        _exit(0);
+    }
+    count(parent_locks, false);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(*counter, 2 * increments_each);
+    EXPECT_TRUE(abandoned().empty());
+    EXPECT_TRUE(release_failures().empty());
+    munmap(memory, sizeof(int));
+}
+
+// While another process owns a lock, a taker here waits until that process lets it go.
+TEST_F(named_locks_test, a_lock_held_by_another_process_makes_us_wait) {
+    int ready[2];
+    int go[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(go), 0);
+    named_locks locks(names_, recording_reports());
+    ASSERT_EQ(locks.create_locks(wbymutex), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        named_locks child_locks(names_, {});
+        if (child_locks.create_locks(wbymutex) != 0) _exit(2);
+        child_locks.take(wbymutex);
+        char byte = 'r';
+        if (write(ready[1], &byte, 1) != 1) _exit(3);
+        if (read(go[0], &byte, 1) != 1) _exit(4);
+        child_locks.release(wbymutex);
+        _exit(0);
+    }
+    char byte = 0;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+
+    std::atomic<bool> owns{false};
+    std::thread taker([&] {
+        locks.take_ownership_of_mutex_c(wbymutex);
+        owns = true;
+        locks.release_ownership_of_mutex_c(wbymutex);
+    });
+    std::this_thread::sleep_for(settle_time);
+    EXPECT_FALSE(owns);
+    ASSERT_EQ(write(go[1], &byte, 1), 1);
+    taker.join();
+    EXPECT_TRUE(owns);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_TRUE(abandoned().empty());
+    for (int fd : {ready[0], ready[1], go[0], go[1]}) close(fd);
+}
+
+struct abandoned_case {
+    const char* name;
+    bool window_side;
+    const char* operation;
+};
+
+// Rows print as their names in test listings.
+void PrintTo(const abandoned_case& c, std::ostream* os) { *os << c.name; }
+
+const abandoned_case abandoned_cases[] = {
+    {"window_side", true, "take_ownership_of_mutex_c"},
+    {"engine_side", false, "take_ownership_of_mutex_f"},
+};
+
+class abandoned_lock_test : public named_locks_test,
+                            public ::testing::WithParamInterface<abandoned_case> {};
+
+// An owner killed while holding the lock is reported once, under the taking operation's
+// name; the taker owns the lock, and afterwards it works as before.
+TEST_P(abandoned_lock_test, killed_owner_is_reported_and_the_lock_recovers) {
+    const abandoned_case& c = GetParam();
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    named_locks locks(names_, recording_reports());
+    ASSERT_EQ(locks.create_locks(wbymutex), 0);
+    const pid_t child = fork_owner_that_waits(names_, ready[1]);
+    ASSERT_GE(child, 0);
+    char byte = 0;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    ASSERT_EQ(kill(child, SIGKILL), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    auto take = [&] {
+        if (c.window_side) locks.take_ownership_of_mutex_c(wbymutex);
+        else locks.take_ownership_of_mutex_f(wbymutex);
+    };
+    auto release = [&] {
+        if (c.window_side) locks.release_ownership_of_mutex_c(wbymutex);
+        else locks.release_ownership_of_mutex_f(wbymutex);
+    };
+    take();
+    EXPECT_EQ(abandoned(), std::vector<std::string>{c.operation});
+    release();
+    EXPECT_TRUE(release_failures().empty()) << "the taker of an abandoned lock owns it";
+
+    take();
+    release();
+    EXPECT_EQ(abandoned().size(), 1u) << "a recovered lock is not reported again";
+
+    std::atomic<bool> other_owns{false};
+    take();
+    std::thread other([&] {
+        locks.take(wbymutex);
+        other_owns = true;
+        locks.release(wbymutex);
+    });
+    std::this_thread::sleep_for(settle_time);
+    EXPECT_FALSE(other_owns) << "a recovered lock still excludes";
+    release();
+    other.join();
+    EXPECT_TRUE(other_owns);
+    EXPECT_TRUE(release_failures().empty());
+    close(ready[0]);
+    close(ready[1]);
+}
+
+INSTANTIATE_TEST_SUITE_P(sides, abandoned_lock_test, ::testing::ValuesIn(abandoned_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct release_case {
+    const char* name;
+    bool window_side;
+    const char* operation;
+};
+
+// Rows print as their names in test listings.
+void PrintTo(const release_case& c, std::ostream* os) { *os << c.name; }
+
+const release_case release_cases[] = {
+    {"window_side", true, "release_ownership_of_mutex_c"},
+    {"engine_side", false, "release_ownership_of_mutex_f"},
+};
+
+class failed_release_test : public named_locks_test,
+                            public ::testing::WithParamInterface<release_case> {};
+
+// Releasing a lock the caller does not own fails, and the failure is reported under the
+// releasing operation's name.
+TEST_P(failed_release_test, release_without_ownership_is_reported) {
+    const release_case& c = GetParam();
+    named_locks locks(names_, recording_reports());
+    ASSERT_EQ(locks.create_locks(hwndmutex), 0);
+    if (c.window_side) locks.release_ownership_of_mutex_c(hwndmutex);
+    else locks.release_ownership_of_mutex_f(hwndmutex);
+    EXPECT_EQ(release_failures(), std::vector<std::string>{c.operation});
+    EXPECT_TRUE(abandoned().empty());
+}
+
+// A thread cannot release a lock another thread owns: the release is reported and the owner
+// keeps the lock.
+TEST_F(named_locks_test, release_by_another_thread_fails_and_the_owner_keeps_it) {
+    named_locks locks(names_, recording_reports());
+    ASSERT_EQ(locks.create_locks(wbymutex), 0);
+    locks.take_ownership_of_mutex_c(wbymutex);
+    std::thread stranger([&] { locks.release_ownership_of_mutex_f(wbymutex); });
+    stranger.join();
+    EXPECT_EQ(release_failures(), std::vector<std::string>{"release_ownership_of_mutex_f"});
+
+    std::atomic<bool> other_owns{false};
+    std::thread other([&] {
+        locks.take(wbymutex);
+        other_owns = true;
+        locks.release(wbymutex);
+    });
+    std::this_thread::sleep_for(settle_time);
+    EXPECT_FALSE(other_owns) << "the owner must still hold the lock";
+    locks.release_ownership_of_mutex_c(wbymutex);
+    other.join();
+    EXPECT_TRUE(other_owns);
+    EXPECT_EQ(release_failures().size(), 1u);
+}
+
+// A lock that was never created is not taken (nothing waits) and releasing it fails.
+TEST_P(failed_release_test, a_lock_never_created_cannot_be_released) {
+    const release_case& c = GetParam();
+    named_locks locks(names_, recording_reports());
+    if (c.window_side) {
+        locks.take_ownership_of_mutex_c(wbymutex);
+        locks.release_ownership_of_mutex_c(wbymutex);
+    } else {
+        locks.take_ownership_of_mutex_f(wbymutex);
+        locks.release_ownership_of_mutex_f(wbymutex);
+    }
+    EXPECT_EQ(release_failures(), std::vector<std::string>{c.operation});
+}
+
+INSTANTIATE_TEST_SUITE_P(sides, failed_release_test, ::testing::ValuesIn(release_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A process that died while initialising left an object without the magic word: empty,
+// or sized with whatever bytes it had written. The next creator initialises it again.
+struct broken_object_case {
+    const char* name;
+    off_t size;
+    unsigned char fill;
+};
+
+// Rows print as their names in test listings.
+void PrintTo(const broken_object_case& c, std::ostream* os) { *os << c.name; }
+
+const broken_object_case broken_objects[] = {
+    {"empty", 0, 0},
+    {"sized_and_zero", 4096, 0x00},
+    {"sized_with_garbage", 4096, 0xab},
+};
+
+class broken_object_test : public named_locks_test,
+                           public ::testing::WithParamInterface<broken_object_case> {};
+
+// A half-made object is repaired: the lock then excludes another thread as it should.
+TEST_P(broken_object_test, crashed_initialiser_is_repaired) {
+    const broken_object_case& c = GetParam();
+    const int fd = shm_open(names_.names[wbymutex].c_str(), O_RDWR | O_CREAT | O_EXCL, 0600);
+    ASSERT_GE(fd, 0);
+    if (c.size > 0) {
+        ASSERT_EQ(ftruncate(fd, c.size), 0);
+        void* bytes = mmap(nullptr, c.size, PROT_WRITE, MAP_SHARED, fd, 0);
+        ASSERT_NE(bytes, MAP_FAILED);
+        std::memset(bytes, c.fill, c.size);
+        munmap(bytes, c.size);
+    }
+    close(fd);
+
+    named_locks locks(names_, recording_reports());
+    ASSERT_EQ(locks.create_locks(wbymutex), 0) << locks.creation_error(wbymutex);
+    locks.take(wbymutex);
+    std::atomic<bool> other_owns{false};
+    std::thread other([&] {
+        locks.take_ownership_of_mutex_c(wbymutex);
+        other_owns = true;
+        locks.release_ownership_of_mutex_c(wbymutex);
+    });
+    std::this_thread::sleep_for(settle_time);
+    EXPECT_FALSE(other_owns);
+    locks.release(wbymutex);
+    other.join();
+    EXPECT_TRUE(other_owns);
+    EXPECT_TRUE(abandoned().empty());
+    EXPECT_TRUE(release_failures().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(objects, broken_object_test, ::testing::ValuesIn(broken_objects),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// An object that belongs to another user is refused, so nobody else can hold our locks.
+TEST_F(named_locks_test, another_users_object_is_refused) {
+    if (geteuid() != 0) GTEST_SKIP() << "handing an object to another user needs root";
+    constexpr uid_t other_user = 65534;  // nobody
+    const int fd = shm_open(names_.names[wbymutex].c_str(), O_RDWR | O_CREAT | O_EXCL, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(fchown(fd, other_user, other_user), 0);
+    close(fd);
+
+    named_locks locks(names_, recording_reports());
+    EXPECT_EQ(locks.create_locks(wbymutex), -1);
+    EXPECT_NE(locks.creation_error(wbymutex).find("refusing"), std::string::npos)
+        << locks.creation_error(wbymutex);
+    EXPECT_EQ(locks.create_locks(hwndmutex), 0) << "the other lock is ours and still works";
+}
+
+// Ending the program leaves the objects in place, and the next instance finds the lock
+// still initialised and free.
+TEST_F(named_locks_test, objects_outlive_the_program_and_are_reused) {
+    {
+        named_locks first(names_, recording_reports());
+        ASSERT_EQ(first.create_locks(wbymutex), 0);
+        first.take(wbymutex);
+        first.release(wbymutex);
+    }
+    const int fd = shm_open(names_.names[wbymutex].c_str(), O_RDONLY, 0);
+    EXPECT_GE(fd, 0) << "the object must not be unlinked";
+    if (fd >= 0) close(fd);
+
+    named_locks second(names_, recording_reports());
+    ASSERT_EQ(second.create_locks(wbymutex), 0);
+    second.take(wbymutex);
+    second.release(wbymutex);
+    EXPECT_TRUE(abandoned().empty());
+    EXPECT_TRUE(release_failures().empty());
+}
+
+}  // namespace
+}  // namespace tessaly

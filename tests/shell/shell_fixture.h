@@ -1,0 +1,90 @@
+// A main window on the scripted platform, started in a private application directory that
+// holds copies of the shipped start-up and preference files.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "display/temp_directory.h"
+#include "resources/drawmenu.h"
+#include "resources/menus.h"
+#include "runctl/lock_service.h"
+#include "shell/main_window.h"
+#include "support/scripted_platform.h"
+
+namespace tessaly::testing {
+
+// In-process locks that also write down every take and release, to check their order.
+class recording_locks final : public lock_service {
+public:
+    struct event {
+        bool take;
+        int lock;
+        bool operator==(const event&) const = default;
+    };
+    void take(int lock) override {
+        mutexes_[lock].lock();
+        events.push_back({true, lock});
+    }
+    void release(int lock) override {
+        events.push_back({false, lock});
+        mutexes_[lock].unlock();
+    }
+    std::vector<event> events;
+
+private:
+    std::recursive_mutex mutexes_[2];
+};
+
+inline const char* const shipped_files[] = {"ls_room.ini", "colors.ini", "names.ini"};
+
+class shell_test : public ::testing::Test {
+protected:
+    shell_test() {
+        for (const char* name : shipped_files) {
+            std::filesystem::copy_file(std::string(TESSALY_RUN_DIR) + "/" + name, dir.file(name));
+        }
+    }
+
+    // The real start-up steps, in the private directory, with recording locks.
+    startup_services startup() {
+        startup_services s = default_startup_services();
+        const std::string app = dir.path();
+        s.current_directory = [app] { return app.substr(0, app.size() - 1); };
+        s.create_locks = [this](message_boxes&) {
+            auto locks = std::make_unique<recording_locks>();
+            locks_seen = locks.get();
+            created_locks c;
+            c.engine_side = locks.get();
+            c.window_side = locks.get();
+            c.owner = std::move(locks);
+            return c;
+        };
+        return s;
+    }
+
+    // Creates the window and runs the creation handler; shows the start screen if it worked.
+    int start(startup_services s) {
+        window = std::make_unique<main_window>(services, std::move(s));
+        platform.window.set_events(window.get());
+        const int status = window->create();
+        if (status == 0) window->show_start_screen();
+        return status;
+    }
+    void start() { ASSERT_EQ(start(startup()), 0); }
+
+    program_state& state() { return window->state(); }
+    bool bar_checked(int position, int command) { return platform.window.item_checked(position, command); }
+
+    temp_directory dir;
+    scripted_platform platform{main_menu(), popup_menu(), main_accelerators()};
+    platform_services services = platform.services();
+    std::unique_ptr<main_window> window;
+    recording_locks* locks_seen = nullptr;
+};
+
+}  // namespace tessaly::testing

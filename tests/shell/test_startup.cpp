@@ -1,0 +1,163 @@
+#include <filesystem>
+
+#include "shell/shell_fixture.h"
+
+namespace tessaly {
+namespace {
+
+using testing::shell_test;
+
+// The creation handler runs its steps in order: directory, defaults, engine, preferences, locks.
+TEST_F(shell_test, creation_handler_order) {
+    std::vector<std::string> steps;
+    std::string engine_path;
+    startup_services real = startup();
+    startup_services s = real;
+    s.current_directory = [&] { steps.push_back("app_directory"); return real.current_directory(); };
+    s.set_builtin_defaults = [&](run_settings& r, constraint_settings& c, acoustic_constants& a) {
+        steps.push_back("set_builtin_defaults");
+        real.set_builtin_defaults(r, c, a);
+    };
+    s.start_engine = [&](engine& e, const std::string& path) {
+        steps.push_back("start_engine");
+        engine_path = path;
+        return real.start_engine(e, path);
+    };
+    s.read_preferences = [&](const std::string& app, display_state& d, names_file_contents& n) {
+        steps.push_back("read_preferences");
+        return real.read_preferences(app, d, n);
+    };
+    s.create_locks = [&](message_boxes& boxes) {
+        steps.push_back("create_locks");
+        return real.create_locks(boxes);
+    };
+    ASSERT_EQ(start(s), 0);
+    const std::vector<std::string> expected_steps = {"app_directory", "set_builtin_defaults", "start_engine",
+                                                     "read_preferences", "create_locks"};
+    EXPECT_EQ(steps, expected_steps);
+    EXPECT_EQ(engine_path, dir.file("ls_room.ini"));
+    EXPECT_EQ(state().app_directory, dir.path());
+}
+
+// After creation: the start-up screen, the window flags at their start values, the first
+// loudspeakers named by the reserved entries 1 and 2, and no message.
+TEST_F(shell_test, state_after_creation) {
+    start();
+    EXPECT_EQ(state().view_mode, view_startup);
+    EXPECT_EQ(state().exit_after_stop, 0);
+    EXPECT_EQ(state().results_file_mode, 0);
+    EXPECT_EQ(state().shared.results_unsaved.load(), 0);
+    EXPECT_TRUE(state().temp_results_path.empty());
+    EXPECT_EQ(state().display.display_scheme, scheme_color);
+    EXPECT_EQ(state().record.independent[0].name_index, 1);
+    EXPECT_EQ(state().record.dependent[0].name_index, 2);
+    EXPECT_EQ(state().shared.locks, locks_seen);
+    EXPECT_EQ(state().window_locks, locks_seen);
+    EXPECT_TRUE(platform.boxes.shown().empty());
+    EXPECT_FALSE(platform.window.destroyed());
+    EXPECT_GT(platform.window.invalidations(), 0);
+}
+
+// The engine's default configuration reaches the record at start.
+TEST_F(shell_test, record_filled_from_the_engine) {
+    start();
+    EXPECT_EQ(state().record.independent_count, state().eng().work.independent_count);
+    EXPECT_EQ(state().record.room_dimensions[0], state().eng().work.room_dimensions[0]);
+    EXPECT_GT(state().record.room_dimensions[0], 0.0f);
+}
+
+// The preference check marks of the menu bar follow the preference file.
+TEST_F(shell_test, preference_checks_at_start) {
+    start();
+    const preference_flags& f = state().preferences();
+    EXPECT_EQ(bar_checked(menu_edit, cmd_metric_units), f.metric_units == 1);
+    EXPECT_EQ(bar_checked(menu_edit, cmd_more_wallpaper), f.more_wallpaper == 1);
+    EXPECT_EQ(bar_checked(menu_edit, cmd_frequency_grid), f.frequency_grid == 1);
+    EXPECT_TRUE(bar_checked(menu_define, cmd_extreme_starts));
+    EXPECT_FALSE(bar_checked(menu_define, cmd_repeatable_starts));
+}
+
+struct failure_row {
+    const char* name;
+    std::vector<const char*> removed;
+    std::vector<const char*> expected_messages;
+};
+
+const failure_row startup_failures[] = {
+    {"ls_room.ini missing", {"ls_room.ini"}, {startup_file_message}},
+    {"colors.ini missing", {"colors.ini"}, {preference_file_message}},
+    {"names.ini missing", {"names.ini"}, {preference_file_message}},
+    {"both preference files missing", {"colors.ini", "names.ini"}, {preference_file_message}},
+    {"start-up and preference files missing",
+     {"ls_room.ini", "names.ini"},
+     {startup_file_message, preference_file_message}},
+};
+
+// A missing start-up or preference file shows its message (both when both fail) and destroys
+// the window.
+TEST_F(shell_test, missing_files_end_the_program) {
+    for (const failure_row& row : startup_failures) {
+        testing::temp_directory d;
+        for (const char* name : testing::shipped_files) {
+            std::filesystem::copy_file(std::string(TESSALY_RUN_DIR) + "/" + name, d.file(name));
+        }
+        for (const char* name : row.removed) std::filesystem::remove(d.file(name));
+        scripted_platform p{main_menu(), popup_menu(), main_accelerators()};
+        platform_services ps = p.services();
+        startup_services s = default_startup_services();
+        const std::string app = d.path();
+        s.current_directory = [app] { return app.substr(0, app.size() - 1); };
+        s.create_locks = [](message_boxes&) { return make_in_process_locks(); };
+        main_window w(ps, s);
+        p.window.set_events(&w);
+        EXPECT_EQ(w.create(), -1) << row.name;
+        EXPECT_TRUE(p.window.destroyed()) << row.name;
+        const auto shown = p.boxes.requests();
+        ASSERT_EQ(shown.size(), row.expected_messages.size()) << row.name;
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            EXPECT_EQ(shown[i].text, row.expected_messages[i]) << row.name;
+            EXPECT_EQ(shown[i].caption, startup_caption) << row.name;
+            EXPECT_EQ(shown[i].icon, box_icon::warning) << row.name;
+            EXPECT_EQ(shown[i].buttons, box_buttons::ok) << row.name;
+        }
+    }
+}
+
+// A failed start ends with 0 without entering the message loop; a good one runs the loop
+// after the start screen and returns its code.
+TEST_F(shell_test, entry_runs_the_loop_only_after_a_good_start) {
+    bool attached = false;
+    int loops = 0;
+    const int good = run_main_window(
+        services, [&](window_events& e) { attached = true; platform.window.set_events(&e); },
+        [&] {
+            ++loops;
+            EXPECT_GT(platform.window.invalidations(), 0);
+            return 7;
+        },
+        startup());
+    EXPECT_TRUE(attached);
+    EXPECT_EQ(good, 7);
+    EXPECT_EQ(loops, 1);
+
+    std::filesystem::remove(dir.file("colors.ini"));
+    scripted_platform p{main_menu(), popup_menu(), main_accelerators()};
+    platform_services ps = p.services();
+    const int failed = run_main_window(
+        ps, [&](window_events& e) { p.window.set_events(&e); }, [&] { ++loops; return 7; }, startup());
+    EXPECT_EQ(failed, 0);
+    EXPECT_EQ(loops, 1);
+    EXPECT_TRUE(p.window.destroyed());
+}
+
+// Before the creation handler has run, painting and erasing do nothing and take no lock.
+TEST_F(shell_test, nothing_painted_before_creation) {
+    main_window w(services, startup());
+    platform.window.set_events(&w);
+    platform.window.invalidate();
+    platform.window.paint();
+    EXPECT_TRUE(platform.window.back_buffer().calls().empty());
+}
+
+}  // namespace
+}  // namespace tessaly
