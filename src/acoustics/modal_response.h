@@ -62,6 +62,7 @@ public:
 
 private:
     void set_shapes(const modal_source_table& sources, const float listener[3]) const;
+    void set_weights() const;
     void add_tabulated(std::complex<float> response[]) const;
     void add_in_loop(std::complex<float> response[]) const;
 
@@ -73,13 +74,21 @@ private:
     int modes_ = 0;
     int axis_modes_[3] = {0, 0, 0};
     bool tabulated_ = false;
-    // [mode][real padded_bins, imaginary padded_bins]: rho c^2 omega / D.
+    // Modes (index nx, ny, nz with nz fastest) near the band, tabulated, and far above it,
+    // summed through their moments.
+    std::vector<int> near_modes_, far_modes_;
+    // [near mode][real padded_bins, imaginary padded_bins]: rho c^2 omega / D.
     std::vector<float> table_;
+    std::vector<float> far_ratio_;  // far_start / omega_n^2 per far mode
+    int moment_count_ = 0;
+    std::vector<float> far_coefficient_re_, far_coefficient_im_;  // [bin][moment]
     // Per-evaluation scratch, sized in prepare().
-    mutable std::vector<float> listener_shape_[3];                // cos(n k_axis R_axis)
-    mutable std::vector<float> source_shape_[3];                  // [source][n]
-    mutable std::vector<float> mode_weight_;                      // psi_R * sum_s psi_S
-    mutable std::vector<float> sum_re_, sum_im_;                  // padded_bins
+    mutable std::vector<float> listener_shape_[3];  // cos(n k_axis R_axis)
+    mutable std::vector<float> source_shape_[3];    // [source][n]
+    mutable std::vector<float> mode_weight_;        // psi_R * sum_s psi_S
+    mutable std::vector<float> near_weight_, far_weight_;
+    mutable std::vector<float> moments_;            // [moment][vector lane]
+    mutable std::vector<float> sum_re_, sum_im_;    // padded_bins
     mutable int source_count_ = 0;
 };
 

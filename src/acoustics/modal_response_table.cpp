@@ -1,7 +1,14 @@
 // Fast path of the frequency-based modal sum. The term of a mode at a bin,
 // rho c^2 omega / ((omega^2 - omega_n^2) - j 2 omega delta), does not depend on any position,
-// so it is tabulated per run; an evaluation only weighs the modes by their shapes at the
-// listener and the sources and sums the table rows.
+// so it is prepared once per run; an evaluation only weighs the modes by their shapes at the
+// listener and the sources.
+//
+// Modes near the band are tabulated per (mode, bin). A mode far above the band, with
+// omega_n^2 >= far_start = |z|max / far_ratio where z = omega^2 - j 2 omega delta, has the
+// geometric series 1 / (z - y) = -(1 / Y) sum_p (z / Y)^p (Y / y)^(p+1) (y = omega_n^2,
+// Y = far_start), so all far modes together need only the moments sum_m A_m (Y / y_m)^(p+1),
+// p < P, and P coefficients per bin. P is chosen so the truncated tail stays below 1e-7 of
+// each far term, well below float rounding.
 #include <algorithm>
 #include <cmath>
 
@@ -13,7 +20,9 @@ namespace tessaly {
 namespace {
 
 constexpr int vector_floats = 8;   // one AVX register of floats
-constexpr int mode_block = 4;      // modes summed together per pass over the accumulators
+constexpr int mode_block = 4;      // near modes summed together per pass over the accumulators
+constexpr double far_ratio = 0.5;  // |z| / y at most, for every far mode and bin
+constexpr double far_tail_bound = 1e-7;
 
 struct bin_term {
     float omega;    // rad/s
@@ -37,6 +46,8 @@ float mode_omega(const modal_constants& mc, int nx, int ny, int nz) {
 
 float damping(const modal_constants& mc) { return mc.c * mc.S * mc.a8 / mc.V; }
 
+int round_up(int count, int unit) { return (count + unit - 1) / unit * unit; }
+
 // The sum of blocks of four table rows, weighted, into the accumulators; padded_bins is a
 // whole number of vectors and the mode count a whole number of blocks.
 __attribute__((target_clones("avx2", "default")))
@@ -59,6 +70,24 @@ void accumulate_modes(int modes, int padded_bins, const float* __restrict weight
     }
 }
 
+// moments[p][lane] += sum over the far modes of weight * ratio^(p+1), in vector lanes that
+// are added up afterwards; the mode count is a whole number of vectors.
+__attribute__((target_clones("avx2", "default")))
+void far_moments(int modes, int count, const float* __restrict weights,
+                 const float* __restrict ratios, float* __restrict moments) {
+    for (int m = 0; m < modes; m += vector_floats) {
+        float power[vector_floats];
+        for (int l = 0; l < vector_floats; ++l) power[l] = weights[m + l] * ratios[m + l];
+        for (int p = 0; p < count; ++p) {
+            float* __restrict lane = moments + p * vector_floats;
+            for (int l = 0; l < vector_floats; ++l) {
+                lane[l] += power[l];
+                power[l] *= ratios[m + l];
+            }
+        }
+    }
+}
+
 }  // namespace
 
 void modal_response_table::prepare(const modal_constants& mc, float dt, int n, int lo, int hi,
@@ -69,10 +98,9 @@ void modal_response_table::prepare(const modal_constants& mc, float dt, int n, i
     lo_ = lo;
     hi_ = hi;
     bins_ = std::max(0, hi - lo + 1);
-    padded_bins_ = (bins_ + vector_floats - 1) / vector_floats * vector_floats;
+    padded_bins_ = round_up(bins_, vector_floats);
     for (int a = 0; a < 3; ++a) axis_modes_[a] = std::max(0, mc.mode_limit[a] + 1);
     modes_ = axis_modes_[0] * axis_modes_[1] * axis_modes_[2];
-    const int blocked_modes = (modes_ + mode_block - 1) / mode_block * mode_block;
 
     for (int a = 0; a < 3; ++a) {
         listener_shape_[a].assign(axis_modes_[a], 0.0f);
@@ -80,42 +108,102 @@ void modal_response_table::prepare(const modal_constants& mc, float dt, int n, i
     }
     sum_re_.assign(padded_bins_, 0.0f);
     sum_im_.assign(padded_bins_, 0.0f);
+    mode_weight_.assign(modes_, 0.0f);
 
-    const long long table_bytes =
-        static_cast<long long>(blocked_modes) * 2 * padded_bins_ * static_cast<long long>(sizeof(float));
-    tabulated_ = table_bytes <= table_bytes_limit;
-    if (!tabulated_) {
-        table_.clear();
-        table_.shrink_to_fit();
-        mode_weight_.clear();
-        mode_weight_.shrink_to_fit();
-        return;
-    }
-    table_.assign(static_cast<size_t>(blocked_modes) * 2 * padded_bins_, 0.0f);
-    mode_weight_.assign(blocked_modes, 0.0f);
-
-    // Formed in double from the same single-precision omega, omega_n and delta as the direct
-    // sum, so the table is at least as accurate as the term it replaces.
+    // Where the far modes start: |z| of the highest bin over the far ratio.
     const double delta = damping(mc);
+    double z_max = 0.0;
+    for (int j = 0; j < bins_; ++j) {
+        const double omega = term_of_bin(lo + j, n, dt, mc.c).omega;
+        z_max = std::max(z_max, omega * std::hypot(omega, 2.0 * delta));
+    }
+    const double far_start = z_max / far_ratio;
+
+    near_modes_.clear();
+    far_modes_.clear();
+    std::vector<double> far_omega_sq;
     int m = 0;
     for (int nx = 0; nx < axis_modes_[0]; ++nx)
         for (int ny = 0; ny < axis_modes_[1]; ++ny)
             for (int nz = 0; nz < axis_modes_[2]; ++nz, ++m) {
                 const double omega_n = mode_omega(mc, nx, ny, nz);
-                float* row = table_.data() + static_cast<size_t>(m) * 2 * padded_bins_;
-                for (int j = 0; j < bins_; ++j) {
-                    const bin_term t = term_of_bin(lo + j, n, dt, mc.c);
-                    // At 0 Hz the numerator vanishes and the (0,0,0) mode is 0/0: the term is
-                    // taken as zero, as on the direct path.
-                    if (t.factor == 0.0f) continue;
-                    const double omega = t.omega;
-                    const double re = omega * omega - omega_n * omega_n;
-                    const double im = 2.0 * omega * delta;
-                    const double scale = static_cast<double>(t.factor) / (re * re + im * im);
-                    row[j] = static_cast<float>(scale * re);
-                    row[padded_bins_ + j] = static_cast<float>(scale * im);
+                if (z_max > 0.0 && omega_n * omega_n >= far_start) {
+                    far_modes_.push_back(m);
+                    far_omega_sq.push_back(omega_n * omega_n);
+                } else {
+                    near_modes_.push_back(m);
                 }
             }
+
+    const int near_count = round_up(static_cast<int>(near_modes_.size()), mode_block);
+    const long long table_bytes =
+        static_cast<long long>(near_count) * 2 * padded_bins_ * static_cast<long long>(sizeof(float));
+    tabulated_ = table_bytes <= table_bytes_limit;
+    if (!tabulated_) {
+        table_ = {};
+        near_weight_ = {};
+        far_ratio_ = {};
+        far_weight_ = {};
+        far_coefficient_re_ = {};
+        far_coefficient_im_ = {};
+        moments_ = {};
+        return;
+    }
+
+    // Near table, formed in double from the same single-precision omega, omega_n and delta
+    // as the direct sum, so it is at least as accurate as the terms it replaces.
+    table_.assign(static_cast<size_t>(near_count) * 2 * padded_bins_, 0.0f);
+    near_weight_.assign(near_count, 0.0f);
+    for (size_t i = 0; i < near_modes_.size(); ++i) {
+        const int mode = near_modes_[i];
+        const int nz = mode % axis_modes_[2];
+        const int ny = (mode / axis_modes_[2]) % axis_modes_[1];
+        const int nx = mode / (axis_modes_[2] * axis_modes_[1]);
+        const double omega_n = mode_omega(mc, nx, ny, nz);
+        float* row = table_.data() + i * 2 * padded_bins_;
+        for (int j = 0; j < bins_; ++j) {
+            const bin_term t = term_of_bin(lo + j, n, dt, mc.c);
+            // At 0 Hz the numerator vanishes and the (0,0,0) mode is 0/0: the term is taken
+            // as zero, as on the direct path.
+            if (t.factor == 0.0f) continue;
+            const double omega = t.omega;
+            const double re = omega * omega - omega_n * omega_n;
+            const double im = 2.0 * omega * delta;
+            const double scale = static_cast<double>(t.factor) / (re * re + im * im);
+            row[j] = static_cast<float>(scale * re);
+            row[padded_bins_ + j] = static_cast<float>(scale * im);
+        }
+    }
+
+    // Far modes: ratios Y / y and, per bin, -(F / Y) (z / Y)^p for p < P.
+    const int far_count = round_up(static_cast<int>(far_modes_.size()), vector_floats);
+    far_ratio_.assign(far_count, 0.0f);
+    far_weight_.assign(far_count, 0.0f);
+    for (size_t i = 0; i < far_modes_.size(); ++i)
+        far_ratio_[i] = static_cast<float>(far_start / far_omega_sq[i]);
+    // The tail beyond P terms is at most ratio^P / (1 - ratio)^2 of a far term.
+    moment_count_ = far_modes_.empty()
+                        ? 0
+                        : static_cast<int>(std::ceil(
+                              std::log(far_tail_bound * (1.0 - far_ratio) * (1.0 - far_ratio)) /
+                              std::log(far_ratio)));
+    moments_.assign(static_cast<size_t>(moment_count_) * vector_floats, 0.0f);
+    far_coefficient_re_.assign(static_cast<size_t>(bins_) * moment_count_, 0.0f);
+    far_coefficient_im_.assign(static_cast<size_t>(bins_) * moment_count_, 0.0f);
+    for (int j = 0; j < bins_; ++j) {
+        const bin_term t = term_of_bin(lo + j, n, dt, mc.c);
+        if (t.factor == 0.0f) continue;
+        const double omega = t.omega;
+        const double z_re = omega * omega / far_start, z_im = -2.0 * omega * delta / far_start;
+        double c_re = -static_cast<double>(t.factor) / far_start, c_im = 0.0;
+        for (int p = 0; p < moment_count_; ++p) {
+            far_coefficient_re_[j * moment_count_ + p] = static_cast<float>(c_re);
+            far_coefficient_im_[j * moment_count_ + p] = static_cast<float>(c_im);
+            const double next_re = c_re * z_re - c_im * z_im;
+            c_im = c_re * z_im + c_im * z_re;
+            c_re = next_re;
+        }
+    }
 }
 
 void modal_response_table::set_shapes(const modal_source_table& sources,
@@ -133,27 +221,20 @@ void modal_response_table::set_shapes(const modal_source_table& sources,
     }
 }
 
-void modal_response_table::add(std::complex<float> response[], const modal_source_table& sources,
-                               const float listener[3]) const {
-    if (bins_ == 0 || modes_ == 0) return;
-    set_shapes(sources, listener);
-    if (!tabulated_) {
-        add_in_loop(response);
-        return;
-    }
+void modal_response_table::set_weights() const {
+    // A_m = psi_R(m) * sum_s psi_S(m), each shape a product of per-axis cosines.
     const int cx = axis_modes_[0], cy = axis_modes_[1], cz = axis_modes_[2];
     const float* rx = listener_shape_[0].data();
     const float* ry = listener_shape_[1].data();
     const float* rz = listener_shape_[2].data();
-    float* weight = mode_weight_.data();
     float source_xy[max_sources];
     for (int nx = 0; nx < cx; ++nx) {
         for (int ny = 0; ny < cy; ++ny) {
-            float* w = weight + (nx * cy + ny) * cz;
-            for (int s = 0; s < sources.count; ++s)
+            float* w = mode_weight_.data() + (nx * cy + ny) * cz;
+            for (int s = 0; s < source_count_; ++s)
                 source_xy[s] = source_shape_[0][s * cx + nx] * source_shape_[1][s * cy + ny];
             std::fill(w, w + cz, 0.0f);
-            for (int s = 0; s < sources.count; ++s) {
+            for (int s = 0; s < source_count_; ++s) {
                 const float* sz = source_shape_[2].data() + s * cz;
                 for (int nz = 0; nz < cz; ++nz) w[nz] += source_xy[s] * sz[nz];
             }
@@ -161,39 +242,68 @@ void modal_response_table::add(std::complex<float> response[], const modal_sourc
             for (int nz = 0; nz < cz; ++nz) w[nz] *= listener_xy * rz[nz];
         }
     }
-    add_tabulated(response);
+}
+
+void modal_response_table::add(std::complex<float> response[], const modal_source_table& sources,
+                               const float listener[3]) const {
+    if (bins_ == 0 || modes_ == 0) return;
+    set_shapes(sources, listener);
+    set_weights();
+    if (tabulated_)
+        add_tabulated(response);
+    else
+        add_in_loop(response);
 }
 
 void modal_response_table::add_tabulated(std::complex<float> response[]) const {
     std::fill(sum_re_.begin(), sum_re_.end(), 0.0f);
     std::fill(sum_im_.begin(), sum_im_.end(), 0.0f);
-    const int blocked_modes = static_cast<int>(mode_weight_.size());
-    accumulate_modes(blocked_modes, padded_bins_, mode_weight_.data(), table_.data(),
-                     sum_re_.data(), sum_im_.data());
+    for (size_t i = 0; i < near_modes_.size(); ++i) near_weight_[i] = mode_weight_[near_modes_[i]];
+    accumulate_modes(static_cast<int>(near_weight_.size()), padded_bins_, near_weight_.data(),
+                     table_.data(), sum_re_.data(), sum_im_.data());
+
+    if (moment_count_ > 0) {
+        for (size_t i = 0; i < far_modes_.size(); ++i) far_weight_[i] = mode_weight_[far_modes_[i]];
+        std::fill(moments_.begin(), moments_.end(), 0.0f);
+        far_moments(static_cast<int>(far_weight_.size()), moment_count_, far_weight_.data(),
+                    far_ratio_.data(), moments_.data());
+        float moment[64];
+        const int count = std::min(moment_count_, 64);
+        for (int p = 0; p < count; ++p) {
+            float total = 0.0f;
+            for (int l = 0; l < vector_floats; ++l) total += moments_[p * vector_floats + l];
+            moment[p] = total;
+        }
+        for (int j = 0; j < bins_; ++j) {
+            const float* c_re = far_coefficient_re_.data() + j * moment_count_;
+            const float* c_im = far_coefficient_im_.data() + j * moment_count_;
+            float far_re = 0.0f, far_im = 0.0f;
+            for (int p = 0; p < count; ++p) {
+                far_re += c_re[p] * moment[p];
+                far_im += c_im[p] * moment[p];
+            }
+            sum_re_[j] += far_re;
+            sum_im_[j] += far_im;
+        }
+    }
     for (int j = 0; j < bins_; ++j)
         response[lo_ + j] += std::complex<float>(sum_re_[j], sum_im_[j]);
 }
 
 void modal_response_table::add_in_loop(std::complex<float> response[]) const {
-    // Without the table: the same terms, formed bin by bin, still from the separable shapes.
+    // Without the tables: every term formed bin by bin, from the same weights.
     const int cx = axis_modes_[0], cy = axis_modes_[1], cz = axis_modes_[2];
-    const float* rx = listener_shape_[0].data();
-    const float* ry = listener_shape_[1].data();
-    const float* rz = listener_shape_[2].data();
     const double delta = damping(mc_);
     for (int j = 0; j < bins_; ++j) {
         const bin_term t = term_of_bin(lo_ + j, n_, dt_, mc_.c);
         if (t.factor == 0.0f) continue;
         const double omega = t.omega;
         double sum_re = 0.0, sum_im = 0.0;
+        int m = 0;
         for (int nx = 0; nx < cx; ++nx)
             for (int ny = 0; ny < cy; ++ny)
-                for (int nz = 0; nz < cz; ++nz) {
-                    float sources = 0.0f;
-                    for (int s = 0; s < source_count_; ++s)
-                        sources += source_shape_[0][s * cx + nx] * source_shape_[1][s * cy + ny] *
-                                   source_shape_[2][s * cz + nz];
-                    const float w = rx[nx] * ry[ny] * rz[nz] * sources;
+                for (int nz = 0; nz < cz; ++nz, ++m) {
+                    const float w = mode_weight_[m];
                     if (w == 0.0f) continue;
                     const double omega_n = mode_omega(mc_, nx, ny, nz);
                     const double re = omega * omega - omega_n * omega_n;
