@@ -21,6 +21,11 @@ namespace {
 // Rows are padded to whole vectors so the row kernels have no scalar remainder.
 constexpr int row_vector = 8;
 
+// Separate partial sums of the response, combined when it is finished; row_vector is a
+// multiple of it, so a padded row splits evenly.
+constexpr int accumulators = 4;
+static_assert(row_vector % accumulators == 0);
+
 int padded(int count) { return (count + row_vector - 1) / row_vector * row_vector; }
 
 // A delay whose approximate sample position lies this close (relative) to a half sample is
@@ -46,6 +51,7 @@ struct block_args {
     float samples_per_metre;
     int base;
     int n;
+    bool all_in_window;  // known beforehand: every delay falls in 1 .. n
     int* sample;
     float* amplitude;
     int* ties;  // positions in the block
@@ -83,6 +89,7 @@ block_result image_block_portable(const block_args& a) {
 #if defined(__x86_64__)
 // AVX2 kernel: 1/d from the reciprocal square root estimate refined by one Newton step
 // (relative error below 5e-7), which the tie margin covers; d = d^2 * (1/d).
+template <bool all_in_window>
 __attribute__((target("avx2"))) block_result image_block_avx2(const block_args& a) {
     const __m256 spm = _mm256_set1_ps(a.samples_per_metre);
     const __m256 half = _mm256_set1_ps(0.5f);
@@ -111,11 +118,16 @@ __attribute__((target("avx2"))) block_result image_block_avx2(const block_args& 
             const __m256 near_tie = _mm256_cmp_ps(_mm256_sub_ps(half, off),
                                                   _mm256_mul_ps(q, margin_scale), _CMP_LE_OQ);
             const __m256i k = _mm256_add_epi32(nearest, base);
-            const __m256i in_window =
-                _mm256_and_si256(_mm256_cmpgt_epi32(k, zero), _mm256_cmpgt_epi32(past_end, k));
-            const __m256i kept = _mm256_andnot_si256(_mm256_castps_si256(near_tie), in_window);
-            const __m256i chosen = _mm256_and_si256(k, kept);
-            last = _mm256_max_epi32(last, chosen);
+            __m256i chosen;
+            if constexpr (all_in_window) {
+                chosen = _mm256_andnot_si256(_mm256_castps_si256(near_tie), k);
+            } else {
+                const __m256i in_window = _mm256_and_si256(_mm256_cmpgt_epi32(k, zero),
+                                                           _mm256_cmpgt_epi32(past_end, k));
+                chosen = _mm256_and_si256(
+                    k, _mm256_andnot_si256(_mm256_castps_si256(near_tie), in_window));
+                last = _mm256_max_epi32(last, chosen);
+            }
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(row_sample + i), chosen);
             _mm256_storeu_ps(row_amplitude + i,
                              _mm256_mul_ps(_mm256_mul_ps(xy_amplitude, _mm256_loadu_ps(a.z_amplitude + i)),
@@ -144,7 +156,7 @@ bool cpu_has_avx2() { return false; }
 
 block_result image_block(const block_args& a, bool avx2) {
 #if defined(__x86_64__)
-    if (avx2) return image_block_avx2(a);
+    if (avx2) return a.all_in_window ? image_block_avx2<true>(a) : image_block_avx2<false>(a);
 #endif
     (void)avx2;
     return image_block_portable(a);
@@ -162,7 +174,7 @@ image_response_builder::image_response_builder(bool use_simd)
     row_sample_.assign(static_cast<size_t>(images) * images, 0);
     row_amplitude_.assign(static_cast<size_t>(images) * images, 0.0f);
     ties_.assign(static_cast<size_t>(images) * images, 0);
-    sums_.assign(max_long_samples + 1, 0.0f);
+    sums_.assign(static_cast<size_t>(accumulators) * (max_long_samples + 1), 0.0f);
 }
 
 void image_response_builder::begin(const room_acoustics& room, int max_order, float dt, int n,
@@ -175,7 +187,10 @@ void image_response_builder::begin(const room_acoustics& room, int max_order, fl
     origin_set_ = false;
     last_ = 1;
     n_ = std::clamp(n, 0, max_long_samples);
-    std::fill(sums_.begin(), sums_.begin() + n_ + 1, 0.0f);
+    for (int u = 0; u < accumulators; ++u) {
+        auto first = sums_.begin() + u * (max_long_samples + 1);
+        std::fill(first, first + n_ + 1, 0.0f);
+    }
     std::fill(re + 1, re + n + 1, 0.0f);
     std::fill(im + 1, im + n + 1, 0.0f);
 }
@@ -236,24 +251,45 @@ void image_response_builder::add_source(const float source[3], const float liste
                     1.0f / (c * dt),
                     base,
                     n_,
+                    false,
                     row_sample_.data(),
                     row_amplitude_.data(),
                     ties_.data()};
+    // Delays grow with each squared component, so the nearest and the farthest image bound
+    // every sample of this source; when both lie in the window no delay needs the test.
+    const auto exact_sample = [&](float sq_x, float sq_y, float sq_z) {
+        return nint(std::sqrt(sq_x + sq_y + sq_z) / c / dt) + base;
+    };
+    const auto [x_min, x_max] = std::minmax_element(x_sq, x_sq + images);
+    const auto [y_min, y_max] = std::minmax_element(y_sq, y_sq + images);
+    const auto [z_min, z_max] = std::minmax_element(z_sq, z_sq + images);
+    const int earliest = exact_sample(*x_min, *y_min, *z_min);
+    const int latest = exact_sample(*x_max, *y_max, *z_max);
+    args.all_in_window = earliest >= 1 && latest <= n_;
+    int last = last_;
+    if (args.all_in_window) last = std::max(last, latest);
+
     const int stride = args.row_stride;
     const int* sample = row_sample_.data();
     const float* amplitude = row_amplitude_.data();
     // Sample 0 of the sums takes what is dropped, so the additions need no test.
     float* sums = sums_.data();
-    int last = last_;
+    const int sums_stride = max_long_samples + 1;
     for (int ix = 0; ix < images; ++ix) {
         args.x_sq = x_sq[ix];
         args.x_amplitude = source_amplitude * amplitude_factor_[0][ix];
         const block_result block = image_block(args, avx2_);
         last = std::max(last, block.last);
+        // Neighbouring z images (the two series of one order) usually land in the same
+        // sample; spreading them over separate accumulators keeps successive additions from
+        // waiting on each other's store. The padding of each row adds nothing.
         for (int iy = 0; iy < images; ++iy) {
             const int* row_sample = sample + iy * stride;
             const float* row_amplitude = amplitude + iy * stride;
-            for (int iz = 0; iz < images; ++iz) sums[row_sample[iz]] += row_amplitude[iz];
+            for (int iz = 0; iz < images; iz += accumulators) {
+                for (int u = 0; u < accumulators; ++u)
+                    sums[u * sums_stride + row_sample[iz + u]] += row_amplitude[iz + u];
+            }
         }
         for (int t = 0; t < block.tie_count; ++t) {
             const int iy = ties_[t] / stride, iz = ties_[t] % stride;
@@ -269,7 +305,13 @@ void image_response_builder::add_source(const float source[3], const float liste
 }
 
 int image_response_builder::finish(bool time_based) {
-    std::copy(sums_.begin() + 1, sums_.begin() + n_ + 1, re_ + 1);
+    const float* sums = sums_.data();
+    const int stride = max_long_samples + 1;
+    for (int k = 1; k <= n_; ++k) {
+        float total = 0.0f;
+        for (int u = 0; u < accumulators; ++u) total += sums[u * stride + k];
+        re_[k] = total;
+    }
     if (time_based) fade_impulse_tail(re_, last_);
     return last_;
 }

@@ -41,8 +41,9 @@ int build_impulse_response(const arrival_list& list, float re[], float im[], int
 void cut_short_window(const float long_re[], int n, float short_re[], float short_im[], int m);
 
 // Fast path: builds the same impulse response as add_image_sources followed by
-// build_impulse_response, without the arrival list. Per-axis image distances and factors are
-// computed once per order; allocates only in its constructor.
+// build_impulse_response, without the arrival list: every arrival lands in the same sample,
+// and the sample values agree to float rounding. Per-axis image distances and factors are
+// computed once per source and order; allocates only in its constructor.
 class image_response_builder {
 public:
     // use_simd false keeps to the portable kernel even where AVX2 is available.
@@ -52,7 +53,8 @@ public:
     void begin(const room_acoustics& room, int max_order, float dt, int n, float re[], float im[]);
     // Adds one source; the first source's direct sound fixes the time origin (sample 1).
     void add_source(const float source[3], const float listener[3], int polarity, float level_db);
-    // Applies the time-based fade when asked; returns `last` as build_impulse_response does.
+    // Writes the response into re[1..n], applying the time-based fade when asked; returns
+    // `last` as build_impulse_response does.
     int finish(bool time_based);
 
 private:

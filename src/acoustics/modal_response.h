@@ -41,10 +41,10 @@ void add_modal_response(std::complex<float> response[], const modal_constants& m
 // value[k] = 20 log10(|response[k]|) + 70 dB for k = lo..hi; a zero sum gets the floor level.
 void modal_response_db(const std::complex<float> response[], float value[], int lo, int hi);
 
-// Fast path: the denominators depend only on the room and the bin, so the terms
-// rho c^2 omega / D(bin, mode) are tabulated once per run; the mode shapes are separable, so
-// per axis cos(n k x) is computed once per evaluation and point. Results agree with
-// add_modal_response within float rounding.
+// Fast path: the denominators depend only on the room and the bin, so they are prepared once
+// per run (tabulated per bin for the modes near the band, as power-series coefficients for the
+// modes far above it); the mode shapes are separable, so per axis cos(n k x) is computed once
+// per evaluation and point. Results agree with add_modal_response within float rounding.
 class modal_response_table {
 public:
     // Memory the tables of one run may take; a room and band that would need more are
@@ -77,14 +77,17 @@ private:
     // Modes (index nx, ny, nz with nz fastest) near the band, tabulated, and far above it,
     // summed through their moments.
     std::vector<int> near_modes_, far_modes_;
-    // [near mode][real padded_bins, imaginary padded_bins]: rho c^2 omega / D.
+    // [near mode][padded_bins]: rho c^2 omega / |D|^2.
     std::vector<float> table_;
+    std::vector<float> near_omega_sq_;             // omega_n^2 per near mode
+    std::vector<float> bin_omega_sq_, bin_damping_;  // omega^2 and 2 omega delta per bin
     std::vector<float> far_ratio_;  // far_start / omega_n^2 per far mode
     int moment_count_ = 0;
     std::vector<float> far_coefficient_re_, far_coefficient_im_;  // [bin][moment]
     // Per-evaluation scratch, sized in prepare().
     mutable std::vector<float> listener_shape_[3];  // cos(n k_axis R_axis)
     mutable std::vector<float> source_shape_[3];    // [source][n]
+    mutable std::vector<float> yz_shape_;           // [listener, sources][ny][nz]
     mutable std::vector<float> mode_weight_;        // psi_R * sum_s psi_S
     mutable std::vector<float> near_weight_, far_weight_;
     mutable std::vector<float> moments_;            // [moment][vector lane]

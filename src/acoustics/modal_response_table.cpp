@@ -48,27 +48,35 @@ float damping(const modal_constants& mc) { return mc.c * mc.S * mc.a8 / mc.V; }
 
 int round_up(int count, int unit) { return (count + unit - 1) / unit * unit; }
 
-// The sum of blocks of four table rows, weighted, into the accumulators; padded_bins is a
-// whole number of vectors and the mode count a whole number of blocks.
+// The near modes' sums, in blocks of four modes per pass over the accumulators. With
+// G = rho c^2 omega / |D|^2 from the table, a mode adds w G (omega^2 - omega_n^2) to the real
+// part and w G to the imaginary sum, which is scaled by 2 omega delta afterwards. padded_bins
+// is a whole number of vectors and the mode count a whole number of blocks.
 __attribute__((target_clones("avx2", "default")))
 void accumulate_modes(int modes, int padded_bins, const float* __restrict weights,
+                      const float* __restrict mode_omega_sq, const float* __restrict bin_omega_sq,
                       const float* __restrict table, float* __restrict sum_re,
                       float* __restrict sum_im) {
-    const long row = 2L * padded_bins;
     for (int m = 0; m < modes; m += mode_block) {
         const float w0 = weights[m], w1 = weights[m + 1], w2 = weights[m + 2],
                     w3 = weights[m + 3];
-        const float* __restrict r0 = table + m * row;
-        const float* __restrict r1 = r0 + row;
-        const float* __restrict r2 = r1 + row;
-        const float* __restrict r3 = r2 + row;
+        const float n0 = mode_omega_sq[m], n1 = mode_omega_sq[m + 1], n2 = mode_omega_sq[m + 2],
+                    n3 = mode_omega_sq[m + 3];
+        const float* __restrict g0 = table + static_cast<long>(m) * padded_bins;
+        const float* __restrict g1 = g0 + padded_bins;
+        const float* __restrict g2 = g1 + padded_bins;
+        const float* __restrict g3 = g2 + padded_bins;
         for (int j = 0; j < padded_bins; ++j) {
-            sum_re[j] += w0 * r0[j] + w1 * r1[j] + w2 * r2[j] + w3 * r3[j];
-            sum_im[j] += w0 * r0[padded_bins + j] + w1 * r1[padded_bins + j] +
-                         w2 * r2[padded_bins + j] + w3 * r3[padded_bins + j];
+            const float t0 = w0 * g0[j], t1 = w1 * g1[j], t2 = w2 * g2[j], t3 = w3 * g3[j];
+            const float x = bin_omega_sq[j];
+            sum_re[j] += (t0 * (x - n0) + t1 * (x - n1)) + (t2 * (x - n2) + t3 * (x - n3));
+            sum_im[j] += (t0 + t1) + (t2 + t3);
         }
     }
 }
+
+// Eight floats in one register (two on processors without AVX).
+typedef float float8 __attribute__((vector_size(32)));
 
 // moments[p][lane] += sum over the far modes of weight * ratio^(p+1), in vector lanes that
 // are added up afterwards; the mode count is a whole number of vectors.
@@ -76,14 +84,16 @@ __attribute__((target_clones("avx2", "default")))
 void far_moments(int modes, int count, const float* __restrict weights,
                  const float* __restrict ratios, float* __restrict moments) {
     for (int m = 0; m < modes; m += vector_floats) {
-        float power[vector_floats];
-        for (int l = 0; l < vector_floats; ++l) power[l] = weights[m + l] * ratios[m + l];
+        float8 ratio, power;
+        __builtin_memcpy(&ratio, ratios + m, sizeof ratio);
+        __builtin_memcpy(&power, weights + m, sizeof power);
+        power *= ratio;
         for (int p = 0; p < count; ++p) {
-            float* __restrict lane = moments + p * vector_floats;
-            for (int l = 0; l < vector_floats; ++l) {
-                lane[l] += power[l];
-                power[l] *= ratios[m + l];
-            }
+            float8 lane;
+            __builtin_memcpy(&lane, moments + p * vector_floats, sizeof lane);
+            lane += power;
+            __builtin_memcpy(moments + p * vector_floats, &lane, sizeof lane);
+            power *= ratio;
         }
     }
 }
@@ -109,6 +119,7 @@ void modal_response_table::prepare(const modal_constants& mc, float dt, int n, i
     sum_re_.assign(padded_bins_, 0.0f);
     sum_im_.assign(padded_bins_, 0.0f);
     mode_weight_.assign(modes_, 0.0f);
+    yz_shape_.assign(static_cast<size_t>(max_sources + 1) * axis_modes_[1] * axis_modes_[2], 0.0f);
 
     // Where the far modes start: |z| of the highest bin over the far ratio.
     const double delta = damping(mc);
@@ -137,11 +148,14 @@ void modal_response_table::prepare(const modal_constants& mc, float dt, int n, i
 
     const int near_count = round_up(static_cast<int>(near_modes_.size()), mode_block);
     const long long table_bytes =
-        static_cast<long long>(near_count) * 2 * padded_bins_ * static_cast<long long>(sizeof(float));
+        static_cast<long long>(near_count) * padded_bins_ * static_cast<long long>(sizeof(float));
     tabulated_ = table_bytes <= table_bytes_limit;
     if (!tabulated_) {
         table_ = {};
         near_weight_ = {};
+        near_omega_sq_ = {};
+        bin_omega_sq_ = {};
+        bin_damping_ = {};
         far_ratio_ = {};
         far_weight_ = {};
         far_coefficient_re_ = {};
@@ -150,17 +164,28 @@ void modal_response_table::prepare(const modal_constants& mc, float dt, int n, i
         return;
     }
 
-    // Near table, formed in double from the same single-precision omega, omega_n and delta
-    // as the direct sum, so it is at least as accurate as the terms it replaces.
-    table_.assign(static_cast<size_t>(near_count) * 2 * padded_bins_, 0.0f);
+    // Near table: G = rho c^2 omega / |D|^2, formed in double from the same single-precision
+    // omega, omega_n and delta as the direct sum. The real part's omega^2 - omega_n^2 is
+    // formed in float during the evaluation, as the direct sum forms it.
+    table_.assign(static_cast<size_t>(near_count) * padded_bins_, 0.0f);
     near_weight_.assign(near_count, 0.0f);
+    near_omega_sq_.assign(near_count, 0.0f);
+    bin_omega_sq_.assign(padded_bins_, 0.0f);
+    bin_damping_.assign(padded_bins_, 0.0f);
+    for (int j = 0; j < bins_; ++j) {
+        const float omega = term_of_bin(lo + j, n, dt, mc.c).omega;
+        bin_omega_sq_[j] = omega * omega;
+        bin_damping_[j] = static_cast<float>(2.0 * omega * delta);
+    }
     for (size_t i = 0; i < near_modes_.size(); ++i) {
         const int mode = near_modes_[i];
         const int nz = mode % axis_modes_[2];
         const int ny = (mode / axis_modes_[2]) % axis_modes_[1];
         const int nx = mode / (axis_modes_[2] * axis_modes_[1]);
-        const double omega_n = mode_omega(mc, nx, ny, nz);
-        float* row = table_.data() + i * 2 * padded_bins_;
+        const float omega_n_f = mode_omega(mc, nx, ny, nz);
+        near_omega_sq_[i] = omega_n_f * omega_n_f;
+        const double omega_n = omega_n_f;
+        float* row = table_.data() + i * padded_bins_;
         for (int j = 0; j < bins_; ++j) {
             const bin_term t = term_of_bin(lo + j, n, dt, mc.c);
             // At 0 Hz the numerator vanishes and the (0,0,0) mode is 0/0: the term is taken
@@ -169,9 +194,7 @@ void modal_response_table::prepare(const modal_constants& mc, float dt, int n, i
             const double omega = t.omega;
             const double re = omega * omega - omega_n * omega_n;
             const double im = 2.0 * omega * delta;
-            const double scale = static_cast<double>(t.factor) / (re * re + im * im);
-            row[j] = static_cast<float>(scale * re);
-            row[padded_bins_ + j] = static_cast<float>(scale * im);
+            row[j] = static_cast<float>(static_cast<double>(t.factor) / (re * re + im * im));
         }
     }
 
@@ -222,25 +245,30 @@ void modal_response_table::set_shapes(const modal_source_table& sources,
 }
 
 void modal_response_table::set_weights() const {
-    // A_m = psi_R(m) * sum_s psi_S(m), each shape a product of per-axis cosines.
+    // A_m = psi_R(m) * sum_s psi_S(m), each shape a product of per-axis cosines; the (y, z)
+    // factors of each point are multiplied out once, then every x mode is one long row.
     const int cx = axis_modes_[0], cy = axis_modes_[1], cz = axis_modes_[2];
-    const float* rx = listener_shape_[0].data();
-    const float* ry = listener_shape_[1].data();
-    const float* rz = listener_shape_[2].data();
-    float source_xy[max_sources];
+    const int yz = cy * cz;
+    float* listener_yz = yz_shape_.data();
+    for (int ny = 0; ny < cy; ++ny)
+        for (int nz = 0; nz < cz; ++nz)
+            listener_yz[ny * cz + nz] = listener_shape_[1][ny] * listener_shape_[2][nz];
+    for (int s = 0; s < source_count_; ++s) {
+        float* source_yz = yz_shape_.data() + (s + 1) * yz;
+        for (int ny = 0; ny < cy; ++ny)
+            for (int nz = 0; nz < cz; ++nz)
+                source_yz[ny * cz + nz] = source_shape_[1][s * cy + ny] * source_shape_[2][s * cz + nz];
+    }
     for (int nx = 0; nx < cx; ++nx) {
-        for (int ny = 0; ny < cy; ++ny) {
-            float* w = mode_weight_.data() + (nx * cy + ny) * cz;
-            for (int s = 0; s < source_count_; ++s)
-                source_xy[s] = source_shape_[0][s * cx + nx] * source_shape_[1][s * cy + ny];
-            std::fill(w, w + cz, 0.0f);
-            for (int s = 0; s < source_count_; ++s) {
-                const float* sz = source_shape_[2].data() + s * cz;
-                for (int nz = 0; nz < cz; ++nz) w[nz] += source_xy[s] * sz[nz];
-            }
-            const float listener_xy = rx[nx] * ry[ny];
-            for (int nz = 0; nz < cz; ++nz) w[nz] *= listener_xy * rz[nz];
+        float* __restrict w = mode_weight_.data() + nx * yz;
+        std::fill(w, w + yz, 0.0f);
+        for (int s = 0; s < source_count_; ++s) {
+            const float sx = source_shape_[0][s * cx + nx];
+            const float* __restrict source_yz = yz_shape_.data() + (s + 1) * yz;
+            for (int i = 0; i < yz; ++i) w[i] += sx * source_yz[i];
         }
+        const float rx = listener_shape_[0][nx];
+        for (int i = 0; i < yz; ++i) w[i] *= rx * listener_yz[i];
     }
 }
 
@@ -260,7 +288,9 @@ void modal_response_table::add_tabulated(std::complex<float> response[]) const {
     std::fill(sum_im_.begin(), sum_im_.end(), 0.0f);
     for (size_t i = 0; i < near_modes_.size(); ++i) near_weight_[i] = mode_weight_[near_modes_[i]];
     accumulate_modes(static_cast<int>(near_weight_.size()), padded_bins_, near_weight_.data(),
-                     table_.data(), sum_re_.data(), sum_im_.data());
+                     near_omega_sq_.data(), bin_omega_sq_.data(), table_.data(), sum_re_.data(),
+                     sum_im_.data());
+    for (int j = 0; j < bins_; ++j) sum_im_[j] *= bin_damping_[j];
 
     if (moment_count_ > 0) {
         for (size_t i = 0; i < far_modes_.size(); ++i) far_weight_[i] = mode_weight_[far_modes_[i]];

@@ -2,7 +2,10 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cctype>
 #include <cstdlib>
+
+#include "resources/drawmenu.h"
 
 namespace tessaly {
 
@@ -65,11 +68,80 @@ private:
 
 std::string whole(float v) { return std::to_string(static_cast<long>(v)); }
 
+bool ends_with_ignoring_case(const std::string& text, const std::string& tail) {
+    if (text.size() < tail.size()) return false;
+    for (std::size_t i = 0; i < tail.size(); ++i) {
+        const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(text[text.size() - tail.size() + i])));
+        if (c != tail[i]) return false;
+    }
+    return true;
+}
+
+bool is_exported_view(int32_t view) {
+    return view == view_startup || view == cmd_view_data || view == cmd_view_error;
+}
+
+// "WIDTHxHEIGHT", each a whole number of pixels within the picture limits.
+bool read_view_size(const std::string& text, int32_t& width, int32_t& height, std::string& error) {
+    const std::string::size_type x = text.find_first_of("xX");
+    long w = 0, h = 0;
+    if (x == std::string::npos || !read_integer(text.substr(0, x), w) || !read_integer(text.substr(x + 1), h)) {
+        error = "--size needs WIDTHxHEIGHT in whole pixels, such as 1280x800, not \"" + text + "\"";
+        return false;
+    }
+    const std::string range = " is outside its range " + std::to_string(view_size_min) + " to " +
+                              std::to_string(view_size_max);
+    if (w < view_size_min || w > view_size_max) {
+        error = "--size: the width " + std::to_string(w) + range;
+        return false;
+    }
+    if (h < view_size_min || h > view_size_max) {
+        error = "--size: the height " + std::to_string(h) + range;
+        return false;
+    }
+    width = static_cast<int32_t>(w);
+    height = static_cast<int32_t>(h);
+    return true;
+}
+
+// The combinations the single options cannot judge alone.
+bool check_view_options(const batch_options& o, bool size_given, std::string& error) {
+    if (!o.view) {
+        if (!o.output_path.empty()) {
+            error = "--output names the picture of --view: give --view too";
+            return false;
+        }
+        if (size_given) {
+            error = "--size is the size of the --view picture: give --view too";
+            return false;
+        }
+        return true;
+    }
+    if (o.output_path.empty()) {
+        error = "--view needs --output FILE (.png or .pdf)";
+        return false;
+    }
+    if (!ends_with_ignoring_case(o.output_path, ".png") && !ends_with_ignoring_case(o.output_path, ".pdf")) {
+        error = "--output \"" + o.output_path + "\" must end in .png (an image) or .pdf (a PDF page)";
+        return false;
+    }
+    if (!o.save_config_path.empty()) {
+        error = "--view draws the screen of a run or an evaluation; --save-config makes neither";
+        return false;
+    }
+    if (*o.view == view_startup && o.evaluate) {
+        error = "--view 98 draws the start-up screen, which shows no results: it cannot be given with --evaluate";
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool parse_batch_options(const std::vector<std::string>& arguments, batch_options& o,
                          std::string& error) {
     argument_reader r(arguments, error);
+    bool size_given = false;
     while (!r.done()) {
         const std::string option = r.next();
         std::string text;
@@ -90,6 +162,20 @@ bool parse_batch_options(const std::vector<std::string>& arguments, batch_option
         } else if (option == "--evaluate") {
             if (!r.value_of(option, text)) return false;
             o.evaluate = text;
+        } else if (option == "--view") {
+            if (!r.integer_in(option, 0, 999, o.view)) return false;
+            if (!is_exported_view(*o.view)) {
+                error = "--view " + std::to_string(*o.view) +
+                        " is not a screen tessaly-batch can draw: 98 (start-up screen), 301 (Data view) or "
+                        "307 (error-parameter graph)";
+                return false;
+            }
+        } else if (option == "--output") {
+            if (!r.value_of(option, o.output_path)) return false;
+        } else if (option == "--size") {
+            if (!r.value_of(option, text)) return false;
+            if (!read_view_size(text, o.view_width, o.view_height, error)) return false;
+            size_given = true;
         } else if (option == "--json") {
             o.json = true;
         } else if (option == "--quiet") {
@@ -162,7 +248,7 @@ bool parse_batch_options(const std::vector<std::string>& arguments, batch_option
         error = "--evaluate and --save-config cannot be given together";
         return false;
     }
-    return true;
+    return check_view_options(o, size_given, error);
 }
 
 void apply_overrides(const batch_options& o, run_settings& s) {
@@ -240,7 +326,8 @@ std::string batch_usage() {
         "Input and output:\n"
         "  --config FILE        load a configuration file (.roi); default: the built-in\n"
         "                       default configuration (a stereo pair)\n"
-        "  --data-dir DIR       directory holding ls_room.ini (default: the current directory)\n"
+        "  --data-dir DIR       directory holding ls_room.ini, and colors.ini and names.ini\n"
+        "                       (default: the current directory)\n"
         "  --results FILE       results file of the run (default: a new temporary file\n"
         "                       tsyXXXXXX in $TMPDIR or /tmp, whose path is printed)\n"
         "  --save-config FILE   write the effective configuration (after the overrides below)\n"
@@ -248,6 +335,16 @@ std::string batch_usage() {
         "  --evaluate \"x,y,z;...;lx,ly,lz\"\n"
         "                       evaluate one arrangement instead of optimising: the independent\n"
         "                       loudspeakers in order, then the listener (metres)\n"
+        "  --view N             after the run (or the evaluation), draw screen N as the window\n"
+        "                       shows it: 301 the Data view, 307 the error-parameter graph;\n"
+        "                       98 the start-up screen, drawn without running anything.\n"
+        "                       Colours and fonts come from colors.ini and names.ini in the\n"
+        "                       data directory (both needed), in the \"Color\" scheme. Needs\n"
+        "                       a tessaly-batch built with Qt (TESSALY_BUILD_GUI=ON)\n"
+        "  --output FILE        the picture of --view (required with it): FILE.png an image,\n"
+        "                       FILE.pdf a one-page PDF\n"
+        "  --size WxH           its size in pixels (PDF: points), each 160 to 8192;\n"
+        "                       default 1280x800\n"
         "  --json               print the summary (or the evaluation) as one JSON object\n"
         "  --quiet              no progress on stderr\n"
         "  --help               this text\n"
@@ -286,7 +383,8 @@ std::string batch_usage() {
         "     which file and why)\n"
         "  3  a constraint or the source check failed (the end-of-run texts on stderr)\n"
         "  4  stopped by the user\n"
-        "  5  the results file could not be made or written (the message names it)\n";
+        "  5  the results file or the --output picture could not be made or written (the\n"
+        "     message names it)\n";
 }
 
 }  // namespace tessaly

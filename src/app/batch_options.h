@@ -16,7 +16,14 @@ constexpr int exit_finished = 0;            // "Optimization has finished" (or e
 constexpr int exit_bad_input = 2;           // bad arguments, unreadable or unusable input files
 constexpr int exit_constraint_failure = 3;  // a constraint or the source check failed
 constexpr int exit_stopped = 4;             // stopped by the user (Ctrl+C)
-constexpr int exit_results_file = 5;        // the results file could not be made or written
+constexpr int exit_results_file = 5;        // the results file or the --output picture could not be written
+
+// The picture of --view: its default size, and the limits a view can still be laid out in
+// (below them the error graph's axes would meet) and a picture still be held in memory.
+constexpr int32_t default_view_width = 1280;
+constexpr int32_t default_view_height = 800;
+constexpr int32_t view_size_min = 160;
+constexpr int32_t view_size_max = 8192;
 
 struct batch_options {
     std::string config_path;  // empty: the built-in default configuration
@@ -27,6 +34,13 @@ struct batch_options {
     bool json = false;
     bool quiet = false;
     bool help = false;
+
+    // A screen drawn into a picture: a view_mode (98, 301 or 307), the .png or .pdf file and
+    // its size in pixels (points on a PDF page).
+    std::optional<int32_t> view;
+    std::string output_path;
+    int32_t view_width = default_view_width;
+    int32_t view_height = default_view_height;
 
     // Run-setting overrides, each already range checked.
     std::optional<int32_t> solutions;

@@ -7,15 +7,18 @@
 
 #include "app/batch_options.h"
 #include "app/batch_report.h"
+#include "app/batch_view_export.h"
 #include "config/configuration_file.h"
 #include "config/startup_data.h"
 #include "config/units.h"
 #include "display/preference_files.h"
+#include "display/preferences.h"
 #include "optimizer/engine.h"
 #include "optimizer/evaluation_pass.h"
 #include "optimizer/positions.h"
 #include "optimizer/random_numbers.h"
 #include "optimizer/run_driver.h"
+#include "resources/drawmenu.h"
 #include "runctl/in_process_locks.h"
 
 namespace tessaly {
@@ -35,6 +38,11 @@ std::string in_directory(const std::string& directory, const char* file) {
 bool file_exists(const std::string& path) {
     struct stat s {};
     return ::stat(path.c_str(), &s) == 0;
+}
+
+bool directory_exists(const std::string& path) {
+    struct stat s {};
+    return ::stat(path.c_str(), &s) == 0 && S_ISDIR(s.st_mode);
 }
 
 void print_error(const batch_streams& io, const std::string& message) {
@@ -176,7 +184,7 @@ int start_session(session& s, const batch_options& o, const batch_streams& io) {
     }
 
     if (!o.config_path.empty()) {
-        configuration_file_data data;
+        configuration_file_data data{};
         switch (load_configuration_file(o.config_path, data)) {
         case load_result::ok:
             break;
@@ -201,7 +209,7 @@ int start_session(session& s, const batch_options& o, const batch_streams& io) {
 }
 
 int save_configuration(session& s, const batch_options& o, const batch_streams& io) {
-    configuration_file_data data;
+    configuration_file_data data{};
     data.room = s.record;
     data.settings = s.e->settings;
     data.names = s.names;
@@ -213,7 +221,9 @@ int save_configuration(session& s, const batch_options& o, const batch_streams& 
     return exit_finished;
 }
 
-int evaluate_one(session& s, const batch_options& o, const batch_streams& io) {
+// `evaluated` is set once the arrangement has been through the evaluation pass, so that its
+// results can be shown.
+int evaluate_one(session& s, const batch_options& o, const batch_streams& io, bool& evaluated) {
     engine& e = *s.e;
     const int n = vector_length(e.work);
     float vector[max_vector] = {};
@@ -237,6 +247,7 @@ int evaluate_one(session& s, const batch_options& o, const batch_streams& io) {
 
     float value = 0.0f;
     const int code = evaluate_arrangement(e, value, vector, n);
+    evaluated = true;
     const evaluation_summary summary{code < 0 ? code : e.engine_run_state, value, vector, n};
     const std::string text = o.json ? evaluation_json(e.work, s.shared.results, summary)
                                     : evaluation_text(e.work, s.shared.results, summary);
@@ -248,8 +259,9 @@ int evaluate_one(session& s, const batch_options& o, const batch_streams& io) {
     return exit_finished;
 }
 
+// `ran` is set when the driver completed the run, whatever its outcome: its results stand then.
 int run_search(session& s, const batch_options& o, const batch_streams& io,
-               std::atomic<std::atomic<int32_t>*>& stop_target) {
+               std::atomic<std::atomic<int32_t>*>& stop_target, bool& ran) {
     engine& e = *s.e;
     std::string path = o.results_path;
     if (path.empty()) {
@@ -277,6 +289,7 @@ int run_search(session& s, const batch_options& o, const batch_streams& io,
         if (outcome == run_refused_capacity) return exit_bad_input;
         return exit_results_file;
     }
+    ran = true;
     const int32_t code = observer.code();
     if (o.json) {
         run_summary summary{end_of_run_text(code).text, code, s.shared.solutions_found,
@@ -293,6 +306,47 @@ int run_search(session& s, const batch_options& o, const batch_streams& io,
     return status;
 }
 
+// The colours and fonts a picture is drawn with, as the window reads them at its start.
+int read_view_preferences(const batch_options& o, const batch_streams& io, display_state& display) {
+    const std::string directory = in_directory(o.data_dir, "");
+    names_file_contents names_file;
+    if (read_preferences(directory, display, names_file) == 0) return exit_finished;
+    // read_preferences says only that one of the two failed; the message must name it.
+    colour_file_contents colours;
+    const bool colours_read = read_colour_file(directory + colours_file_name, colours);
+    const std::string file = colours_read ? names_file_name : colours_file_name;
+    const std::string layout = colours_read ? "shorter than " + std::to_string(names_file_size) +
+                                                  " bytes or without a valid name list"
+                                            : "shorter than " + std::to_string(colours_file_size) + " bytes";
+    print_error(io, "Can not read " + file + " in " + o.data_dir + " (" + directory + file +
+                        "): it is missing, unreadable or " + layout +
+                        "; --view draws with the colours and fonts of colors.ini and names.ini "
+                        "(use --data-dir to name the directory that holds them)");
+    return exit_bad_input;
+}
+
+int check_output_directory(const batch_options& o, const batch_streams& io) {
+    const std::string::size_type slash = o.output_path.rfind('/');
+    const std::string directory =
+        slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/") : o.output_path.substr(0, slash);
+    if (directory_exists(directory)) return exit_finished;
+    print_error(io, "--output " + o.output_path + ": there is no directory " + directory + " to write it in");
+    return exit_bad_input;
+}
+
+int export_picture(const batch_options& o, const batch_streams& io, display_state& display,
+                   const batch_view_source& source) {
+    std::string error;
+    if (!export_batch_view(*o.view, source, display, o.view_width, o.view_height, o.output_path, error)) {
+        print_error(io, "Cannot write the picture " + o.output_path + ": " + error);
+        return exit_results_file;
+    }
+    if (!o.quiet)
+        std::fprintf(io.err, "View %d (%dx%d) saved to %s\n", static_cast<int>(*o.view),
+                     static_cast<int>(o.view_width), static_cast<int>(o.view_height), o.output_path.c_str());
+    return exit_finished;
+}
+
 }  // namespace
 
 int batch_main(const std::vector<std::string>& arguments, const batch_streams& io,
@@ -307,11 +361,34 @@ int batch_main(const std::vector<std::string>& arguments, const batch_streams& i
         std::fputs(batch_usage().c_str(), io.out);
         return exit_finished;
     }
+    // A picture is asked for: everything it needs is checked before anything runs.
+    std::unique_ptr<display_state> display;
+    if (options.view) {
+        if (!batch_view_export_available()) {
+            print_error(io, "--view needs a tessaly-batch built with Qt (TESSALY_BUILD_GUI=ON); this one was "
+                            "built without it and draws no pictures");
+            return exit_bad_input;
+        }
+        display = std::make_unique<display_state>();
+        if (int status = read_view_preferences(options, io, *display); status != exit_finished) return status;
+        if (int status = check_output_directory(options, io); status != exit_finished) return status;
+        // The start-up screen shows no results: nothing is started for it.
+        if (*options.view == view_startup) return export_picture(options, io, *display, batch_view_source{});
+    }
+
     auto s = std::make_unique<session>();
     if (int status = start_session(*s, options, io); status != exit_finished) return status;
     if (!options.save_config_path.empty()) return save_configuration(*s, options, io);
-    if (options.evaluate) return evaluate_one(*s, options, io);
-    return run_search(*s, options, io, stop_target);
+    bool results_made = false;
+    const int status = options.evaluate ? evaluate_one(*s, options, io, results_made)
+                                        : run_search(*s, options, io, stop_target, results_made);
+    if (display && results_made) {
+        // The run has returned and nothing else writes the results: no paint locks needed.
+        const batch_view_source source{&s->shared.results, s->shared.solutions_found, &s->record, &s->names};
+        if (int exported = export_picture(options, io, *display, source); exported != exit_finished)
+            return exported;
+    }
+    return status;
 }
 
 }  // namespace tessaly

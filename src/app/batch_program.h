@@ -1,5 +1,6 @@
 // tessaly-batch without its process wiring: parses the options, starts the engine, then
-// saves, evaluates or runs, and prints. main() adds only the Ctrl+C handling.
+// saves, evaluates or runs, prints, and draws the screen asked for by --view. main() adds
+// only the Ctrl+C handling.
 #pragma once
 
 #include <atomic>

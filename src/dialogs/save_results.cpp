@@ -161,7 +161,12 @@ bool results_file_chosen(const std::string& name) {
 
 save_results::save_results(std::atomic<int32_t>& results_unsaved, message_boxes& boxes,
                            dialog_host& dialogs, common_dialogs& common)
-    : results_unsaved_(results_unsaved), boxes_(boxes), dialogs_(dialogs), common_(common) {}
+    : save_results(own_state_, results_unsaved, boxes, dialogs, common) {}
+
+save_results::save_results(results_file_state& state, std::atomic<int32_t>& results_unsaved,
+                           message_boxes& boxes, dialog_host& dialogs, common_dialogs& common)
+    : state_(state), results_unsaved_(results_unsaved), boxes_(boxes), dialogs_(dialogs),
+      common_(common) {}
 
 void save_results::save_results_command() {
     if (results_unsaved_ == 0) {

@@ -40,6 +40,11 @@ public:
     // results_unsaved is the flag the engine sets when a run has written results.
     save_results(std::atomic<int32_t>& results_unsaved, message_boxes& boxes, dialog_host& dialogs,
                  common_dialogs& common);
+    // The same over a state the caller keeps (the main window's).
+    save_results(results_file_state& state, std::atomic<int32_t>& results_unsaved,
+                 message_boxes& boxes, dialog_host& dialogs, common_dialogs& common);
+    save_results(const save_results&) = delete;
+    save_results& operator=(const save_results&) = delete;
 
     results_file_state& state() { return state_; }
     const results_file_state& state() const { return state_; }
@@ -70,7 +75,8 @@ public:
 private:
     void save_previous_run();
 
-    results_file_state state_;
+    results_file_state own_state_;
+    results_file_state& state_;
     std::atomic<int32_t>& results_unsaved_;
     message_boxes& boxes_;
     dialog_host& dialogs_;

@@ -87,13 +87,13 @@ const char* capacity_message(int code) {
 }
 
 void copy_configuration_from_engine(engine& e, room_configuration& record) {
-    copy_configuration_from_engine(e.work, record);
-    // The views may be reading the results while a run starts.
+    // The views may be reading the record and the results while a run starts.
     lock_service* locks = e.shared.locks;
     if (locks) {
         locks->take(wbymutex);
         locks->take(hwndmutex);
     }
+    copy_configuration_from_engine(e.work, record);
     optimization_results& r = e.shared.results;
     const float fs = e.constants.sampling_rate;
     for (int type = 0; type < 2; ++type) {

@@ -30,9 +30,16 @@ exit_decision exit_sequence(program_state& state, platform_services& services) {
         r.default_answer = box_answer::no;
         if (services.boxes.show(r) != box_answer::yes) return exit_decision::stay;
     }
-    if (!state.temp_results_path.empty()) std::remove(state.temp_results_path.c_str());
-    save_names(state.app_directory, state.names_file, services.boxes);
     return exit_decision::exit;
+}
+
+void finish_exit(program_state& state, platform_services& services) {
+    std::string& temp = state.results_files.temp_results_path;
+    if (!temp.empty()) {
+        std::remove(temp.c_str());
+        temp.clear();
+    }
+    save_names(state.app_directory, state.names_file, services.boxes);
 }
 
 }  // namespace tessaly

@@ -10,8 +10,11 @@ namespace tessaly {
 enum class exit_decision { exit, stay };
 
 // During a run that has not been asked to stop: asks, and on OK requests the stop with
-// exit_after_stop set, so that Stop brings Exit back. Otherwise asks about unsaved results;
-// on exit deletes the temporary results file and writes names.ini.
+// exit_after_stop set, so that Stop brings Exit back. Otherwise asks about unsaved results.
 exit_decision exit_sequence(program_state& state, platform_services& services);
+
+// The last step once exit is allowed and no worker writes any more: deletes the temporary
+// results file and writes names.ini.
+void finish_exit(program_state& state, platform_services& services);
 
 }  // namespace tessaly

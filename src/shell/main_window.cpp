@@ -96,6 +96,11 @@ created_locks make_named_locks(message_boxes& boxes) {
 main_window::main_window(platform_services& services, startup_services startup)
     : services_(services), startup_(std::move(startup)) {
     state_.engine_ptr = std::make_unique<engine>(state_.shared);
+    // Every evaluation asks for a repaint from the worker thread; the host only posts it.
+    state_.shared.request_repaint = [&window = services_.window] { window.request_repaint(); };
+    results_ = std::make_unique<save_results>(state_.results_files, state_.shared.results_unsaved,
+                                              services_.boxes, services_.dialogs, services_.common);
+    runs_ = std::make_unique<run_commands>(state_, services_, *results_, [this] { redraw(); });
     install_commands();
     install_screens();
 }
@@ -137,9 +142,9 @@ int main_window::create() {
     state_.window_locks = locks.window_side;
 
     state_.view_mode = view_startup;
-    state_.results_file_mode = 0;
+    state_.results_files.results_file_mode = results_mode_none;
     state_.shared.results_unsaved = 0;
-    state_.temp_results_path.clear();
+    state_.results_files.temp_results_path.clear();
     state_.exit_after_stop = 0;
     state_.display.display_scheme = scheme_color;
     state_.record.independent[0].name_index = 1;
@@ -201,12 +206,25 @@ void main_window::install_commands() {
     display_state& d = s.display;
 
     commands_[cmd_exit] = [this] {
-        if (exit_sequence(state_, services_) == exit_decision::exit) {
-            services_.window.destroy();
-        } else {
+        if (exit_sequence(state_, services_) != exit_decision::exit) {
             redraw();
+            return;
         }
+        // A stopped run still finishes its evaluation and closes its results file; the
+        // window goes when the worker says it is done (cmd_finish_exit).
+        if (state_.run_in_progress) {
+            state_.exit_pending = true;
+            return;
+        }
+        finish_exit(state_, services_);
+        services_.window.destroy();
     };
+    commands_[cmd_finish_exit] = [this] {
+        finish_exit(state_, services_);
+        services_.window.destroy();
+    };
+    commands_[cmd_start] = [this] { runs_->start(); };
+    command_then_redraw(cmd_save_results, [this] { results_->save_results_command(); });
     command_then_redraw(cmd_load_configuration, [this] {
         load_configuration(state_, services_, [this] { redraw(); });
     });
@@ -281,23 +299,7 @@ void main_window::on_paint(canvas& back_buffer, const rectangle& update) {
     if (state_.view_mode < 0) return;
     // The engine's results must not change under a view, and no other drawing may interleave.
     held_locks held(state_.window_locks, wbymutex, hwndmutex);
-    display_state& d = state_.display;
-    const colour_set& colours = d.current();
-    back_buffer.fill_rectangle(update, colours.background_brush);
-    back_buffer.set_text_colour(colours.text_colour);
-    back_buffer.set_text_align(text_align_vertical::top, text_align_horizontal::left);
-
-    const screen_entry* screen = screens_.find(state_.view_mode);
-    if (!screen) return;
-    const bool wallpaper = screen->wallpaper == wallpaper_rule::always ||
-                           (screen->wallpaper == wallpaper_rule::with_more_wallpaper &&
-                            state_.preferences().more_wallpaper == 1);
-    if (wallpaper) draw_wallpaper(back_buffer, state_.client, colours);
-    if (screen->draw) {
-        const rectangle area{0, 0, state_.client.width(), state_.client.height()};
-        screen->draw(view_context{back_buffer, area, colours, d.font_sets[font_set_screen], d.cursor,
-                                  state_.preferences()});
-    }
+    paint_screen(screens_, state_.view_mode, back_buffer, update, state_.client, state_.display);
 }
 
 void main_window::on_resize(const rectangle& client) {

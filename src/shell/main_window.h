@@ -16,6 +16,7 @@
 #include "runctl/lock_service.h"
 #include "shell/menu_commands.h"
 #include "shell/program_state.h"
+#include "shell/run_commands.h"
 #include "shell/screen_table.h"
 
 namespace tessaly {
@@ -87,6 +88,8 @@ public:
 
     program_state& state() { return state_; }
     platform_services& services() { return services_; }
+    run_commands& runs() { return *runs_; }
+    save_results& results_saving() { return *results_; }
 
 private:
     void install_commands();
@@ -100,6 +103,9 @@ private:
     program_state state_;
     screen_table screens_;
     std::unordered_map<int, std::function<void()>> commands_;
+    std::unique_ptr<save_results> results_;
+    // Last member: destroyed first, waiting for a worker that still uses the others.
+    std::unique_ptr<run_commands> runs_;
 };
 
 // The program's entry for the GUI main: creates the window's logic, hands it to the host

@@ -11,6 +11,7 @@
 #include "config/configuration.h"
 #include "display/display_state.h"
 #include "display/preference_files.h"
+#include "dialogs/save_results.h"
 #include "optimizer/engine.h"
 #include "optimizer/optimization_results.h"
 #include "platform/canvas.h"
@@ -20,10 +21,12 @@ namespace tessaly {
 
 struct program_state {
     std::string app_directory;  // the working directory at start, ending in "/"
-    int32_t view_mode = -1;     // -1 until the creation handler has finished
+    // -1 until the creation handler has finished. The end of a run sets it from the worker
+    // thread, hence atomic.
+    std::atomic<int32_t> view_mode{-1};
     int32_t exit_after_stop = 0;
-    int32_t results_file_mode = 0;
-    std::string temp_results_path;
+    // results_file_mode, results_file_name and temp_results_path.
+    results_file_state results_files;
     int32_t only_best = 0;    // Room and Spectra views: only the best arrangement
     int32_t wizard_used = 0;
     // The path last chosen in either configuration file dialog; both start from it.
@@ -42,8 +45,11 @@ struct program_state {
     // through `window_locks`: the same locks, reporting trouble under their side's names.
     std::unique_ptr<lock_service> locks;
     lock_service* window_locks = nullptr;
-    // A worker thread is running an optimisation (set by whoever starts and ends it).
+    // A worker thread is running an optimisation: from Start until its end of run is done.
     std::atomic<bool> run_in_progress{false};
+    // Exit was allowed while the worker was still finishing its last evaluation: the window
+    // goes when the worker has closed the results file.
+    std::atomic<bool> exit_pending{false};
 
     engine& eng() { return *engine_ptr; }
     speaker_name_list& names() { return names_file.names; }

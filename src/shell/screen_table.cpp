@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "display/wallpaper.h"
 #include "resources/drawmenu.h"
 #include "views/startup_view.h"
 
@@ -29,6 +30,27 @@ void screen_table::set_entry(int view_mode, screen_entry entry) { entries_[view_
 const screen_entry* screen_table::find(int view_mode) const {
     const auto it = entries_.find(view_mode);
     return it == entries_.end() ? nullptr : &it->second;
+}
+
+void paint_screen(const screen_table& screens, int view_mode, canvas& target, const rectangle& update,
+                  const rectangle& client, display_state& display) {
+    const colour_set& colours = display.current();
+    target.fill_rectangle(update, colours.background_brush);
+    target.set_text_colour(colours.text_colour);
+    target.set_text_align(text_align_vertical::top, text_align_horizontal::left);
+
+    const screen_entry* screen = screens.find(view_mode);
+    if (!screen) return;
+    const preference_flags& preferences = display.stored.flags;
+    const bool wallpaper = screen->wallpaper == wallpaper_rule::always ||
+                           (screen->wallpaper == wallpaper_rule::with_more_wallpaper &&
+                            preferences.more_wallpaper == 1);
+    if (wallpaper) draw_wallpaper(target, client, colours);
+    if (screen->draw) {
+        const rectangle area{0, 0, client.width(), client.height()};
+        screen->draw(view_context{target, area, colours, display.font_sets[font_set_screen], display.cursor,
+                                  preferences});
+    }
 }
 
 }  // namespace tessaly

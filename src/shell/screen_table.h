@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 
+#include "display/display_state.h"
 #include "display/view_context.h"
 
 namespace tessaly {
@@ -33,5 +34,12 @@ public:
 private:
     std::map<int, screen_entry> entries_;
 };
+
+// Paints the screen of `view_mode` into `target` as the window shows it: the update rectangle
+// in the scheme's background, the scheme's text colour, the wallpaper over the client
+// rectangle where the screen's rule asks for it, then the view over the client area with the
+// screen fonts. The caller holds the paint locks.
+void paint_screen(const screen_table& screens, int view_mode, canvas& target, const rectangle& update,
+                  const rectangle& client, display_state& display);
 
 }  // namespace tessaly

@@ -56,6 +56,7 @@ const smoothing_case expected_smoothing[] = {
     {"width_5_centred", 5, {1, 2, 31.0f / 5, 62.0f / 5, 124.0f / 5, 248.0f / 5, 64, 128}},
 };
 
+// Each width replaces the band values by the moving mean of its window, as tabled above.
 TEST(error_parameter, moving_mean_windows) {
     for (const auto& c : expected_smoothing) {
         std::vector<float> spectrum = {0, 1, 2, 4, 8, 16, 32, 64, 128, 256};

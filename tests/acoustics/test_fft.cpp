@@ -102,7 +102,7 @@ TEST(fft, agrees_with_double_precision_dft_on_random_data) {
         fft(x.re.data(), x.im.data(), c.n);
         double energy = 0.0;
         for (const auto& v : input) energy += std::norm(v);
-        const double scale = std::sqrt(energy);  // rms of the output bins times sqrt(1)
+        const double scale = std::sqrt(energy);  // by Parseval, the rms of the output bins
         double worst = 0.0;
         for (int k = 0; k < c.n; ++k) {
             std::complex<double> sum = 0.0;

@@ -26,29 +26,34 @@ constexpr float dt = 0.001f;
 // it. A misplaced arrival would show as an error of its whole amplitude.
 constexpr float sample_relative_tolerance = 1e-5f;
 
-struct source_spec {
+struct source_drive {
     int polarity;
     float level_db;
 };
 
+constexpr float small_room_m[3] = {3.1f, 2.6f, 2.4f};
+
 struct arrangement_case {
     const char* name;
+    const float* room;
     int order;
     int n;
     bool time_based;
     float absorption;
-    std::vector<source_spec> sources;
+    std::vector<source_drive> sources;
     unsigned seed;
 };
 
 const arrangement_case arrangements[] = {
-    {"order_2_one_source", 2, 64, false, 0.1f, {{1, 0.0f}}, 11},
-    {"order_2_four_sources_mixed", 2, 64, false, 0.3f, {{1, 0.0f}, {-1, -3.0f}, {1, 4.5f}, {-1, 2.0f}}, 12},
-    {"order_10_two_sources", 10, 256, true, 0.1f, {{1, 0.0f}, {1, 0.0f}}, 13},
-    {"order_10_reversed_quiet", 10, 256, true, 0.25f, {{1, -6.0f}, {-1, 1.5f}}, 14},
-    {"order_10_three_sources", 10, 256, false, 0.05f, {{1, 3.0f}, {1, 3.0f}, {-1, -1.0f}}, 15},
-    {"order_20_two_sources", 20, 512, true, 0.1f, {{1, 0.0f}, {-1, 0.0f}}, 16},
-    {"order_20_four_sources", 20, 512, true, 0.2f, {{1, 2.0f}, {1, -2.0f}, {-1, 0.5f}, {1, 0.0f}}, 17},
+    {"order_2_one_source", default_room_m, 2, 64, false, 0.1f, {{1, 0.0f}}, 11},
+    {"order_2_four_sources_mixed", default_room_m, 2, 64, false, 0.3f, {{1, 0.0f}, {-1, -3.0f}, {1, 4.5f}, {-1, 2.0f}}, 12},
+    {"order_10_two_sources", default_room_m, 10, 256, true, 0.1f, {{1, 0.0f}, {1, 0.0f}}, 13},
+    {"order_10_reversed_quiet", default_room_m, 10, 256, true, 0.25f, {{1, -6.0f}, {-1, 1.5f}}, 14},
+    {"order_10_three_sources", default_room_m, 10, 256, false, 0.05f, {{1, 3.0f}, {1, 3.0f}, {-1, -1.0f}}, 15},
+    {"order_20_two_sources", default_room_m, 20, 512, true, 0.1f, {{1, 0.0f}, {-1, 0.0f}}, 16},
+    // A window too short for the images: arrivals past n are dropped.
+    {"small_room_short_window", small_room_m, 10, 64, true, 0.5f, {{1, 0.0f}, {-1, 1.0f}}, 18},
+    {"order_20_four_sources", default_room_m, 20, 512, true, 0.2f, {{1, 2.0f}, {1, -2.0f}, {-1, 0.5f}, {1, 0.0f}}, 17},
 };
 
 class fast_image_response : public ::testing::TestWithParam<arrangement_case> {};
@@ -57,19 +62,19 @@ class fast_image_response : public ::testing::TestWithParam<arrangement_case> {}
 // `last`, on random arrangements in the default room, with either kernel.
 TEST_P(fast_image_response, matches_the_arrival_list) {
     const arrangement_case& c = GetParam();
-    const room_acoustics room = make_room(default_room_m, make_constants(c.absorption, c.order));
+    const room_acoustics room = make_room(c.room, make_constants(c.absorption, c.order));
     auto list = std::make_unique<arrival_list>();
     std::vector<float> direct_re(c.n + 1), direct_im(c.n + 1), fast_re(c.n + 1), fast_im(c.n + 1);
     image_response_builder simd_builder(true), portable_builder(false);
     std::mt19937 gen(c.seed);
     for (int trial = 0; trial < 3; ++trial) {
         float listener[3];
-        testing::random_point(gen, default_room_m, 0.2f, listener);
+        testing::random_point(gen, c.room, 0.2f, listener);
         list->count = 0;
         std::vector<std::array<float, 3>> sources;
         for (const auto& s : c.sources) {
             std::array<float, 3> source;
-            testing::random_point(gen, default_room_m, 0.1f, source.data());
+            testing::random_point(gen, c.room, 0.1f, source.data());
             sources.push_back(source);
             add_image_sources(*list, source.data(), listener, s.polarity, s.level_db, c.order, room);
         }

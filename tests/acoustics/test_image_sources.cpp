@@ -170,6 +170,7 @@ const placement_case expected_placements[] = {
     {"earlier_source_dropped", 3.4f, 1.0f, 0}, // -6
 };
 
+// Every row of the placement table lands the second direct sound where it says.
 TEST_F(list_fixture, direct_sound_sample_placement) {
     const room_acoustics room = make_room(testing::default_room_m, make_constants(0.1f, 0));
     const float listener[3] = {4.5f, 2.0f, 1.2f};

@@ -146,6 +146,7 @@ const magnitude_case expected_magnitudes[] = {
     {"tiny", 3e-30f, -4e-30f, 5e-30},
 };
 
+// The level is 20 log10 |z| + 70 dB for every tabled z, and a zero sum gets the floor.
 TEST(modal_response_db, level_of_the_complex_magnitude) {
     for (const auto& c : expected_magnitudes) {
         const std::complex<float> z[2] = {{0.0f, 0.0f}, {c.re, c.im}};

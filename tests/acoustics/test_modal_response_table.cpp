@@ -49,8 +49,11 @@ double term_magnitude_sum(const modal_constants& mc, const modal_source_table& s
     return total;
 }
 
+constexpr float small_room_m[3] = {3.1f, 2.6f, 2.4f};
+
 struct band_case {
     const char* name;
+    const float* room;
     int n;
     int first_bin, last_bin;  // the band; the sum covers five bins below and four above
     float absorption;
@@ -60,11 +63,14 @@ struct band_case {
 };
 
 const band_case bands[] = {
-    {"n256_one_source", 256, 7, 77, 0.1f, 1, true, 21},
-    {"n256_two_sources", 256, 7, 77, 0.1f, 2, true, 22},
-    {"n256_four_sources_damped", 256, 7, 77, 0.3f, 4, true, 23},
-    {"n512_three_sources", 512, 12, 154, 0.05f, 3, true, 24},
-    {"n256_two_sources_in_loop", 256, 7, 77, 0.1f, 2, false, 25},
+    {"n256_one_source", default_room_m, 256, 7, 77, 0.1f, 1, true, 21},
+    {"n256_two_sources", default_room_m, 256, 7, 77, 0.1f, 2, true, 22},
+    {"n256_four_sources_damped", default_room_m, 256, 7, 77, 0.3f, 4, true, 23},
+    {"n512_three_sources", default_room_m, 512, 12, 154, 0.05f, 3, true, 24},
+    {"n256_two_sources_in_loop", default_room_m, 256, 7, 77, 0.1f, 2, false, 25},
+    // Fewer modes, heavier damping and a band starting at bin 1 (0 Hz in the margin).
+    {"small_room_absorbent", small_room_m, 128, 3, 39, 0.6f, 2, true, 26},
+    {"small_room_nearly_rigid", small_room_m, 256, 7, 77, 0.01f, 3, true, 27},
 };
 
 class fast_modal_response : public ::testing::TestWithParam<band_case> {};
@@ -73,7 +79,7 @@ class fast_modal_response : public ::testing::TestWithParam<band_case> {};
 TEST_P(fast_modal_response, matches_the_direct_sum) {
     const band_case& c = GetParam();
     modal_constants mc{};
-    set_modal_constants(mc, default_room_m, make_constants(c.absorption, 10));
+    set_modal_constants(mc, c.room, make_constants(c.absorption, 10));
     const int lo = std::max(1, c.first_bin - 5), hi = c.last_bin + 4;
     modal_response_table table;
     table.prepare(mc, dt, c.n, lo, hi, c.tabulated ? modal_response_table::max_table_bytes : 0);
@@ -83,11 +89,11 @@ TEST_P(fast_modal_response, matches_the_direct_sum) {
     std::vector<std::complex<float>> direct(c.n + 1), fast(c.n + 1);
     for (int trial = 0; trial < 2; ++trial) {
         float listener[3];
-        testing::random_point(gen, default_room_m, 0.2f, listener);
+        testing::random_point(gen, c.room, 0.2f, listener);
         modal_source_table sources{};
         sources.count = c.sources;
         for (int s = 0; s < c.sources; ++s)
-            testing::random_point(gen, default_room_m, 0.1f, sources.position[s]);
+            testing::random_point(gen, c.room, 0.1f, sources.position[s]);
         std::fill(direct.begin(), direct.end(), std::complex<float>(0.0f, 0.0f));
         std::fill(fast.begin(), fast.end(), std::complex<float>(0.0f, 0.0f));
         add_modal_response(direct.data(), mc, sources, dt, c.n, listener, lo, hi);
@@ -99,7 +105,10 @@ TEST_P(fast_modal_response, matches_the_direct_sum) {
             ASSERT_LE(std::abs(fast[k] - direct[k]), allowed)
                 << c.name << " trial " << trial << " bin " << k;
         }
-        EXPECT_EQ(fast[lo - 1 < 0 ? 0 : lo - 1], std::complex<float>(0.0f, 0.0f));
+        EXPECT_EQ(fast[lo - 1], std::complex<float>(0.0f, 0.0f));
+        if (lo == 1) {
+            EXPECT_EQ(fast[1], std::complex<float>(0.0f, 0.0f));
+        }
         EXPECT_EQ(fast[hi + 1], std::complex<float>(0.0f, 0.0f));
     }
 }

@@ -25,6 +25,7 @@ const point_case expected_plan_points[] = {
     {"right_wall_x", plan, wall_b_far, 2.2f},
 };
 
+// The plan view of the 6 x 4 m room gives the four hand-mirrored points.
 TEST(reflection_points, plan_of_a_6_by_4_room) {
     const float room[3] = {6.0f, 4.0f, 3.0f};
     const float source[3] = {1.0f, 1.0f, 1.0f};

@@ -2,49 +2,22 @@
 // ls_room.ini, with its exit status, stdout, stderr and the results file it writes.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <signal.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
+#include <cctype>
 #include <chrono>
-#include <cstdlib>
-#include <fstream>
 #include <map>
-#include <memory>
-#include <sstream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <variant>
 #include <vector>
 
+#include "app/batch_process.h"
 #include "config/configuration_file.h"
 
 namespace tessaly {
 namespace {
-
-const std::string batch = std::string(TESSALY_BIN_DIR) + "/tessaly-batch";
-
-std::string file_text(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void write_file(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-}
-
-std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> lines;
-    std::stringstream s(text);
-    std::string line;
-    while (std::getline(s, line)) lines.push_back(line);
-    return lines;
-}
 
 // A small JSON reader: enough for the objects tessaly-batch prints.
 struct json;
@@ -136,63 +109,6 @@ json parse_json(const std::string& text) {
     EXPECT_TRUE(r.at_end()) << "more than one JSON object: " << text;
     return j;
 }
-
-struct outcome {
-    int status;  // exit status, or 128 + signal
-    std::string out;
-    std::string err;
-};
-
-// A private directory with ls_room.ini in it and its own TMPDIR, so that temporary results
-// files land inside it.
-class batch_dir {
-public:
-    batch_dir() {
-        char pattern[] = "/tmp/tessaly_batch_cli_XXXXXX";
-        const char* made = mkdtemp(pattern);
-        EXPECT_NE(made, nullptr);
-        path_ = made ? made : "/tmp";
-        write_file(path_ + "/ls_room.ini", file_text(std::string(TESSALY_RUN_DIR) + "/ls_room.ini"));
-        mkdir((path_ + "/tmp").c_str(), 0700);
-    }
-    ~batch_dir() {
-        const std::string command = "rm -rf '" + path_ + "'";
-        if (std::system(command.c_str()) != 0) ADD_FAILURE() << "could not remove " << path_;
-    }
-    const std::string& path() const { return path_; }
-
-    pid_t start(const std::vector<std::string>& args) const {
-        const pid_t pid = fork();
-        if (pid == 0) {
-            if (chdir(path_.c_str()) != 0) _exit(127);
-            setenv("TMPDIR", (path_ + "/tmp").c_str(), 1);
-            const int out = open((path_ + "/stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            const int err = open((path_ + "/stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            dup2(out, 1);
-            dup2(err, 2);
-            std::vector<char*> argv;
-            argv.push_back(const_cast<char*>(batch.c_str()));
-            for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-            argv.push_back(nullptr);
-            execv(batch.c_str(), argv.data());
-            _exit(127);
-        }
-        return pid;
-    }
-    outcome finish(pid_t pid) const {
-        int raw = 0;
-        waitpid(pid, &raw, 0);
-        outcome o;
-        o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
-        o.out = file_text(path_ + "/stdout");
-        o.err = file_text(path_ + "/stderr");
-        return o;
-    }
-    outcome run(const std::vector<std::string>& args) const { return finish(start(args)); }
-
-private:
-    std::string path_;
-};
 
 const std::vector<std::string> expected_default_header = {
     "\"Optimization of loudspeaker position.\"",

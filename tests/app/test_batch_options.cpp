@@ -132,6 +132,78 @@ TEST(batch_options, range_limits_are_accepted) {
     EXPECT_EQ(*o.termination_mode, 1);
 }
 
+struct view_case {
+    const char* name;
+    std::vector<std::string> args;
+    int32_t view;
+    int32_t width;
+    int32_t height;
+};
+
+// --view takes the three screens it can draw, with its picture's name and size; the size
+// defaults to 1280x800 and its limits are accepted.
+TEST(batch_options, view_options_are_read) {
+    const view_case cases[] = {
+        {"startup_default_size", {"--view", "98", "--output", "s.png"}, 98, 1280, 800},
+        {"data_view_sized", {"--view", "301", "--output", "d.png", "--size", "640x480"}, 301, 640, 480},
+        {"error_graph_pdf", {"--size", "1024X768", "--output", "g.pdf", "--view", "307"}, 307, 1024, 768},
+        {"upper_case_suffix", {"--view", "301", "--output", "D.PNG"}, 301, 1280, 800},
+        {"smallest", {"--view", "98", "--output", "s.png", "--size", "160x160"}, 98, 160, 160},
+        {"largest", {"--view", "98", "--output", "s.pdf", "--size", "8192x8192"}, 98, 8192, 8192},
+        {"with_evaluate", {"--view", "307", "--output", "e.png", "--evaluate", "1,1,1;2,2,1"}, 307, 1280, 800},
+    };
+    for (const view_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        batch_options o;
+        std::string error;
+        ASSERT_TRUE(parse(c.args, o, error)) << error;
+        ASSERT_TRUE(o.view.has_value());
+        EXPECT_EQ(*o.view, c.view);
+        EXPECT_EQ(o.view_width, c.width);
+        EXPECT_EQ(o.view_height, c.height);
+        EXPECT_FALSE(o.output_path.empty());
+    }
+
+    batch_options none;
+    std::string error;
+    ASSERT_TRUE(parse({}, none, error)) << error;
+    EXPECT_FALSE(none.view.has_value());
+    EXPECT_EQ(none.view_width, default_view_width);
+    EXPECT_EQ(none.view_height, default_view_height);
+}
+
+// Other screens, a missing or wrongly named picture, sizes outside the limits or badly written,
+// and the combinations that make no sense are refused, each with a message saying why.
+TEST(batch_options, bad_view_options_are_refused_with_a_message) {
+    const bad_case cases[] = {
+        {"room_view", {"--view", "302", "--output", "r.png"}, "98 (start-up screen), 301 (Data view) or 307"},
+        {"defining_screen", {"--view", "700", "--output", "r.png"}, "--view 700 is not a screen"},
+        {"view_text", {"--view", "data", "--output", "r.png"}, "whole number"},
+        {"view_without_value", {"--view"}, "--view needs a value"},
+        {"view_without_output", {"--view", "98"}, "--view needs --output"},
+        {"output_without_view", {"--output", "s.png"}, "give --view too"},
+        {"size_without_view", {"--size", "640x480"}, "give --view too"},
+        {"jpeg", {"--view", "98", "--output", "s.jpg"}, "must end in .png"},
+        {"no_suffix", {"--view", "98", "--output", "png"}, "must end in .png"},
+        {"size_no_x", {"--view", "98", "--output", "s.png", "--size", "640"}, "WIDTHxHEIGHT"},
+        {"size_fraction", {"--view", "98", "--output", "s.png", "--size", "640.5x480"}, "WIDTHxHEIGHT"},
+        {"size_empty_height", {"--view", "98", "--output", "s.png", "--size", "640x"}, "WIDTHxHEIGHT"},
+        {"width_small", {"--view", "98", "--output", "s.png", "--size", "159x480"}, "the width 159"},
+        {"height_large", {"--view", "98", "--output", "s.png", "--size", "640x8193"}, "the height 8193"},
+        {"width_negative", {"--view", "98", "--output", "s.png", "--size", "-640x480"}, "160 to 8192"},
+        {"with_save_config", {"--view", "301", "--output", "d.png", "--save-config", "x.roi"}, "--save-config"},
+        {"startup_with_evaluate", {"--view", "98", "--output", "s.png", "--evaluate", "1,1,1;2,2,1"},
+         "--evaluate"},
+    };
+    for (const bad_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        batch_options o;
+        std::string error;
+        EXPECT_FALSE(parse(c.args, o, error));
+        EXPECT_NE(error.find(c.message_part), std::string::npos) << error;
+    }
+}
+
 // The arrangement text: triples separated by ';', blanks allowed, the listener last.
 TEST(batch_options, arrangement_text) {
     float v[6] = {};
@@ -155,7 +227,7 @@ TEST(batch_options, usage_lists_every_option_and_exit_status) {
                                "--quiet", "--help", "--solutions", "--confirm", "--no-confirm", "--repeatable",
                                "--no-repeatable", "--extreme", "--no-extreme", "--frequency-based",
                                "--time-based", "--iterations", "--tolerance", "--termination", "--weights",
-                               "--band"})
+                               "--band", "--view", "--output", "--size"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     for (const char* status : {"  0  ", "  2  ", "  3  ", "  4  ", "  5  "})
         EXPECT_NE(usage.find(status), std::string::npos) << status;

@@ -46,8 +46,8 @@ TEST_F(shell_test, exit_with_unsaved_results_answered_no) {
 TEST_F(shell_test, exit_with_unsaved_results_answered_yes) {
     start();
     state().shared.results_unsaved = 1;
-    state().temp_results_path = dir.file("tsy-results");
-    testing::write_bytes(state().temp_results_path, "results");
+    state().results_files.temp_results_path = dir.file("tsy-results");
+    testing::write_bytes(state().results_files.temp_results_path, "results");
     platform.boxes.answer(box_answer::yes);
     platform.window.choose(menu_file, cmd_exit);
     EXPECT_TRUE(platform.window.destroyed());
@@ -98,15 +98,25 @@ TEST_F(shell_test, close_during_a_run_stops_then_asks_about_results) {
     const std::vector<std::string> expected_questions = {"Terminate optimization?",
                                                          "Your results have not been saved, exit program?"};
     EXPECT_EQ(platform.boxes.texts(), expected_questions);
+    // The window waits for the worker to finish its evaluation and close its file.
+    EXPECT_FALSE(platform.window.destroyed());
+    window->runs().end_of_run(run_stop_requested);
+    platform.window.run_posted_commands();
+    EXPECT_EQ(platform.boxes.texts(), expected_questions);
     EXPECT_TRUE(platform.window.destroyed());
 }
 
-// A run that has already been asked to stop (or failed) does not ask about the run.
+// A run that has already been asked to stop (or failed) does not ask about the run; the
+// window goes once the worker has ended the run.
 TEST_F(shell_test, exit_after_a_stop_request_skips_the_run_question) {
     start();
     state().run_in_progress = true;
     state().shared.run_state = run_stop_requested;
     platform.window.choose(menu_file, cmd_exit);
+    EXPECT_TRUE(platform.boxes.shown().empty());
+    EXPECT_FALSE(platform.window.destroyed());
+    window->runs().end_of_run(run_stop_requested);
+    platform.window.run_posted_commands();
     EXPECT_TRUE(platform.boxes.shown().empty());
     EXPECT_TRUE(platform.window.destroyed());
 }

@@ -45,9 +45,9 @@ TEST_F(shell_test, state_after_creation) {
     start();
     EXPECT_EQ(state().view_mode, view_startup);
     EXPECT_EQ(state().exit_after_stop, 0);
-    EXPECT_EQ(state().results_file_mode, 0);
+    EXPECT_EQ(state().results_files.results_file_mode, 0);
     EXPECT_EQ(state().shared.results_unsaved.load(), 0);
-    EXPECT_TRUE(state().temp_results_path.empty());
+    EXPECT_TRUE(state().results_files.temp_results_path.empty());
     EXPECT_EQ(state().display.display_scheme, scheme_color);
     EXPECT_EQ(state().record.independent[0].name_index, 1);
     EXPECT_EQ(state().record.dependent[0].name_index, 2);

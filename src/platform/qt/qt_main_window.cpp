@@ -126,12 +126,20 @@ QAction* qt_main_window::find(int position, int command) const {
 
 bool qt_main_window::on_window_thread() const { return QThread::currentThread() == thread(); }
 
+// Menus belong to the window's thread; the worker's menu changes are made there while it
+// waits, so they happen in the order it asked for them.
+void qt_main_window::on_window(const std::function<void()>& change) {
+    QMetaObject::invokeMethod(this, change, Qt::BlockingQueuedConnection);
+}
+
 void qt_main_window::set_item_state(int position, int command, int state) {
+    if (!on_window_thread()) return on_window([=, this] { set_item_state(position, command, state); });
     // Both the grayed and the disabled bit make an item unavailable.
     if (QAction* a = find(position, command)) a->setEnabled((state & menu_grayed) == 0);
 }
 
 void qt_main_window::set_item_checked(int position, int command, bool checked) {
+    if (!on_window_thread()) return on_window([=, this] { set_item_checked(position, command, checked); });
     if (QAction* a = find(position, command)) set_action_checked(a, checked);
 }
 
@@ -146,12 +154,17 @@ bool qt_main_window::item_enabled(int position, int command) const {
 }
 
 void qt_main_window::set_submenu_enabled(int position, bool enabled) {
+    if (!on_window_thread()) return on_window([=, this] { set_submenu_enabled(position, enabled); });
     if (QMenu* m = bar_menu(position)) m->menuAction()->setEnabled(enabled);
 }
 
-void qt_main_window::redraw_menu_bar() { menuBar()->update(); }
+void qt_main_window::redraw_menu_bar() {
+    if (!on_window_thread()) return on_window([this] { redraw_menu_bar(); });
+    menuBar()->update();
+}
 
 void qt_main_window::set_popup_item_checked(int command, bool checked) {
+    if (!on_window_thread()) return on_window([=, this] { set_popup_item_checked(command, checked); });
     for (QAction* a : find_command_actions(popup_, command)) set_action_checked(a, checked);
 }
 

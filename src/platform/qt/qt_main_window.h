@@ -3,6 +3,8 @@
 // which reports everything else to a window_events object.
 #pragma once
 
+#include <functional>
+
 #include <QImage>
 #include <QMainWindow>
 #include <QMenu>
@@ -67,6 +69,7 @@ private:
     void dispatch(int command);
     QAction* find(int position, int command) const;
     bool on_window_thread() const;
+    void on_window(const std::function<void()>& change);
 
     window_events* events_ = nullptr;
     qt_client_area* client_ = nullptr;

@@ -1,0 +1,31 @@
+// The screens tessaly-batch draws into a picture: the start-up screen, and the Data view and
+// error graph of the run (or evaluation) it has just made, painted as the window paints them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "config/configuration.h"
+#include "display/display_state.h"
+#include "optimizer/optimization_results.h"
+
+namespace tessaly {
+
+// What the Data view and the error graph read; the start-up screen reads none of it.
+struct batch_view_source {
+    const optimization_results* results = nullptr;
+    int32_t solutions_found = 0;
+    const room_configuration* record = nullptr;
+    const speaker_name_list* names = nullptr;
+};
+
+// false in a build without the Qt drawing context, which is the only one that makes pictures.
+bool batch_view_export_available();
+
+// Paints screen `view_mode` at width x height pixels in `display`'s scheme into `path`: a PNG
+// image, or a one-page PDF when the name ends in ".pdf". false, with the reason, when the
+// file cannot be written or this build draws no pictures.
+bool export_batch_view(int32_t view_mode, const batch_view_source& source, display_state& display,
+                       int width, int height, const std::string& path, std::string& error);
+
+}  // namespace tessaly

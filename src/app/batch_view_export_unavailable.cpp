@@ -1,0 +1,14 @@
+// The batch tool of a build without Qt: it has no drawing context to make pictures with.
+#include "app/batch_view_export.h"
+
+namespace tessaly {
+
+bool batch_view_export_available() { return false; }
+
+bool export_batch_view(int32_t, const batch_view_source&, display_state&, int, int, const std::string&,
+                       std::string& error) {
+    error = "this tessaly-batch was built without Qt (TESSALY_BUILD_GUI=OFF) and draws no pictures";
+    return false;
+}
+
+}  // namespace tessaly

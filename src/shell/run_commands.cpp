@@ -1,0 +1,149 @@
+#include "shell/run_commands.h"
+
+#include <thread>
+#include <utility>
+
+#include "resources/drawmenu.h"
+#include "runctl/lock_service.h"
+
+namespace tessaly {
+namespace {
+
+// The screens a run moves away from: nothing of the run would be seen on them.
+bool leaves_for_room_view(int32_t view_mode) {
+    return view_mode == view_startup || view_mode == cmd_view_configuration ||
+           view_mode == cmd_view_wizard_info || view_mode == view_defining;
+}
+
+}  // namespace
+
+run_commands::run_commands(program_state& state, platform_services& services,
+                           save_results& results, std::function<void()> redraw)
+    : state_(state), services_(services), results_(results), redraw_(std::move(redraw)) {}
+
+run_commands::~run_commands() { wait_until_idle(); }
+
+void run_commands::wait_until_idle() {
+    std::unique_lock<std::mutex> lock(idle_mutex_);
+    idle_.wait(lock, [this] { return !worker_running_; });
+}
+
+void run_commands::set_running_menus(main_window_host& w) {
+    w.set_item_state(menu_actions, cmd_start, menu_grayed);
+    w.set_item_state(menu_actions, cmd_stop, menu_enabled);
+    for (int view : {cmd_view_data, cmd_view_room, cmd_view_spectra, cmd_view_grp, cmd_view_error})
+        w.set_item_state(menu_view, view, menu_enabled);
+    w.set_item_state(menu_edit, cmd_whole_configuration, menu_grayed);
+    for (int command : {cmd_save_results, cmd_load_configuration, cmd_save_configuration})
+        w.set_item_state(menu_file, command, menu_grayed);
+    w.set_submenu_enabled(menu_define, false);
+    w.redraw_menu_bar();
+}
+
+void run_commands::set_idle_menus(main_window_host& w, const run_settings& settings) {
+    w.set_item_state(menu_actions, cmd_start, menu_enabled);
+    w.set_item_state(menu_actions, cmd_stop, menu_grayed);
+    w.set_item_state(menu_edit, cmd_whole_configuration, menu_enabled);
+    for (int command : {cmd_save_results, cmd_load_configuration, cmd_save_configuration})
+        w.set_item_state(menu_file, command, menu_enabled);
+    w.set_submenu_enabled(menu_define, true);
+    w.set_item_checked(menu_define, cmd_extreme_starts, settings.extreme_starts == 1);
+    w.set_item_checked(menu_define, cmd_repeatable_starts, settings.repeatable_starts == 1);
+    w.redraw_menu_bar();
+}
+
+void run_commands::start() {
+    if (state_.run_in_progress) return;  // Start is grayed meanwhile; a stray key does nothing
+    if (!results_.confirm_results_overwrite()) return;
+    {
+        std::lock_guard<std::mutex> lock(idle_mutex_);
+        worker_running_ = true;
+    }
+    state_.run_in_progress = true;
+    std::thread(&run_commands::optimisation_worker, this).detach();
+    if (leaves_for_room_view(state_.view_mode)) state_.view_mode = cmd_view_room;
+}
+
+void run_commands::optimisation_worker() {
+    engine& e = state_.eng();
+    {
+        // The views may be painting the last run's results.
+        lock_service* locks = state_.shared.locks;
+        if (locks) {
+            locks->take(wbymutex);
+            locks->take(hwndmutex);
+        }
+        optimization_results& r = state_.shared.results;
+        r.errors[result_worst] = -1.0f;
+        r.errors[result_best] = 9999.0f;
+        r.errors[result_current] = 0.0f;
+        r.history_count = 0;
+        if (locks) {
+            locks->release(wbymutex);
+            locks->release(hwndmutex);
+        }
+    }
+    set_running_menus(services_.window);
+
+    run_request request;
+    request.results_path = results_.results_path_for_run();
+    state_.shared.run_state = run_running;
+    if (request.results_path.empty()) {
+        run_failed(run_results_file_unopened,
+                   "Could not make a results file for the run in the temporary directory");
+        return;
+    }
+    run_optimisation(e, state_.record, request, *this);
+}
+
+void run_commands::show(const char* caption, const std::string& text) {
+    message_box_request r;
+    r.text = text;
+    r.caption = caption;
+    r.icon = box_icon::information;
+    r.buttons = box_buttons::ok;
+    r.default_answer = box_answer::ok;
+    services_.boxes.show(r);
+}
+
+void run_commands::end_of_run(int32_t code) {
+    // An outside program may be waiting for the end of the run; a stereo failure is the one
+    // end it is not told of.
+    if (code != run_stereo_failed) release_end_of_run_semaphore(semaphore_name_.c_str());
+    if (state_.exit_pending) {
+        // The user has already chosen to leave: no messages, just let the window go.
+        run_over();
+        return;
+    }
+    const end_of_run_message message = end_of_run_text(code);
+    show(message.caption, message.text);
+    set_idle_menus(services_.window, state_.eng().settings);
+    if (message.run_finished) state_.view_mode = cmd_view_data;
+    redraw_();
+    if (const char* second = end_of_run_second_text(code)) {
+        show(second_message_caption, second);
+        redraw_();
+    }
+    run_over();
+}
+
+void run_commands::run_failed(int32_t, const std::string& message) {
+    if (!state_.exit_pending) {
+        show("Optimization progress", message);
+        set_idle_menus(services_.window, state_.eng().settings);
+        redraw_();
+    }
+    run_over();
+}
+
+void run_commands::run_over() {
+    const bool exiting = state_.exit_pending;
+    state_.run_in_progress = false;
+    if (exiting) services_.window.post_command(cmd_finish_exit);
+    // Last touch of this object on the worker thread: the window may go once it is idle.
+    std::lock_guard<std::mutex> lock(idle_mutex_);
+    worker_running_ = false;
+    idle_.notify_all();
+}
+
+}  // namespace tessaly

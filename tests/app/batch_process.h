@@ -1,0 +1,45 @@
+// The built tessaly-batch run as a user runs it: from a private directory holding copies of
+// the shipped data files, with its own TMPDIR, its exit status, stdout and stderr.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+namespace tessaly {
+
+extern const std::string batch_program_path;
+
+std::string file_text(const std::string& path);
+void write_file(const std::string& path, const std::string& text);
+std::vector<std::string> lines_of(const std::string& text);
+
+struct outcome {
+    int status;  // exit status, or 128 + signal
+    std::string out;
+    std::string err;
+};
+
+// A private directory with ls_room.ini in it and its own TMPDIR, so that temporary results
+// files land inside it; removed with everything in it at the end.
+class batch_dir {
+public:
+    batch_dir();
+    ~batch_dir();
+    batch_dir(const batch_dir&) = delete;
+    batch_dir& operator=(const batch_dir&) = delete;
+
+    const std::string& path() const { return path_; }
+    // Another file of the run directory copied in (colors.ini, names.ini).
+    void copy_from_run_directory(const std::string& name) const;
+
+    pid_t start(const std::vector<std::string>& args) const;
+    outcome finish(pid_t pid) const;
+    outcome run(const std::vector<std::string>& args) const { return finish(start(args)); }
+
+private:
+    std::string path_;
+};
+
+}  // namespace tessaly

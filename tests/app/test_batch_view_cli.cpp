@@ -1,0 +1,184 @@
+// tessaly-batch --view, run as a user runs it: the pictures it writes, read back as images,
+// and its refusals when the preference files or the picture file are not usable.
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <QColor>
+#include <QImage>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/batch_process.h"
+#include "display/preference_files.h"
+
+namespace tessaly {
+namespace {
+
+// A batch directory holding everything the window would find at its start.
+class view_dir : public batch_dir {
+public:
+    view_dir() {
+        copy_from_run_directory(colours_file_name);
+        copy_from_run_directory(names_file_name);
+    }
+    std::string file(const std::string& name) const { return path() + "/" + name; }
+};
+
+QRgb as_rgb(colour c) { return qRgb(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF), static_cast<int>((c >> 16) & 0xFF)); }
+
+bool image_has_colour(const QImage& image, QRgb wanted) {
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if ((image.pixel(x, y) & 0xFFFFFF) == (wanted & 0xFFFFFF)) return true;
+    return false;
+}
+
+bool single_colour(const QImage& image) {
+    const QRgb first = image.pixel(0, 0);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != first) return false;
+    return true;
+}
+
+// A run leaves its temporary results file, named tsy..., in the directory's TMPDIR (where Qt
+// may also keep a runtime directory of its own).
+bool no_temporary_results(const view_dir& dir) {
+    DIR* d = opendir((dir.path() + "/tmp").c_str());
+    if (!d) return false;
+    int entries = 0;
+    while (const dirent* e = readdir(d)) entries += std::string(e->d_name).rfind("tsy", 0) == 0;
+    closedir(d);
+    return entries == 0;
+}
+
+// The start-up screen at a size of its own: an image of exactly that size, in the "Color"
+// scheme of colors.ini, with the wallpaper's logo colour and the text colour on the
+// background, and nothing run for it.
+TEST(batch_view_cli, startup_screen_as_png) {
+    view_dir dir;
+    colour_file_contents stored;
+    ASSERT_TRUE(read_colour_file(dir.file(colours_file_name), stored));
+
+    const outcome o = dir.run({"--view", "98", "--output", "start.png", "--size", "800x600"});
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_TRUE(o.out.empty()) << o.out;
+    const QImage image(QString::fromStdString(dir.file("start.png")));
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.width(), 800);
+    EXPECT_EQ(image.height(), 600);
+    // Below the last row of diffusers lies bare background.
+    EXPECT_EQ(image.pixel(2, 590) & 0xFFFFFF, as_rgb(stored.colours.background) & 0xFFFFFF);
+    EXPECT_TRUE(image_has_colour(image, as_rgb(stored.colours.logo))) << "no wallpaper";
+    EXPECT_TRUE(image_has_colour(image, as_rgb(stored.colours.text))) << "no text";
+    EXPECT_TRUE(no_temporary_results(dir));
+}
+
+// The Data view of a short run: the run's summary on stdout as without --view, then an image
+// of the default size that is not one flat colour.
+TEST(batch_view_cli, data_view_after_a_short_run) {
+    view_dir dir;
+    const outcome o = dir.run({"--view", "301", "--output", "data.png", "--solutions", "1", "--no-confirm",
+                               "--iterations", "10", "--repeatable", "--quiet"});
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(lines_of(o.out).at(0), "Optimization has finished");
+    const QImage image(QString::fromStdString(dir.file("data.png")));
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.width(), 1280);
+    EXPECT_EQ(image.height(), 800);
+    EXPECT_FALSE(single_colour(image));
+    EXPECT_FALSE(no_temporary_results(dir)) << "the run made no results file";
+}
+
+// A name ending in ".pdf" (any case) gives a PDF file; here the error graph of one evaluation.
+TEST(batch_view_cli, error_graph_of_an_evaluation_as_pdf) {
+    view_dir dir;
+    const outcome o = dir.run({"--view", "307", "--output", "graph.PDF", "--evaluate",
+                               "1.2,0.8,0.305;3.0,2.1335,1.14", "--quiet"});
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(file_text(dir.file("graph.PDF")).rfind("%PDF", 0), 0u);
+}
+
+struct wallpaper_case {
+    const char* name;
+    const char* view;
+    int32_t more_wallpaper;
+    bool wallpaper_shown;
+};
+
+// The wallpaper goes under a screen as the window's paint puts it there: always under the
+// start-up screen, under the Data view only with "More Wallpaper" on, never under the graph.
+TEST(batch_view_cli, wallpaper_follows_the_window_rule) {
+    const wallpaper_case cases[] = {
+        {"startup_without_more_wallpaper", "98", 0, true},
+        {"data_view_with_more_wallpaper", "301", 1, true},
+        {"data_view_without_more_wallpaper", "301", 0, false},
+        {"error_graph_with_more_wallpaper", "307", 1, false},
+    };
+    for (const wallpaper_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        view_dir dir;
+        colour_file_contents stored;
+        ASSERT_TRUE(read_colour_file(dir.file(colours_file_name), stored));
+        ASSERT_NE(stored.colours.logo, stored.colours.background);
+        ASSERT_NE(stored.colours.logo, stored.colours.text);
+        ASSERT_NE(stored.colours.logo, stored.colours.best);
+        stored.flags.more_wallpaper = c.more_wallpaper;
+        ASSERT_TRUE(write_colour_file(dir.file(colours_file_name), stored));
+
+        std::vector<std::string> args = {"--view", c.view, "--output", "view.png", "--size", "640x400", "--quiet"};
+        if (std::string(c.view) != "98") args.insert(args.end(), {"--evaluate", "1.2,0.8,0.305;3.0,2.1335,1.14"});
+        const outcome o = dir.run(args);
+        ASSERT_EQ(o.status, 0) << o.err;
+        const QImage image(QString::fromStdString(dir.file("view.png")));
+        ASSERT_FALSE(image.isNull());
+        EXPECT_EQ(image_has_colour(image, as_rgb(stored.colours.logo)), c.wallpaper_shown);
+    }
+}
+
+struct missing_case {
+    const char* name;
+    const char* removed;
+};
+
+// Without either preference file nothing is drawn or run: status 2 and a message naming the
+// file that is missing.
+TEST(batch_view_cli, missing_preference_file_is_refused) {
+    const missing_case cases[] = {
+        {"no_colours", colours_file_name},
+        {"no_names", names_file_name},
+    };
+    for (const missing_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        view_dir dir;
+        ASSERT_EQ(std::remove(dir.file(c.removed).c_str()), 0);
+        const outcome o = dir.run({"--view", "301", "--output", "data.png", "--solutions", "1"});
+        EXPECT_EQ(o.status, 2);
+        EXPECT_NE(o.err.find(std::string("Can not read ") + c.removed), std::string::npos) << o.err;
+        EXPECT_TRUE(o.out.empty()) << o.out;
+        EXPECT_TRUE(file_text(dir.file("data.png")).empty());
+        EXPECT_TRUE(no_temporary_results(dir));
+    }
+}
+
+// A picture that cannot be written ends with status 5 and names it; one whose directory is
+// missing is refused before anything runs.
+TEST(batch_view_cli, unwritable_picture) {
+    view_dir dir;
+    ASSERT_EQ(mkdir(dir.file("taken.png").c_str(), 0700), 0);
+    const outcome taken = dir.run({"--view", "98", "--output", dir.file("taken.png")});
+    EXPECT_EQ(taken.status, 5);
+    EXPECT_NE(taken.err.find(dir.file("taken.png")), std::string::npos) << taken.err;
+
+    const outcome no_dir = dir.run({"--view", "301", "--output", dir.file("none/data.png")});
+    EXPECT_EQ(no_dir.status, 2);
+    EXPECT_NE(no_dir.err.find(dir.file("none")), std::string::npos) << no_dir.err;
+    EXPECT_TRUE(no_dir.out.empty()) << no_dir.out;
+    EXPECT_TRUE(no_temporary_results(dir));
+}
+
+}  // namespace
+}  // namespace tessaly

@@ -1,0 +1,200 @@
+// Running an optimisation from the window, with the real engine on a small search, on the
+// scripted platform: Start, Stop, the end-of-run messages, menus, views, the semaphore and
+// the temporary results file.
+#include <fcntl.h>
+#include <semaphore.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+#include "shell/exit_sequence.h"
+#include "shell_fixture.h"
+
+namespace tessaly::testing {
+namespace {
+
+class run_test : public shell_test {
+protected:
+    run_test() : semaphore_name("/tessaly-test-" + std::to_string(getpid())) {}
+    ~run_test() override {
+        if (semaphore) {
+            sem_close(semaphore);
+            sem_unlink(semaphore_name.c_str());
+        }
+    }
+
+    void SetUp() override {
+        start();
+        ASSERT_FALSE(HasFatalFailure());
+        window->runs().set_semaphore_name(semaphore_name);
+        run_settings& s = state().eng().settings;
+        // A short search: one solution, no confirming search, few iterations.
+        s.solutions = 1;
+        s.confirm_factor = 1;
+        s.max_iterations = 20;
+        s.repeatable_starts = 1;
+        // Temporary results files go into the test's own directory.
+        const char* old = std::getenv("TMPDIR");
+        if (old) old_tmpdir = old;
+        setenv("TMPDIR", dir.path().c_str(), 1);
+    }
+    void TearDown() override {
+        if (window) window->runs().wait_until_idle();
+        if (old_tmpdir.empty()) {
+            unsetenv("TMPDIR");
+        } else {
+            setenv("TMPDIR", old_tmpdir.c_str(), 1);
+        }
+    }
+
+    // The outside program that waits for the end of a run.
+    void make_semaphore() {
+        semaphore = sem_open(semaphore_name.c_str(), O_CREAT | O_EXCL, 0600, 0);
+        ASSERT_NE(semaphore, SEM_FAILED);
+    }
+    int semaphore_value() {
+        int v = -1;
+        sem_getvalue(semaphore, &v);
+        return v;
+    }
+
+    void run_to_end() {
+        window->on_command(cmd_start);
+        window->runs().wait_until_idle();
+    }
+
+    // Listener and loudspeaker fixed where the stereo ratio can never reach its range.
+    void make_stereo_impossible() {
+        room_configuration& w = state().eng().work;
+        w.constraints.stereo_ratio_min = 4.9f;
+        w.constraints.stereo_ratio_max = 5.0f;
+        for (int c = 0; c < 3; ++c) {
+            w.independent[0].maximum[c] = w.independent[0].minimum[c];
+            w.listener.maximum[c] = w.listener.minimum[c];
+        }
+    }
+
+    std::string semaphore_name;
+    sem_t* semaphore = nullptr;
+    std::string old_tmpdir;
+};
+
+// A run that finishes says so, restores the idle menus, shows the Data view, leaves its
+// results unsaved in an existing temporary file, and tells the waiting program.
+TEST_F(run_test, finished_run) {
+    make_semaphore();
+    run_to_end();
+
+    ASSERT_EQ(platform.boxes.texts(), std::vector<std::string>{"Optimization has finished"});
+    EXPECT_EQ(platform.boxes.requests()[0].caption, "Optimization progress");
+    EXPECT_TRUE(platform.window.item_enabled(menu_actions, cmd_start));
+    EXPECT_FALSE(platform.window.item_enabled(menu_actions, cmd_stop));
+    EXPECT_TRUE(platform.window.submenu_enabled(menu_define));
+    EXPECT_TRUE(platform.window.item_enabled(menu_file, cmd_save_results));
+    EXPECT_TRUE(platform.window.item_enabled(menu_view, cmd_view_error));
+    EXPECT_EQ(state().view_mode, cmd_view_data);
+    EXPECT_EQ(state().shared.results_unsaved, 1);
+    EXPECT_EQ(state().results_files.results_file_mode, results_mode_temporary);
+    const std::string temp = state().results_files.temp_results_path;
+    ASSERT_FALSE(temp.empty());
+    EXPECT_TRUE(std::filesystem::exists(temp));
+    EXPECT_GT(std::filesystem::file_size(temp), 0u);
+    EXPECT_EQ(std::filesystem::path(temp).filename().string().rfind("tsy", 0), 0u);
+    EXPECT_EQ(state().shared.solutions_found, 1);
+    EXPECT_LE(state().shared.results.errors[result_best], state().shared.results.errors[result_worst]);
+    EXPECT_EQ(semaphore_value(), 1);
+    EXPECT_FALSE(state().run_in_progress);
+}
+
+// Start from the start-up screen moves to the Room view; from the Spectra view it stays.
+TEST_F(run_test, start_switches_only_from_screens_without_results) {
+    struct row {
+        int before;
+        int during;
+    };
+    const row rows[] = {{view_startup, cmd_view_room}, {cmd_view_configuration, cmd_view_room},
+                        {cmd_view_spectra, cmd_view_spectra}, {cmd_view_error, cmd_view_error}};
+    for (const row& r : rows) {
+        state().eng().settings.max_iterations = 2000;
+        state().view_mode = r.before;
+        window->on_command(cmd_start);
+        EXPECT_EQ(state().view_mode, r.during) << r.before;
+        window->on_command(cmd_stop);
+        window->runs().wait_until_idle();
+    }
+}
+
+// Stop during the run ends it as terminated by the user, with the Data view.
+TEST_F(run_test, stop_during_the_run) {
+    state().eng().settings.max_iterations = 10000;
+    state().eng().settings.termination_mode = termination_within_1mm;
+    state().eng().settings.solutions = 5;
+    window->on_command(cmd_start);
+    // Wait for the first evaluations to arrive.
+    while (platform.window.repaint_requests() < 3) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    window->on_command(cmd_stop);
+    window->runs().wait_until_idle();
+
+    ASSERT_EQ(platform.boxes.texts(), std::vector<std::string>{"Optimization was terminated by user"});
+    EXPECT_EQ(state().view_mode, cmd_view_data);
+    EXPECT_EQ(state().shared.solutions_found, 1);
+}
+
+// A stereo constraint that cannot be met gives both messages in order, keeps the view and
+// does not release the semaphore.
+TEST_F(run_test, impossible_stereo_constraint) {
+    make_semaphore();
+    make_stereo_impossible();
+    state().view_mode = cmd_view_error;
+    run_to_end();
+
+    const std::vector<std::string> expected{
+        "The optimization routine has failed to find any suitable starting points",
+        "The optimisation routine could not comply with stereo angular constraints"};
+    ASSERT_EQ(platform.boxes.texts(), expected);
+    EXPECT_EQ(platform.boxes.requests()[0].caption, "Optimization progress : Please check configuration");
+    EXPECT_EQ(platform.boxes.requests()[1].caption, "See stereo constraints");
+    EXPECT_EQ(state().view_mode, cmd_view_error);
+    EXPECT_EQ(semaphore_value(), 0);
+    EXPECT_TRUE(platform.window.item_enabled(menu_actions, cmd_start));
+}
+
+// A second run deletes the first run's temporary results file and makes a new one.
+TEST_F(run_test, second_run_replaces_the_temporary_file) {
+    run_to_end();
+    const std::string first = state().results_files.temp_results_path;
+    run_to_end();
+    const std::string second = state().results_files.temp_results_path;
+    EXPECT_NE(first, second);
+    EXPECT_FALSE(std::filesystem::exists(first));
+    EXPECT_TRUE(std::filesystem::exists(second));
+}
+
+// Exit during a run asks to terminate it; OK stops it, asks about the unsaved results and the
+// window goes only after the worker has finished, taking the temporary file with it.
+TEST_F(run_test, exit_during_a_run_waits_for_the_worker) {
+    state().eng().settings.max_iterations = 10000;
+    state().eng().settings.termination_mode = termination_within_1mm;
+    state().eng().settings.solutions = 5;
+    platform.boxes.answer({box_answer::ok, box_answer::yes});
+    window->on_command(cmd_start);
+    while (platform.window.repaint_requests() < 3) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+
+    window->on_command(cmd_exit);
+    // Exit posted Stop, Stop posts Exit again, and that pass waits for the worker.
+    platform.window.run_posted_commands();
+    window->runs().wait_until_idle();
+    platform.window.run_posted_commands();
+
+    const std::vector<std::string> expected{"Terminate optimization?",
+                                            "Your results have not been saved, exit program?"};
+    EXPECT_EQ(platform.boxes.texts(), expected);
+    EXPECT_TRUE(platform.window.destroyed());
+    EXPECT_TRUE(state().results_files.temp_results_path.empty());
+}
+
+}  // namespace
+}  // namespace tessaly::testing
