@@ -15,6 +15,14 @@
 #include "acoustics/modal_response.h"
 #include "acoustics/rounding.h"
 
+// Function multiversioning picks its version through an ifunc resolver, which runs before a
+// sanitizer's runtime is ready; sanitizer builds take the portable version only.
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+#define TESSALY_AVX2_CLONES
+#else
+#define TESSALY_AVX2_CLONES __attribute__((target_clones("avx2", "default")))
+#endif
+
 namespace tessaly {
 
 namespace {
@@ -52,7 +60,7 @@ int round_up(int count, int unit) { return (count + unit - 1) / unit * unit; }
 // G = rho c^2 omega / |D|^2 from the table, a mode adds w G (omega^2 - omega_n^2) to the real
 // part and w G to the imaginary sum, which is scaled by 2 omega delta afterwards. padded_bins
 // is a whole number of vectors and the mode count a whole number of blocks.
-__attribute__((target_clones("avx2", "default")))
+TESSALY_AVX2_CLONES
 void accumulate_modes(int modes, int padded_bins, const float* __restrict weights,
                       const float* __restrict mode_omega_sq, const float* __restrict bin_omega_sq,
                       const float* __restrict table, float* __restrict sum_re,
@@ -80,7 +88,7 @@ typedef float float8 __attribute__((vector_size(32)));
 
 // moments[p][lane] += sum over the far modes of weight * ratio^(p+1), in vector lanes that
 // are added up afterwards; the mode count is a whole number of vectors.
-__attribute__((target_clones("avx2", "default")))
+TESSALY_AVX2_CLONES
 void far_moments(int modes, int count, const float* __restrict weights,
                  const float* __restrict ratios, float* __restrict moments) {
     for (int m = 0; m < modes; m += vector_floats) {

@@ -1,6 +1,7 @@
 // The window program: Qt's application object, the Qt platform over the resource tables,
 // and the main window's logic run on it. Everything else lives in the libraries.
 #include <QApplication>
+#include <QScreen>
 #include <QIcon>
 
 #include "platform/qt/qt_platform.h"
@@ -28,6 +29,10 @@ int main(int argc, char** argv) {
     return tessaly::run_main_window(
         services, [&](tessaly::window_events& events) { platform.window().set_events(&events); },
         [&] {
+            // Without a window manager (a bare X server) maximising does nothing, so the
+            // window is first given the screen's available area itself.
+            if (QScreen* screen = platform.window().screen())
+                platform.window().setGeometry(screen->availableGeometry());
             platform.window().showMaximized();
             platform.window().activateWindow();
             return QApplication::exec();

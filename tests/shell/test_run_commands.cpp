@@ -27,8 +27,10 @@ protected:
     }
 
     void SetUp() override {
-        start();
-        ASSERT_FALSE(HasFatalFailure());
+        // Real locks shared by the window and the worker thread.
+        startup_services services = startup();
+        services.create_locks = [](message_boxes&) { return make_in_process_locks(); };
+        ASSERT_EQ(start(std::move(services)), 0);
         window->runs().set_semaphore_name(semaphore_name);
         run_settings& s = state().eng().settings;
         // A short search: one solution, no confirming search, few iterations.
