@@ -8,6 +8,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 #include "shell/exit_sequence.h"
@@ -15,6 +17,11 @@
 
 namespace tessaly::testing {
 namespace {
+
+std::string read_text(const std::string& path) {
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 class run_test : public shell_test {
 protected:
@@ -196,6 +203,52 @@ TEST_F(run_test, exit_during_a_run_waits_for_the_worker) {
     EXPECT_EQ(platform.boxes.texts(), expected);
     EXPECT_TRUE(platform.window.destroyed());
     EXPECT_TRUE(state().results_files.temp_results_path.empty());
+}
+
+// Saving after a run through "&Save Results...": the question dialog, the file dialog, the
+// copy; the temporary file goes, the results count as saved, and a second Save goes
+// straight to the options dialog.
+TEST_F(run_test, save_results_after_a_run) {
+    run_to_end();
+    const std::string temp = state().results_files.temp_results_path;
+    const std::string written = read_text(temp);
+    const std::string chosen = dir.file("kept.txt");
+    platform.dialogs.expect("File save after", {"check 101", "press 1"});
+    platform.common.answer_save(chosen);
+    window->on_command(cmd_save_results);
+
+    EXPECT_EQ(read_text(chosen), written);
+    EXPECT_FALSE(std::filesystem::exists(temp));
+    EXPECT_EQ(state().shared.results_unsaved, 0);
+    EXPECT_EQ(state().results_files.results_file_mode, results_mode_saved);
+
+    platform.dialogs.expect("Save results", {"press 1"});
+    window->on_command(cmd_save_results);
+    ASSERT_EQ(platform.dialogs.runs().size(), 2u);
+    EXPECT_EQ(platform.dialogs.runs()[1].caption, "Save all results and configuration");
+}
+
+// A run into a named file that exists asks first: Cancel starts nothing, OK runs into it.
+TEST_F(run_test, start_asks_before_replacing_a_named_results_file) {
+    const std::string named = dir.file("named.txt");
+    {
+        std::ofstream(named) << "earlier results";
+    }
+    state().results_files.results_file_name = named;
+    state().results_files.results_file_mode = results_mode_named;
+
+    platform.boxes.answer(box_answer::cancel);
+    window->on_command(cmd_start);
+    EXPECT_FALSE(state().run_in_progress);
+    EXPECT_EQ(read_text(named), "earlier results");
+
+    platform.boxes.answer(box_answer::ok);
+    run_to_end();
+    EXPECT_NE(read_text(named).find("\"Optimization of loudspeaker position.\""), std::string::npos);
+    EXPECT_TRUE(state().results_files.temp_results_path.empty());
+    const std::vector<std::string> texts = platform.boxes.texts();
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_EQ(texts[2], "Optimization has finished");
 }
 
 }  // namespace
