@@ -15,6 +15,7 @@
 
 #include "app/batch_process.h"
 #include "config/configuration_file.h"
+#include "optimizer/default_results_header.h"
 
 namespace tessaly {
 namespace {
@@ -110,32 +111,6 @@ json parse_json(const std::string& text) {
     return j;
 }
 
-const std::vector<std::string> expected_default_header = {
-    "\"Optimization of loudspeaker position.\"",
-    "\"Results file.\"",
-    "\"Texts are in double quotes; items are separated by commas.\"",
-    " ",
-    "\"Configuration\"",
-    " ",
-    "\"Room dimensions (x,y,z): \", 5.791, 4.267, 3.048",
-    "\"Listener limits:\"",
-    "\"between\", 2.438, 2.134, 1.140,\"and\", 4.267, 2.134, 1.140",
-    "\"Number of independent loudspeakers\",   1",
-    "\"Number of dependent loudspeakers\",   1",
-    "\"Independent loudspeaker\",   1,\"limits:\"",
-    "\"between\", 0.914, 0.610, 0.305,\"and\", 1.829, 1.219, 0.305",
-    "\"Dependent loudspeaker\", 1,\"position\"",
-    "\"mirrors position of independent loudspeaker\",   1,\" in the Y-axis\"",
-    "\"- mirror imaging about room center\"",
-    " ",
-    "\"Stereo ratio for independent loudspeaker 1 between\", 0.880, 1.330",
-    " ",
-    "\"Minimum distance from listener to any loudspeaker : \", 0.610",
-    " ",
-    "\"Error parameter weightings for spectra (%)\"",
-    "\"short term\", 50,\"long term\", 50",
-    " ",
-};
 
 void expect_inside_room(const json& xyz, const char* what) {
     const double room[3] = {5.791, 4.267, 3.048};
@@ -170,9 +145,9 @@ TEST(batch_cli, default_repeatable_run_as_json) {
     const std::string results = j["results_file"].text();
     EXPECT_EQ(results.rfind(dir.path() + "/tmp/tsy", 0), 0u) << results;
     const std::vector<std::string> lines = lines_of(file_text(results));
-    ASSERT_GT(lines.size(), expected_default_header.size());
+    ASSERT_GT(lines.size(), testing::expected_default_header.size());
     const std::vector<std::string> header(lines.begin(), lines.begin() + 24);
-    EXPECT_EQ(header, expected_default_header);
+    EXPECT_EQ(header, testing::expected_default_header);
     EXPECT_EQ(lines[24], "\"Solution number\",   1");
 
     // The same run again gives the same results file.

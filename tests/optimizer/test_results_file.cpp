@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "config/startup_data.h"
+#include "optimizer/default_results_header.h"
 #include "optimizer/results_file.h"
 #include "optimizer/simplex.h"
 
@@ -44,35 +45,10 @@ const std::string notice = results_notice;
 // The header of the default stereo pair, every line exact; blank lines hold one space.
 TEST(results_file, header_of_the_default_configuration) {
     default_setup d;
-    const std::vector<std::string> expected_header = {
-        "\"Optimization of loudspeaker position.\"",
-        "\"Results file.\"",
-        notice,
-        " ",
-        "\"Configuration\"",
-        " ",
-        "\"Room dimensions (x,y,z): \", 5.791, 4.267, 3.048",
-        "\"Listener limits:\"",
-        "\"between\", 2.438, 2.134, 1.140,\"and\", 4.267, 2.134, 1.140",
-        "\"Number of independent loudspeakers\",   1",
-        "\"Number of dependent loudspeakers\",   1",
-        "\"Independent loudspeaker\",   1,\"limits:\"",
-        "\"between\", 0.914, 0.610, 0.305,\"and\", 1.829, 1.219, 0.305",
-        "\"Dependent loudspeaker\", 1,\"position\"",
-        "\"mirrors position of independent loudspeaker\",   1,\" in the Y-axis\"",
-        "\"- mirror imaging about room center\"",
-        " ",
-        "\"Stereo ratio for independent loudspeaker 1 between\", 0.880, 1.330",
-        " ",
-        "\"Minimum distance from listener to any loudspeaker : \", 0.610",
-        " ",
-        "\"Error parameter weightings for spectra (%)\"",
-        "\"short term\", 50,\"long term\", 50",
-        " ",
-    };
     std::string out;
     write_results_header(out, d.work, d.settings);
-    EXPECT_EQ(lines_of(out), expected_header);
+    EXPECT_EQ(lines_of(out), testing::expected_default_header);
+    EXPECT_EQ(testing::expected_default_header[2], notice);
     EXPECT_EQ(notice.front(), '"');
     EXPECT_EQ(notice.back(), '"');
 }
