@@ -84,8 +84,11 @@ created_locks make_named_locks(message_boxes& boxes) {
     };
     auto locks = std::make_unique<named_locks>(default_lock_names(),
                                                lock_reports{report("Abandoned"), report("fail")});
-    locks->create_locks(wbymutex);
-    locks->create_locks(hwndmutex);
+    // Without the shared-memory locks (no /dev/shm, an object of another user) the window
+    // and its worker still need to exclude each other: they share in-process locks instead,
+    // and only the exclusion from other instances of the program is lost.
+    if (locks->create_locks(wbymutex) != 0 || locks->create_locks(hwndmutex) != 0)
+        return make_in_process_locks();
     created_locks c;
     c.engine_side = locks.get();
     c.window_side = &locks->window_side();
