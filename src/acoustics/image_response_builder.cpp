@@ -1,9 +1,13 @@
 // Fast path of the image-source impulse response: the same samples as the arrival list
 // gives, without the list. Per axis, every image's squared distance component and the square
-// root of its absorption factor are computed once per source; the (y, z) images of one x
-// image are then handled as one block of vectorisable rows before they are added in.
+// root of its absorption factor are computed once per source, and the (y, z) images are
+// combined once per source into a flat table of cells; each x image then sweeps that table
+// with vector arithmetic and adds its arrivals straight into the response.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <numeric>
+#include <random>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -18,163 +22,183 @@ namespace tessaly {
 
 namespace {
 
-// Rows are padded to whole vectors so the row kernels have no scalar remainder.
-constexpr int row_vector = 8;
+// The cell table is padded to whole vectors so the kernels have no scalar remainder.
+constexpr int lanes = 8;
 
-// Separate partial sums of the response, combined when it is finished; row_vector is a
-// multiple of it, so a padded row splits evenly.
-constexpr int accumulators = 4;
-static_assert(row_vector % accumulators == 0);
+int padded(int count) { return (count + lanes - 1) / lanes * lanes; }
 
-int padded(int count) { return (count + row_vector - 1) / row_vector * row_vector; }
+// The response is summed in `lanes` interleaved partial sums, sums[k * lanes + lane], the lane
+// being the cell's position modulo the vector width. Arrivals of neighbouring cells often
+// land in the same sample; with separate partial sums successive additions do not wait on
+// each other's store, and the partial sums of one sample share a cache line.
+constexpr int sum_stride = lanes;
 
 // A delay whose approximate sample position lies this close (relative) to a half sample is
-// rounded again exactly, as d / c / dt. The kernels' d * (1 / (c dt)) differs from that by a
-// few float roundings (below 1e-6 relative), so every other delay rounds the same way; away
-// from a tie, rounding to nearest even and rounding halves away from zero agree too.
+// rounded again exactly, as d / c / dt from the squared components summed x, then y, then z.
+// The kernels' position differs from that by a few float roundings (the scaling to samples,
+// the other summation order x + (y + z), the refined reciprocal square root: together below
+// 1e-6 relative), so every other delay rounds the same way; away from a tie, rounding to
+// nearest even and rounding halves away from zero agree too.
 constexpr float tie_margin = 4e-6f;
 
-// Arguments of one block: rows over the y images, columns over the (padded) z images. The
-// squared components are summed in the direct path's order (x, then y, then z). The
-// amplitude p 10^(L/20) 10 sqrt(rho) / d is the square root of the arrival's energy, formed
-// without squaring first. A sample outside 1 .. n, or one next to a tie, is written as 0 (the
-// builder's spare sample); ties are listed for exact rounding.
-struct block_args {
-    int rows;
-    int row_stride;
+// One x image against every cell. The squared position in samples is x + cell; the amplitude
+// p 10^(L/20) 10 sqrt(rho) / d is the x amplitude (already over metres per sample) times the
+// cell's, over the position in samples. An arrival outside 1 .. n, or one next to a tie, adds
+// nothing to samples 1 .. n; ties are listed with their amplitudes for exact rounding.
+struct sweep_args {
+    int cells;  // padded
     float x_sq;
     float x_amplitude;
-    const float* y_sq;
-    const float* y_amplitude;
-    const float* z_sq;
-    const float* z_amplitude;
-    float samples_per_metre;
+    const float* cell_sq;
+    const float* cell_amplitude;
     int base;
     int n;
     bool all_in_window;  // known beforehand: every delay falls in 1 .. n
-    int* sample;
-    float* amplitude;
-    int* ties;  // positions in the block
+    float* sums;
+    int* tie_cell;
+    float* tie_amplitude;
 };
 
-struct block_result {
+struct sweep_result {
     int tie_count;
     int last;  // latest sample kept, 0 when none
 };
 
 // Portable kernel, correctly rounded square root and division.
-block_result image_block_portable(const block_args& a) {
-    block_result result{0, 0};
-    for (int r = 0; r < a.rows; ++r) {
-        const float xy_sq = a.x_sq + a.y_sq[r];
-        const float xy_amplitude = a.x_amplitude * a.y_amplitude[r];
-        int* row_sample = a.sample + r * a.row_stride;
-        float* row_amplitude = a.amplitude + r * a.row_stride;
-        for (int i = 0; i < a.row_stride; ++i) {
-            const float d = std::sqrt(xy_sq + a.z_sq[i]);
-            const float q = d * a.samples_per_metre;
-            const float nearest = std::nearbyint(q);
-            const int k = static_cast<int>(nearest) + a.base;
-            const bool near_tie = 0.5f - std::fabs(q - nearest) <= q * tie_margin;
-            const bool kept = !near_tie && k >= 1 && k <= a.n;
-            if (near_tie) a.ties[result.tie_count++] = r * a.row_stride + i;
-            row_sample[i] = kept ? k : 0;
-            if (kept) result.last = std::max(result.last, k);
-            row_amplitude[i] = xy_amplitude * a.z_amplitude[i] / d;
+sweep_result sweep_portable(const sweep_args& a) {
+    sweep_result result{0, 0};
+    for (int i = 0; i < a.cells; ++i) {
+        const float q = std::sqrt(a.x_sq + a.cell_sq[i]);
+        const float nearest = std::nearbyint(q);
+        const int k = static_cast<int>(nearest) + a.base;
+        const bool near_tie = 0.5f - std::fabs(q - nearest) <= q * tie_margin;
+        const bool kept = !near_tie && k >= 1 && k <= a.n;
+        const float amplitude = a.x_amplitude * a.cell_amplitude[i] / q;
+        if (near_tie) {
+            a.tie_cell[result.tie_count] = i;
+            a.tie_amplitude[result.tie_count++] = amplitude;
         }
+        if (kept) result.last = std::max(result.last, k);
+        a.sums[(kept ? k : 0) * sum_stride + i % lanes] += amplitude;
     }
     return result;
 }
 
 #if defined(__x86_64__)
-// AVX2 kernel: 1/d from the reciprocal square root estimate refined by one Newton step
-// (relative error below 5e-7), which the tie margin covers; d = d^2 * (1/d).
+// Adds the four amplitudes of a to the partial sums at the offsets packed two by two in
+// offsets.
+__attribute__((target("avx2,fma"), always_inline)) inline void scatter_add4(float* sums,
+                                                                           __m128i offsets,
+                                                                           __m128 a) {
+    const uint64_t p01 = static_cast<uint64_t>(_mm_cvtsi128_si64(offsets));
+    const uint64_t p23 = static_cast<uint64_t>(_mm_extract_epi64(offsets, 1));
+    sums[static_cast<uint32_t>(p01)] += _mm_cvtss_f32(a);
+    sums[p01 >> 32] += _mm_cvtss_f32(_mm_movehdup_ps(a));
+    sums[static_cast<uint32_t>(p23)] += _mm_cvtss_f32(_mm_movehl_ps(a, a));
+    sums[p23 >> 32] += _mm_cvtss_f32(_mm_shuffle_ps(a, a, 3));
+}
+
+// AVX2 kernel: the position in samples q = Q * (1/sqrt(Q)) from the reciprocal square root
+// estimate refined by one Newton step (relative error below 5e-7), which the tie margin
+// covers.
 template <bool all_in_window>
-__attribute__((target("avx2"))) block_result image_block_avx2(const block_args& a) {
-    const __m256 spm = _mm256_set1_ps(a.samples_per_metre);
+__attribute__((target("avx2,fma"))) sweep_result sweep_avx2(const sweep_args& a) {
+    const __m256 x_sq = _mm256_set1_ps(a.x_sq);
+    const __m256 x_amplitude = _mm256_set1_ps(a.x_amplitude);
     const __m256 half = _mm256_set1_ps(0.5f);
     const __m256 three_halves = _mm256_set1_ps(1.5f);
-    const __m256 margin_scale = _mm256_set1_ps(tie_margin);
-    const __m256 abs_mask = _mm256_castsi256_ps(_mm256_set1_epi32(0x7fffffff));
+    const __m256 below = _mm256_set1_ps(1.0f - tie_margin);
+    const __m256 above = _mm256_set1_ps(1.0f + tie_margin);
     const __m256i base = _mm256_set1_epi32(a.base);
-    const __m256i zero = _mm256_setzero_si256();
+    const __m256i base_start = _mm256_set1_epi32(a.base * sum_stride);
+    const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i one = _mm256_set1_epi32(1);
     const __m256i past_end = _mm256_set1_epi32(a.n + 1);
+    const __m256i zero = _mm256_setzero_si256();
     __m256i last = zero;
-    block_result result{0, 0};
-    for (int r = 0; r < a.rows; ++r) {
-        const __m256 xy_sq = _mm256_set1_ps(a.x_sq + a.y_sq[r]);
-        const __m256 xy_amplitude = _mm256_set1_ps(a.x_amplitude * a.y_amplitude[r]);
-        int* row_sample = a.sample + r * a.row_stride;
-        float* row_amplitude = a.amplitude + r * a.row_stride;
-        for (int i = 0; i < a.row_stride; i += row_vector) {
-            const __m256 d2 = _mm256_add_ps(xy_sq, _mm256_loadu_ps(a.z_sq + i));
-            const __m256 e = _mm256_rsqrt_ps(d2);
-            const __m256 inv_d = _mm256_mul_ps(
-                e, _mm256_sub_ps(three_halves,
-                                 _mm256_mul_ps(_mm256_mul_ps(half, d2), _mm256_mul_ps(e, e))));
-            const __m256 q = _mm256_mul_ps(_mm256_mul_ps(d2, inv_d), spm);
-            const __m256i nearest = _mm256_cvtps_epi32(q);
-            const __m256 off = _mm256_and_ps(_mm256_sub_ps(q, _mm256_cvtepi32_ps(nearest)), abs_mask);
-            const __m256 near_tie = _mm256_cmp_ps(_mm256_sub_ps(half, off),
-                                                  _mm256_mul_ps(q, margin_scale), _CMP_LE_OQ);
+    sweep_result result{0, 0};
+    float* sums = a.sums;
+    for (int i = 0; i < a.cells; i += lanes) {
+        const __m256 q2 = _mm256_add_ps(x_sq, _mm256_loadu_ps(a.cell_sq + i));
+        const __m256 e = _mm256_rsqrt_ps(q2);
+        const __m256 q0 = _mm256_mul_ps(q2, e);
+        const __m256 correction = _mm256_fnmadd_ps(q0, _mm256_mul_ps(half, e), three_halves);
+        const __m256 q = _mm256_mul_ps(q0, correction);
+        const __m256 inv_q = _mm256_mul_ps(e, correction);
+        const __m256 amplitude = _mm256_mul_ps(
+            _mm256_mul_ps(x_amplitude, _mm256_loadu_ps(a.cell_amplitude + i)), inv_q);
+        // A tie is a position whose rounding changes within the margin either side; it adds
+        // nothing where it lands (at most one sample off, inside the sums). An arrival outside
+        // the window adds nothing to the spare sample 0.
+        const __m256i nearest = _mm256_cvtps_epi32(_mm256_mul_ps(q, below));
+        const __m256i settled =
+            _mm256_cmpeq_epi32(nearest, _mm256_cvtps_epi32(_mm256_mul_ps(q, above)));
+        __m256i start = _mm256_add_epi32(_mm256_slli_epi32(nearest, 3), base_start);
+        __m256i kept = settled;
+        if constexpr (!all_in_window) {
             const __m256i k = _mm256_add_epi32(nearest, base);
-            __m256i chosen;
-            if constexpr (all_in_window) {
-                chosen = _mm256_andnot_si256(_mm256_castps_si256(near_tie), k);
-            } else {
-                const __m256i in_window = _mm256_and_si256(_mm256_cmpgt_epi32(k, zero),
-                                                           _mm256_cmpgt_epi32(past_end, k));
-                chosen = _mm256_and_si256(
-                    k, _mm256_andnot_si256(_mm256_castps_si256(near_tie), in_window));
-                last = _mm256_max_epi32(last, chosen);
-            }
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(row_sample + i), chosen);
-            _mm256_storeu_ps(row_amplitude + i,
-                             _mm256_mul_ps(_mm256_mul_ps(xy_amplitude, _mm256_loadu_ps(a.z_amplitude + i)),
-                                           inv_d));
-            int tie_bits = _mm256_movemask_ps(near_tie);
+            const __m256i inside = _mm256_andnot_si256(_mm256_cmpgt_epi32(one, k),
+                                                       _mm256_cmpgt_epi32(past_end, k));
+            kept = _mm256_and_si256(inside, settled);
+            last = _mm256_max_epi32(last, _mm256_and_si256(kept, k));
+            start = _mm256_and_si256(inside, start);
+        }
+        const __m256i offsets = _mm256_add_epi32(start, lane);
+        const __m256 added = _mm256_and_ps(_mm256_castsi256_ps(kept), amplitude);
+        scatter_add4(sums, _mm256_castsi256_si128(offsets), _mm256_castps256_ps128(added));
+        scatter_add4(sums, _mm256_extracti128_si256(offsets, 1), _mm256_extractf128_ps(added, 1));
+        int tie_bits = ~_mm256_movemask_ps(_mm256_castsi256_ps(settled)) & 0xff;
+        if (__builtin_expect(tie_bits != 0, 0)) {
+            alignas(32) float amplitudes[lanes];
+            _mm256_store_ps(amplitudes, amplitude);
             while (tie_bits != 0) {
                 const int bit = __builtin_ctz(tie_bits);
-                a.ties[result.tie_count++] = r * a.row_stride + i + bit;
+                a.tie_cell[result.tie_count] = i + bit;
+                a.tie_amplitude[result.tie_count++] = amplitudes[bit];
                 tie_bits &= tie_bits - 1;
             }
         }
     }
-    alignas(32) int lanes[row_vector];
-    _mm256_store_si256(reinterpret_cast<__m256i*>(lanes), last);
-    for (int lane : lanes) result.last = std::max(result.last, lane);
+    if constexpr (!all_in_window) {
+        alignas(32) int kept[lanes];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(kept), last);
+        for (int k : kept) result.last = std::max(result.last, k);
+    }
     return result;
 }
 
 bool cpu_has_avx2() {
     __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2");
+    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
 }
 #else
 bool cpu_has_avx2() { return false; }
 #endif
 
-block_result image_block(const block_args& a, bool avx2) {
+sweep_result sweep(const sweep_args& a, bool avx2) {
 #if defined(__x86_64__)
-    if (avx2) return a.all_in_window ? image_block_avx2<true>(a) : image_block_avx2<false>(a);
+    if (avx2) return a.all_in_window ? sweep_avx2<true>(a) : sweep_avx2<false>(a);
 #endif
     (void)avx2;
-    return image_block_portable(a);
+    return sweep_portable(a);
 }
 
 }  // namespace
 
 image_response_builder::image_response_builder(bool use_simd)
     : avx2_(use_simd && cpu_has_avx2()) {
-    const int images = padded(2 * max_builder_image_order + 1);
+    const int images = 2 * max_builder_image_order + 1;
     for (int axis = 0; axis < 3; ++axis) {
         component_sq_[axis].assign(images, 0.0f);
+        sample_sq_[axis].assign(images, 0.0f);
         amplitude_factor_[axis].assign(images, 0.0f);
     }
-    row_sample_.assign(static_cast<size_t>(images) * images, 0);
-    row_amplitude_.assign(static_cast<size_t>(images) * images, 0.0f);
-    ties_.assign(static_cast<size_t>(images) * images, 0);
-    sums_.assign(static_cast<size_t>(accumulators) * (max_long_samples + 1), 0.0f);
+    const int cells = padded(images * images);
+    cell_sq_.assign(cells, 0.0f);
+    cell_amplitude_.assign(cells, 0.0f);
+    tie_cell_.assign(cells, 0);
+    tie_amplitude_.assign(cells, 0.0f);
+    sums_.assign(static_cast<size_t>(sum_stride) * (max_long_samples + 2), 0.0f);
 }
 
 void image_response_builder::begin(const room_acoustics& room, int max_order, float dt, int n,
@@ -187,43 +211,95 @@ void image_response_builder::begin(const room_acoustics& room, int max_order, fl
     origin_set_ = false;
     last_ = 1;
     n_ = std::clamp(n, 0, max_long_samples);
-    for (int u = 0; u < accumulators; ++u) {
-        auto first = sums_.begin() + u * (max_long_samples + 1);
-        std::fill(first, first + n_ + 1, 0.0f);
-    }
+    if (cell_order_ != max_order_) set_cell_order();
+    bool same_factors = factor_order_ == max_order_;
+    for (int axis = 0; axis < 3; ++axis)
+        for (int wall = 0; wall < 2; ++wall)
+            same_factors = same_factors &&
+                           factor_absorption_[axis][wall] == room.wall_absorption[axis][wall];
+    if (!same_factors) set_factors();
+    std::fill(sums_.begin(), sums_.begin() + static_cast<size_t>(sum_stride) * (n_ + 2), 0.0f);
     std::fill(re + 1, re + n + 1, 0.0f);
     std::fill(im + 1, im + n + 1, 0.0f);
 }
 
 void image_response_builder::set_axis(int axis, float source, float listener) {
     const float length = room_.room_dimensions[axis];
-    const float* absorption = room_.wall_absorption[axis];
+    const float samples_per_metre = 1.0f / (room_.speed_of_sound * dt_);
     float* sq = component_sq_[axis].data();
-    float* amp = amplitude_factor_[axis].data();
+    float* sample_sq = sample_sq_[axis].data();
     int j = 0;
-    for (int order = 0; order <= max_order_; ++order) {
-        const float a = image_component(image_series::far_wall_first, order, length, source, listener);
-        sq[j] = a * a;
-        amp[j] = std::sqrt(image_factor(absorption[1], order));
+    const auto put = [&](float component) {
+        sq[j] = component * component;
+        const float in_samples = component * samples_per_metre;
+        sample_sq[j] = in_samples * in_samples;
         ++j;
-        if (order >= 1) {
-            const float b =
-                image_component(image_series::near_wall_first, order, length, source, listener);
-            sq[j] = b * b;
-            amp[j] = std::sqrt(image_factor(absorption[0], order));
-            ++j;
+    };
+    for (int order = 0; order <= max_order_; ++order) {
+        put(image_component(image_series::far_wall_first, order, length, source, listener));
+        if (order >= 1)
+            put(image_component(image_series::near_wall_first, order, length, source, listener));
+    }
+}
+
+void image_response_builder::set_factors() {
+    for (int axis = 0; axis < 3; ++axis) {
+        const float* absorption = room_.wall_absorption[axis];
+        float* amp = amplitude_factor_[axis].data();
+        int j = 0;
+        for (int order = 0; order <= max_order_; ++order) {
+            amp[j++] = std::sqrt(image_factor(absorption[1], order));
+            if (order >= 1) amp[j++] = std::sqrt(image_factor(absorption[0], order));
         }
     }
-    // Padding repeats the last image's distance with no amplitude; it is never added.
-    for (; j < padded(2 * max_order_ + 1); ++j) {
-        sq[j] = sq[j - 1];
-        amp[j] = 0.0f;
+    const int images = 2 * max_order_ + 1;
+    const float* y_amp = amplitude_factor_[1].data();
+    const float* z_amp = amplitude_factor_[2].data();
+    const int* image = cell_image_.data();
+    float* cell_amp = cell_amplitude_.data();
+    int c = 0;
+    for (; c < images * images; ++c) cell_amp[c] = y_amp[image[c] / images] * z_amp[image[c] % images];
+    // Padding cells carry no amplitude: they add nothing.
+    for (; c < padded(images * images); ++c) cell_amp[c] = 0.0f;
+    for (int axis = 0; axis < 3; ++axis)
+        for (int wall = 0; wall < 2; ++wall)
+            factor_absorption_[axis][wall] = room_.wall_absorption[axis][wall];
+    factor_order_ = max_order_;
+}
+
+void image_response_builder::set_cell_order() {
+    const int images = 2 * max_order_ + 1;
+    const int cells = images * images;
+    cell_image_.resize(cells);
+    std::iota(cell_image_.begin(), cell_image_.end(), 0);
+    // Cells in lattice order lie at nearly the same distance as their neighbours, so one
+    // lane's successive arrivals would keep landing in the same sample and each addition would
+    // wait for the previous one's store. A fixed shuffle makes such repeats rare.
+    std::minstd_rand shuffle_source(20240611u);
+    for (int i = cells - 1; i > 0; --i) {
+        const int j = static_cast<int>(shuffle_source() % static_cast<unsigned>(i + 1));
+        std::swap(cell_image_[i], cell_image_[j]);
     }
+    cell_order_ = max_order_;
+    factor_order_ = -1;  // the cell amplitudes follow the new order
+}
+
+void image_response_builder::set_cells() {
+    const int images = 2 * max_order_ + 1;
+    const float* y_sq = sample_sq_[1].data();
+    const float* z_sq = sample_sq_[2].data();
+    const int* image = cell_image_.data();
+    float* cell_sq = cell_sq_.data();
+    int c = 0;
+    for (; c < images * images; ++c) cell_sq[c] = y_sq[image[c] / images] + z_sq[image[c] % images];
+    // Padding repeats the last cell's distance.
+    for (; c < padded(images * images); ++c) cell_sq[c] = cell_sq[c - 1];
 }
 
 void image_response_builder::add_source(const float source[3], const float listener[3],
                                         int polarity, float level_db) {
     for (int axis = 0; axis < 3; ++axis) set_axis(axis, source[axis], listener[axis]);
+    set_cells();
     const float* x_sq = component_sq_[0].data();
     const float* y_sq = component_sq_[1].data();
     const float* z_sq = component_sq_[2].data();
@@ -237,24 +313,22 @@ void image_response_builder::add_source(const float source[3], const float liste
     }
     const int base = first_sample_base_;
 
-    const float source_amplitude =
-        static_cast<float>(polarity) * 10.0f * std::pow(10.0f, level_db / 20.0f);
+    // Amplitudes are formed over the distance in samples: 1 / d = (1 / q) / (c dt).
+    const float samples_per_metre = 1.0f / (c * dt);
+    const float source_amplitude = static_cast<float>(polarity) * 10.0f *
+                                   std::pow(10.0f, level_db / 20.0f) * samples_per_metre;
     const int images = 2 * max_order_ + 1;
-    block_args args{images,
-                    padded(images),
+    sweep_args args{padded(images * images),
                     0.0f,
                     0.0f,
-                    y_sq,
-                    amplitude_factor_[1].data(),
-                    z_sq,
-                    amplitude_factor_[2].data(),
-                    1.0f / (c * dt),
+                    cell_sq_.data(),
+                    cell_amplitude_.data(),
                     base,
                     n_,
                     false,
-                    row_sample_.data(),
-                    row_amplitude_.data(),
-                    ties_.data()};
+                    sums_.data(),
+                    tie_cell_.data(),
+                    tie_amplitude_.data()};
     // Delays grow with each squared component, so the nearest and the farthest image bound
     // every sample of this source; when both lie in the window no delay needs the test.
     const auto exact_sample = [&](float sq_x, float sq_y, float sq_z) {
@@ -269,35 +343,19 @@ void image_response_builder::add_source(const float source[3], const float liste
     int last = last_;
     if (args.all_in_window) last = std::max(last, latest);
 
-    const int stride = args.row_stride;
-    const int* sample = row_sample_.data();
-    const float* amplitude = row_amplitude_.data();
-    // Sample 0 of the sums takes what is dropped, so the additions need no test.
     float* sums = sums_.data();
-    const int sums_stride = max_long_samples + 1;
+    const int cells = images * images;
     for (int ix = 0; ix < images; ++ix) {
-        args.x_sq = x_sq[ix];
+        args.x_sq = sample_sq_[0][ix];
         args.x_amplitude = source_amplitude * amplitude_factor_[0][ix];
-        const block_result block = image_block(args, avx2_);
-        last = std::max(last, block.last);
-        // Neighbouring z images (the two series of one order) usually land in the same
-        // sample; spreading them over separate accumulators keeps successive additions from
-        // waiting on each other's store. The padding of each row adds nothing.
-        for (int iy = 0; iy < images; ++iy) {
-            const int* row_sample = sample + iy * stride;
-            const float* row_amplitude = amplitude + iy * stride;
-            for (int iz = 0; iz < images; iz += accumulators) {
-                for (int u = 0; u < accumulators; ++u)
-                    sums[u * sums_stride + row_sample[iz + u]] += row_amplitude[iz + u];
-            }
-        }
-        for (int t = 0; t < block.tie_count; ++t) {
-            const int iy = ties_[t] / stride, iz = ties_[t] % stride;
-            if (iz >= images) continue;
-            const float time = std::sqrt(x_sq[ix] + y_sq[iy] + z_sq[iz]) / c;
-            const int k = nint(time / dt) + base;
+        const sweep_result swept = sweep(args, avx2_);
+        last = std::max(last, swept.last);
+        for (int t = 0; t < swept.tie_count; ++t) {
+            if (tie_cell_[t] >= cells) continue;
+            const int cell = cell_image_[tie_cell_[t]];
+            const int k = exact_sample(x_sq[ix], y_sq[cell / images], z_sq[cell % images]);
             if (k < 1 || k > n_) continue;
-            sums[k] += amplitude[ties_[t]];
+            sums[k * sum_stride] += tie_amplitude_[t];
             last = std::max(last, k);
         }
     }
@@ -306,11 +364,10 @@ void image_response_builder::add_source(const float source[3], const float liste
 
 int image_response_builder::finish(bool time_based) {
     const float* sums = sums_.data();
-    const int stride = max_long_samples + 1;
     for (int k = 1; k <= n_; ++k) {
-        float total = 0.0f;
-        for (int u = 0; u < accumulators; ++u) total += sums[u * stride + k];
-        re_[k] = total;
+        const float* partial = sums + k * sum_stride;
+        re_[k] = ((partial[0] + partial[1]) + (partial[2] + partial[3])) +
+                 ((partial[4] + partial[5]) + (partial[6] + partial[7]));
     }
     if (time_based) fade_impulse_tail(re_, last_);
     return last_;

@@ -59,17 +59,29 @@ public:
 
 private:
     void set_axis(int axis, float source, float listener);
+    void set_cell_order();
+    void set_factors();
+    void set_cells();
 
-    // Per axis, images in lattice order (order 0; then per order series A, series B):
-    // squared distance component and sqrt of the absorption factor.
+    // Per axis, images in lattice order (order 0; then per order series A, series B): squared
+    // distance component in m^2 and in samples^2, and sqrt of the absorption factor.
     std::vector<float> component_sq_[3];
+    std::vector<float> sample_sq_[3];
     std::vector<float> amplitude_factor_[3];
-    // One x image's block of (y, z) images: sample index and amplitude, before the
-    // scatter-add.
-    std::vector<int> row_sample_;
-    std::vector<float> row_amplitude_;
-    std::vector<int> ties_;     // block positions whose delay is rounded exactly
-    std::vector<float> sums_;   // the response being built, [0] taking dropped arrivals
+    // The (y, z) images of one source as one flat array of cells in a fixed shuffled order
+    // (cell_image_ gives iy * images + iz), padded to whole vectors: summed squared components
+    // in samples^2 and product of the factors.
+    std::vector<int> cell_image_;
+    int cell_order_ = -1;  // image order cell_image_ was made for
+    // The absorption factors depend on the room and the order only: they are kept between
+    // evaluations while both stay the same.
+    float factor_absorption_[3][2] = {};
+    int factor_order_ = -1;
+    std::vector<float> cell_sq_;
+    std::vector<float> cell_amplitude_;
+    std::vector<int> tie_cell_;          // cells of one x image whose delay is rounded exactly
+    std::vector<float> tie_amplitude_;
+    std::vector<float> sums_;  // the response being built, lane-interleaved; sample 0 spare
     room_acoustics room_{};
     int max_order_ = 0;
     float dt_ = 0.001f;
