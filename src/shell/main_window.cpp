@@ -15,6 +15,8 @@
 #include "shell/exit_sequence.h"
 #include "views/data_view.h"
 #include "views/error_graph.h"
+#include "views/room_view.h"
+#include "views/spectra_view.h"
 
 namespace tessaly {
 namespace {
@@ -116,6 +118,15 @@ void main_window::install_screens() {
     });
     screens_.set_view(cmd_view_error, [this](const view_context& v) {
         draw_error_graph(v, font_set_screen, state_.shared.results);
+    });
+    screens_.set_view(cmd_view_room, [this](const view_context& v) {
+        draw_room_view(v, font_set_screen,
+                       room_view_source{&state_.shared.results, &state_.record, state_.only_best});
+    });
+    screens_.set_view(cmd_view_spectra, [this](const view_context& v) {
+        draw_spectra_view(v, font_set_screen,
+                          spectra_view_source{state_.shared.results,
+                                              state_.eng().settings.frequency_high, state_.only_best});
     });
 }
 

@@ -1,0 +1,362 @@
+#include "views/room_view.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "display/font_set.h"
+#include "display/text_output.h"
+#include "optimizer/positions.h"
+
+namespace tessaly {
+
+namespace {
+
+// On the screen the drawing ends at this fraction of the rectangle's bottom (442 of 460
+// pixels), the same limit as the other views.
+constexpr double screen_bottom_fraction = 442.0 * 0.002173913043478261;
+// Symbol half-size as a fraction of the drawing's width; held in single precision so that
+// the rounding matches the layouts the view was designed on.
+constexpr float symbol_fraction = 0.00625f;
+// Axis arrows are a tenth of the side elevation's width, their heads a fifth of that.
+constexpr double arrow_fraction = 0.1;
+constexpr int arrow_head_divisor = 5;
+// Legend lines run over a tenth of the front elevation's width.
+constexpr double legend_line_fraction = 0.1;
+// Legend texts sit three quarters of a line above their sample line.
+constexpr double legend_text_raise = 0.75;
+// Coordinates are kept well inside int so that a large scale or a far-off position cannot
+// overflow a pixel.
+constexpr double pixel_limit = 1.0e7;
+
+int pixel(double v) { return static_cast<int>(std::trunc(std::clamp(v, -pixel_limit, pixel_limit))); }
+
+int bounded(int v, int lo, int hi) { return std::max(lo, std::min(v, hi)); }
+
+constexpr int axis_x = 0;
+constexpr int axis_y = 1;
+constexpr int axis_z = 2;
+
+constexpr int projection_side = 0;
+constexpr int projection_plan = 1;
+constexpr int projection_front = 2;
+
+// One projection: its outline on the canvas and the room axes it shows across and up.
+struct frame {
+    rectangle box;  // left, top, right, bottom in pixels
+    int horizontal_axis;
+    int vertical_axis;
+};
+
+struct point {
+    int x, y;
+};
+
+struct layout {
+    double scale;  // pixels per metre
+    int symbol;    // half-size of the symbols, pixels
+    int y0;        // top of the drawing after centring
+    frame frames[reflection_planes];
+};
+
+// Room metres (across, up) to pixels: across from the frame's left, up from its bottom.
+point to_pixel(const frame& f, double scale, double across, double up) {
+    return {pixel(across * scale + f.box.left), pixel(f.box.bottom - scale * up)};
+}
+
+void closed_outline(canvas& c, const point corners[4], const rectangle& clip) {
+    int xs[5], ys[5];
+    for (int i = 0; i < 5; ++i) {
+        xs[i] = bounded(corners[i % 4].x, clip.left, clip.right);
+        ys[i] = bounded(corners[i % 4].y, clip.top, clip.bottom);
+    }
+    c.polyline(xs, ys, 5);
+}
+
+void frame_outline(canvas& c, const rectangle& r) {
+    const point corners[4] = {{r.left, r.top}, {r.right, r.top}, {r.right, r.bottom}, {r.left, r.bottom}};
+    closed_outline(c, corners, r);
+}
+
+// Symbols are cut by clamping every corner into `clip`, so one standing at a wall shows only
+// its part inside the room.
+void listener_square(canvas& c, point p, int s, const rectangle& clip) {
+    const point corners[4] = {{p.x - s, p.y - s}, {p.x - s, p.y + s}, {p.x + s, p.y + s}, {p.x + s, p.y - s}};
+    closed_outline(c, corners, clip);
+}
+
+void loudspeaker_diamond(canvas& c, point p, int s, const rectangle& clip) {
+    const point corners[4] = {{p.x, p.y - s}, {p.x + s, p.y}, {p.x, p.y + s}, {p.x - s, p.y}};
+    closed_outline(c, corners, clip);
+}
+
+// A chevron whose tip touches the wall at p and whose arms open away from the room, in the
+// direction opposite to (dh, dv) (dv counts upwards in room terms, downwards on the canvas).
+void reflection_marker(canvas& c, point p, int s, int dh, int dv) {
+    int xs[3], ys[3];
+    if (dv != 0) {
+        xs[0] = p.x + s;
+        ys[0] = p.y + 2 * dv * s;
+        xs[2] = p.x - s;
+        ys[2] = p.y + 2 * dv * s;
+    } else {
+        xs[0] = p.x - 2 * dh * s;
+        ys[0] = p.y + s;
+        xs[2] = p.x - 2 * dh * s;
+        ys[2] = p.y - s;
+    }
+    xs[1] = p.x;
+    ys[1] = p.y;
+    c.polyline(xs, ys, 3);
+}
+
+const pen& arrangement_pen(const colour_set& colours, int which) {
+    switch (which) {
+        case result_worst: return colours.worst_pen;
+        case result_best: return colours.best_pen;
+        default: return colours.current_pen;
+    }
+}
+
+// The pen each wall's markers are drawn in, which is also the treatment suggested for that
+// surface: worst = absorption, best = diffusion, current = absorption/diffusion. Rows are the
+// side elevation, plan and front elevation; columns the walls at across 0, up 0, across full
+// and up full. So the front wall and floor get absorption/diffusion, the rear wall diffusion,
+// the side walls and the ceiling absorption.
+constexpr int treatment[reflection_planes][plane_walls] = {
+    {result_current, result_current, result_best, result_worst},
+    {result_current, result_worst, result_best, result_worst},
+    {result_worst, result_current, result_worst, result_worst},
+};
+
+// Where a reflection point at `along` metres lies on wall k of a projection, and the
+// direction its marker points in.
+struct wall_place {
+    double across, up;
+    int dh, dv;
+};
+
+wall_place wall_position(int wall, double along, double room_across, double room_up) {
+    switch (wall) {
+        case 0: return {0.0, along, 1, 0};
+        case 1: return {along, 0.0, 0, 1};
+        case 2: return {room_across, along, -1, 0};
+        default: return {along, room_up, 0, -1};
+    }
+}
+
+bool finite(const float p[3]) {
+    return std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]);
+}
+
+void draw_arrangement(canvas& c, const colour_set& colours, const layout& l,
+                      const room_configuration& configuration,
+                      const reflection_point_table& reflections, int which, const float vector[]) {
+    const float* dims = configuration.room_dimensions;
+    const float* listener = &vector[listener_element(configuration, 0)];
+    const pen& own_pen = arrangement_pen(colours, which);
+
+    c.select_pen(own_pen);
+    // A position that could not be derived (non-finite) has no place to be drawn at.
+    if (finite(listener)) {
+        for (const frame& f : l.frames) {
+            listener_square(c, to_pixel(f, l.scale, listener[f.horizontal_axis], listener[f.vertical_axis]),
+                            l.symbol, f.box);
+        }
+    }
+
+    for (int j = 0; j < source_count(configuration); ++j) {
+        // Dependent loudspeakers follow their controlling loudspeaker by the same rule the
+        // engine places them with.
+        const placed_source placed = place_source(configuration, j, vector, listener);
+        c.select_pen(own_pen);
+        if (finite(placed.position)) {
+            for (const frame& f : l.frames) {
+                loudspeaker_diamond(c, to_pixel(f, l.scale, placed.position[f.horizontal_axis],
+                                                placed.position[f.vertical_axis]),
+                                    l.symbol, f.box);
+            }
+        }
+        for (int p = 0; p < reflection_planes; ++p) {
+            const frame& f = l.frames[p];
+            for (int k = 0; k < plane_walls; ++k) {
+                const float along = reflections[j][p][k];
+                if (!std::isfinite(along)) continue;
+                const wall_place w = wall_position(k, along, dims[f.horizontal_axis], dims[f.vertical_axis]);
+                c.select_pen(arrangement_pen(colours, treatment[p][k]));
+                reflection_marker(c, to_pixel(f, l.scale, w.across, w.up), l.symbol, w.dh, w.dv);
+            }
+        }
+    }
+}
+
+void horizontal_arrow(canvas& c, int x, int y, int n, int b, const char* label) {
+    c.move_to(x, y);
+    c.line_to(x + n, y);
+    c.move_to(x + n - b, y - b);
+    c.line_to(x + n, y);
+    c.line_to(x + n - b, y + b);
+    c.set_text_align(text_align_vertical::baseline, text_align_horizontal::left);
+    c.text_out(x + n + b, y, label);
+}
+
+void vertical_arrow(canvas& c, int x, int y, int n, int b, const char* label) {
+    c.move_to(x, y);
+    c.line_to(x, y - n);
+    c.move_to(x - b, y - n + b);
+    c.line_to(x, y - n);
+    c.line_to(x + b, y - n + b);
+    c.set_text_align(text_align_vertical::bottom, text_align_horizontal::left);
+    c.text_out(x, y - n - b, label);
+}
+
+void draw_axis_arrows(canvas& c, const layout& l, int s, int r) {
+    const rectangle& side = l.frames[projection_side].box;
+    const rectangle& plan = l.frames[projection_plan].box;
+    const rectangle& front = l.frames[projection_front].box;
+    const int n = pixel((side.right - side.left) * arrow_fraction);
+    const int b = n / arrow_head_divisor;
+    horizontal_arrow(c, side.left, side.bottom + r, n, b, "x");
+    horizontal_arrow(c, front.left, side.bottom + r, n, b, "y");
+    vertical_arrow(c, side.left - s, side.bottom, n, b, "z");
+    vertical_arrow(c, front.left - s, side.bottom, n, b, "z");
+    vertical_arrow(c, side.left - s, plan.bottom, n, b, "y");
+    c.set_text_align(text_align_vertical::top, text_align_horizontal::left);
+}
+
+void draw_legend(canvas& c, const colour_set& colours, const layout& l, const rectangle& area,
+                 bool only_best) {
+    const rectangle& front = l.frames[projection_front].box;
+    const int line_step = line_height(c);
+    const int half = c.metrics().height / 2;
+    const int s = l.symbol;
+    const int xf = front.left;
+    const int line_end = pixel((front.right - xf) * legend_line_fraction + xf);
+
+    static const char* const names[3] = {"worst", "best", "current"};
+    for (int i = 0; i < 3; ++i) {
+        if (only_best && i != result_best) continue;
+        const int y = l.y0 + (i + 1) * line_step;
+        c.select_pen(arrangement_pen(colours, i));
+        c.move_to(xf, y);
+        c.line_to(line_end, y);
+        c.text_out(line_end + s, pixel(y - line_step * legend_text_raise), names[i]);
+    }
+
+    c.select_pen(colours.text_pen);
+    const int text_x = xf + 2 * s;
+    const int listener_row = l.y0 + 5 * line_step;
+    listener_square(c, {xf, listener_row}, s, area);
+    c.text_out(text_x, listener_row - half, "listener");
+    const int loudspeaker_row = l.y0 + 7 * line_step;
+    loudspeaker_diamond(c, {xf, loudspeaker_row}, s, area);
+    c.text_out(text_x, loudspeaker_row - half, "loudspeaker");
+    const int marker_row = l.y0 + 9 * line_step;
+    reflection_marker(c, {xf, marker_row}, s, 0, 1);
+    int y = marker_row - half;
+    c.text_out(text_x, y, "Geometric reflection point");
+    y += line_step;
+    c.text_out(text_x, y, " - suggested treatment");
+    y += line_step;
+
+    static const char* const treatments[3] = {"absorption", "diffusion", "absorption/diffusion"};
+    for (int t = 0; t < 3; ++t) {
+        y += line_step;
+        c.select_pen(arrangement_pen(colours, t));
+        c.move_to(text_x, y);
+        c.line_to(line_end, y);
+        c.text_out(line_end + s, y - half, treatments[t]);
+    }
+}
+
+}  // namespace
+
+void draw_room_view(const view_context& view, int font_set_index, const room_view_source& source) {
+    canvas& target = view.target;
+    const rectangle& area = view.area;
+    const colour_set& colours = view.colours;
+    text_cursor& cursor = view.cursor;
+    const optimization_results& results = *source.results;
+    const room_configuration& configuration = *source.configuration;
+    const double length = configuration.room_dimensions[axis_x];
+    const double width = configuration.room_dimensions[axis_y];
+    const double height = configuration.room_dimensions[axis_z];
+
+    target.set_text_align(text_align_vertical::top, text_align_horizontal::left);
+    view.select(font_heading);
+    centred_title(target, cursor, "2D View of Room", area.left, area.right, area.top);
+    // This rule is spaced by the leading itself: a font without leading puts it right under
+    // the title.
+    separator_line(target, cursor, colours.text_pen, area.left, area.right,
+                   target.metrics().external_leading);
+
+    view.select(font_small_rotated);
+    const int r = line_height(target);
+    view.select(font_small);
+    const int s = line_height(target);
+    int bottom = font_set_index == font_set_screen ? pixel(area.bottom * screen_bottom_fraction)
+                                                   : area.bottom;
+    int y0 = cursor.y;
+    int xl = area.left;
+    int xr = area.right;
+
+    // The plan stands above the side elevation (height plus width up the page) and the front
+    // elevation beside it (length plus width across); the tighter direction sets the scale.
+    const int space_v = bottom - y0 - 4 * s;
+    const int space_h = xr - xl - 4 * r;
+    const double scale_v = space_v / (height + width);
+    const double scale_h = space_h / (length + width);
+    // A room without extent, or a rectangle with no space left under the title, has no scale
+    // to draw by.
+    if (!(scale_v > 0.0) || !(scale_h > 0.0) || !std::isfinite(scale_v) || !std::isfinite(scale_h))
+        return;
+    const double scale = std::min(scale_v, scale_h);
+
+    const int pad_v = pixel((space_v - (height + width) * scale) * 0.5);
+    const int pad_h = pixel((space_h - (length + width) * scale) * 0.5);
+    xl += pad_h;
+    y0 += pad_v;
+    xr -= pad_h;
+    bottom -= pad_v;
+
+    layout l{};
+    l.scale = scale;
+    l.y0 = y0;
+    l.symbol = pixel(static_cast<double>(static_cast<float>(xr - xl) * symbol_fraction) + 0.5);
+
+    const int side_left = xl + s;
+    const int side_right = pixel(length * scale + xl + s);
+    const int side_bottom = bottom - 2 * r;
+    const int side_top = pixel(bottom - 2 * r - height * scale);
+    const int plan_top = y0 + r;
+    const int plan_bottom = pixel(width * scale + y0 + r);
+    const int front_right = xr - s;
+    const int front_left = pixel(xr - s - width * scale);
+    l.frames[projection_side] = {{side_left, side_top, side_right, side_bottom}, axis_x, axis_z};
+    l.frames[projection_plan] = {{side_left, plan_top, side_right, plan_bottom}, axis_x, axis_y};
+    l.frames[projection_front] = {{front_left, side_top, front_right, side_bottom}, axis_y, axis_z};
+
+    target.select_pen(colours.text_pen);
+    for (const frame& f : l.frames) frame_outline(target, f.box);
+
+    static const char* const frame_names[reflection_planes] = {"Side elevation", "plan",
+                                                               "Front elevation"};
+    target.set_text_align(text_align_vertical::top, text_align_horizontal::right);
+    for (int p = 0; p < reflection_planes; ++p)
+        target.text_out(l.frames[p].box.right - s, l.frames[p].box.top + r, frame_names[p]);
+    target.set_text_align(text_align_vertical::top, text_align_horizontal::left);
+
+    // Worst first and best last, so that the best arrangement lies on top.
+    const bool only_best = source.only_best == 1;
+    static const int drawing_order[3] = {result_worst, result_current, result_best};
+    for (int which : drawing_order) {
+        if (only_best && which != result_best) continue;
+        draw_arrangement(target, colours, l, configuration, results.best_reflection_points, which,
+                         results.positions[which]);
+    }
+
+    target.select_pen(colours.text_pen);
+    draw_axis_arrows(target, l, s, r);
+    draw_legend(target, colours, l, area, only_best);
+}
+
+}  // namespace tessaly

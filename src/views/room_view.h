@@ -1,0 +1,32 @@
+// The Room view: the room to scale in side elevation, plan and front elevation, with the
+// listener and every loudspeaker of the worst, current and best arrangements, the best
+// arrangement's geometric reflection points marked on the walls in the pen of the treatment
+// suggested for each surface, axis arrows and a legend.
+#pragma once
+
+#include <cstdint>
+
+#include "config/configuration.h"
+#include "display/view_context.h"
+#include "optimizer/optimization_results.h"
+#include "platform/canvas.h"
+
+namespace tessaly {
+
+// What the Room view reads. Painting holds both locks while it does, so the engine's results
+// cannot change under it.
+struct room_view_source {
+    const optimization_results* results = nullptr;
+    const room_configuration* configuration = nullptr;  // the configuration record
+    // 1 while printing only the best solution: the worst and current arrangements and their
+    // legend lines are left out. Always 0 on the screen.
+    int32_t only_best = 0;
+};
+
+// Draws into the view's rectangle. `font_set_index` says whose fonts the view holds
+// (font_set_screen or font_set_printer): on paper the drawing reaches the rectangle's bottom,
+// on the screen it stops short of it. A room that gives no finite, positive scale in the
+// space available (a zero dimension, or a rectangle too small) gets its title only.
+void draw_room_view(const view_context& view, int font_set_index, const room_view_source& source);
+
+}  // namespace tessaly

@@ -1,0 +1,33 @@
+// The Spectra view: the speaker-boundary interference response above and the modal response
+// at the listener below, each for the worst, the best and the current arrangement, against
+// frequency, with a level axis, frequency ticks, an optional frequency grid and a legend.
+#pragma once
+
+#include <cstdint>
+
+#include "display/view_context.h"
+#include "optimizer/optimization_results.h"
+
+namespace tessaly {
+
+// What the view plots besides the view's own context: the engine's spectra, the top of the
+// optimisation range (the frequency axis reaches at least this far) and whether only the best
+// arrangement is drawn (a print choice; 0 on the screen).
+struct spectra_view_source {
+    const optimization_results& results;
+    float frequency_high;  // Hz
+    int32_t only_best = 0;
+};
+
+// Draws into the view's rectangle. `font_set_index` says whose fonts the view holds
+// (font_set_screen or font_set_printer): on paper the graphs reach the rectangle's bottom,
+// on the screen they stop short of it. The frequency grid follows the view's
+// frequency_grid preference.
+//
+// When every level of a graph's plotted bins is the same, or the results hold no bins yet
+// (before the first run), the graph has no level range to scale by: its axes, captions,
+// level label, frequency ticks and the legend are drawn, but no curves and no level ticks.
+void draw_spectra_view(const view_context& view, int font_set_index,
+                       const spectra_view_source& source);
+
+}  // namespace tessaly
