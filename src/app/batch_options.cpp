@@ -78,7 +78,8 @@ bool ends_with_ignoring_case(const std::string& text, const std::string& tail) {
 }
 
 bool is_exported_view(int32_t view) {
-    return view == view_startup || view == cmd_view_data || view == cmd_view_error;
+    return view == view_startup || view == cmd_view_data || view == cmd_view_room ||
+           view == cmd_view_spectra || view == cmd_view_error;
 }
 
 // "WIDTHxHEIGHT", each a whole number of pixels within the picture limits.
@@ -166,8 +167,8 @@ bool parse_batch_options(const std::vector<std::string>& arguments, batch_option
             if (!r.integer_in(option, 0, 999, o.view)) return false;
             if (!is_exported_view(*o.view)) {
                 error = "--view " + std::to_string(*o.view) +
-                        " is not a screen tessaly-batch can draw: 98 (start-up screen), 301 (Data view) or "
-                        "307 (error-parameter graph)";
+                        " is not a screen tessaly-batch can draw: 98 (start-up screen), 301 (Data view), "
+                        "302 (Room view), 303 (Spectra view) or 307 (error-parameter graph)";
                 return false;
             }
         } else if (option == "--output") {
@@ -336,7 +337,8 @@ std::string batch_usage() {
         "                       evaluate one arrangement instead of optimising: the independent\n"
         "                       loudspeakers in order, then the listener (metres)\n"
         "  --view N             after the run (or the evaluation), draw screen N as the window\n"
-        "                       shows it: 301 the Data view, 307 the error-parameter graph;\n"
+        "                       shows it: 301 the Data view, 302 the Room view, 303 the\n"
+        "                       Spectra view, 307 the error-parameter graph;\n"
         "                       98 the start-up screen, drawn without running anything.\n"
         "                       Colours and fonts come from colors.ini and names.ini in the\n"
         "                       data directory (both needed), in the \"Color\" scheme. Needs\n"

@@ -384,7 +384,8 @@ int batch_main(const std::vector<std::string>& arguments, const batch_streams& i
                                         : run_search(*s, options, io, stop_target, results_made);
     if (display && results_made) {
         // The run has returned and nothing else writes the results: no paint locks needed.
-        const batch_view_source source{&s->shared.results, s->shared.solutions_found, &s->record, &s->names};
+        const batch_view_source source{&s->shared.results, s->shared.solutions_found, &s->record, &s->names,
+                                        &s->e->settings};
         if (int exported = export_picture(options, io, *display, source); exported != exit_finished)
             return exported;
     }

@@ -2,9 +2,8 @@
 
 #include "platform/qt/image_export.h"
 #include "resources/drawmenu.h"
+#include "shell/result_views.h"
 #include "shell/screen_table.h"
-#include "views/data_view.h"
-#include "views/error_graph.h"
 
 namespace tessaly {
 
@@ -13,14 +12,14 @@ bool batch_view_export_available() { return true; }
 bool export_batch_view(int32_t view_mode, const batch_view_source& source, display_state& display,
                        int width, int height, const std::string& path, std::string& error) {
     // The window's own screen table, so that the wallpaper goes under exactly the screens it
-    // goes under there; the two result views read the batch run instead of the window's.
+    // goes under there; the result views read the batch run instead of the window's.
     screen_table screens;
-    screens.set_view(cmd_view_data, [&source](const view_context& v) {
-        draw_data_view(v, data_view_source{source.results, source.solutions_found, source.record, source.names});
-    });
-    screens.set_view(cmd_view_error, [&source](const view_context& v) {
-        draw_error_graph(v, font_set_screen, *source.results);
-    });
+    const int32_t only_best = 0;
+    if (source.results) {
+        install_result_views(screens, result_view_inputs{source.results, &source.solutions_found,
+                                                         source.record, source.names, source.settings,
+                                                         &only_best});
+    }
     // The picture is the window's client area: the whole of it is the update rectangle.
     const view_function paint = [&](canvas& target, rectangle client) {
         paint_screen(screens, view_mode, target, client, client, display);

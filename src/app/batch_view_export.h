@@ -1,5 +1,6 @@
-// The screens tessaly-batch draws into a picture: the start-up screen, and the Data view and
-// error graph of the run (or evaluation) it has just made, painted as the window paints them.
+// The screens tessaly-batch draws into a picture: the start-up screen, and the result views
+// (Data, Room, Spectra, error graph) of the run or evaluation it has just made, painted as
+// the window paints them.
 #pragma once
 
 #include <cstdint>
@@ -11,12 +12,13 @@
 
 namespace tessaly {
 
-// What the Data view and the error graph read; the start-up screen reads none of it.
+// What the result views read; the start-up screen reads none of it.
 struct batch_view_source {
     const optimization_results* results = nullptr;
     int32_t solutions_found = 0;
     const room_configuration* record = nullptr;
     const speaker_name_list* names = nullptr;
+    const run_settings* settings = nullptr;
 };
 
 // false in a build without the Qt drawing context, which is the only one that makes pictures.

@@ -13,10 +13,7 @@
 #include "shell/about_box_dialog.h"
 #include "shell/configuration_commands.h"
 #include "shell/exit_sequence.h"
-#include "views/data_view.h"
-#include "views/error_graph.h"
-#include "views/room_view.h"
-#include "views/spectra_view.h"
+#include "shell/result_views.h"
 
 namespace tessaly {
 namespace {
@@ -111,23 +108,9 @@ main_window::main_window(platform_services& services, startup_services startup)
 }
 
 void main_window::install_screens() {
-    // Painting holds both locks, so the results these views read stand still meanwhile.
-    screens_.set_view(cmd_view_data, [this](const view_context& v) {
-        draw_data_view(v, data_view_source{&state_.shared.results, state_.shared.solutions_found,
-                                           &state_.record, &state_.names()});
-    });
-    screens_.set_view(cmd_view_error, [this](const view_context& v) {
-        draw_error_graph(v, font_set_screen, state_.shared.results);
-    });
-    screens_.set_view(cmd_view_room, [this](const view_context& v) {
-        draw_room_view(v, font_set_screen,
-                       room_view_source{&state_.shared.results, &state_.record, state_.only_best});
-    });
-    screens_.set_view(cmd_view_spectra, [this](const view_context& v) {
-        draw_spectra_view(v, font_set_screen,
-                          spectra_view_source{state_.shared.results,
-                                              state_.eng().settings.frequency_high, state_.only_best});
-    });
+    install_result_views(screens_, result_view_inputs{&state_.shared.results, &state_.shared.solutions_found,
+                                                      &state_.record, &state_.names(),
+                                                      &state_.eng().settings, &state_.only_best});
 }
 
 main_window::~main_window() = default;

@@ -148,6 +148,8 @@ TEST(batch_options, view_options_are_read) {
         {"data_view_sized", {"--view", "301", "--output", "d.png", "--size", "640x480"}, 301, 640, 480},
         {"error_graph_pdf", {"--size", "1024X768", "--output", "g.pdf", "--view", "307"}, 307, 1024, 768},
         {"upper_case_suffix", {"--view", "301", "--output", "D.PNG"}, 301, 1280, 800},
+        {"room_view", {"--view", "302", "--output", "r.png"}, 302, 1280, 800},
+        {"spectra_view", {"--view", "303", "--output", "s.pdf"}, 303, 1280, 800},
         {"smallest", {"--view", "98", "--output", "s.png", "--size", "160x160"}, 98, 160, 160},
         {"largest", {"--view", "98", "--output", "s.pdf", "--size", "8192x8192"}, 98, 8192, 8192},
         {"with_evaluate", {"--view", "307", "--output", "e.png", "--evaluate", "1,1,1;2,2,1"}, 307, 1280, 800},
@@ -176,7 +178,8 @@ TEST(batch_options, view_options_are_read) {
 // and the combinations that make no sense are refused, each with a message saying why.
 TEST(batch_options, bad_view_options_are_refused_with_a_message) {
     const bad_case cases[] = {
-        {"room_view", {"--view", "302", "--output", "r.png"}, "98 (start-up screen), 301 (Data view) or 307"},
+        {"configuration_report", {"--view", "304", "--output", "r.png"},
+         "98 (start-up screen), 301 (Data view), 302 (Room view), 303 (Spectra view) or 307"},
         {"defining_screen", {"--view", "700", "--output", "r.png"}, "--view 700 is not a screen"},
         {"view_text", {"--view", "data", "--output", "r.png"}, "whole number"},
         {"view_without_value", {"--view"}, "--view needs a value"},
