@@ -209,10 +209,7 @@ void main_window::install_commands() {
         }
         // A stopped run still finishes its evaluation and closes its results file; the
         // window goes when the worker says it is done (cmd_finish_exit).
-        if (state_.run_in_progress) {
-            state_.exit_pending = true;
-            return;
-        }
+        if (runs_->defer_exit()) return;
         finish_exit(state_, services_);
         services_.window.destroy();
     };

@@ -136,12 +136,20 @@ void run_commands::run_failed(int32_t, const std::string& message) {
     run_over();
 }
 
-void run_commands::run_over() {
-    const bool exiting = state_.exit_pending;
-    state_.run_in_progress = false;
-    if (exiting) services_.window.post_command(cmd_finish_exit);
-    // Last touch of this object on the worker thread: the window may go once it is idle.
+bool run_commands::defer_exit() {
+    // Under the same lock as the end of the run, so the worker either sees the pending exit
+    // and posts it, or has already finished and the window may go at once.
     std::lock_guard<std::mutex> lock(idle_mutex_);
+    if (!state_.run_in_progress) return false;
+    state_.exit_pending = true;
+    return true;
+}
+
+void run_commands::run_over() {
+    // Last touch of this object on the worker thread: once idle, the window may go.
+    std::lock_guard<std::mutex> lock(idle_mutex_);
+    state_.run_in_progress = false;
+    if (state_.exit_pending) services_.window.post_command(cmd_finish_exit);
     worker_running_ = false;
     idle_.notify_all();
 }

@@ -37,6 +37,10 @@ public:
     // Blocks until no worker is running (tests, and the end of the program).
     void wait_until_idle();
 
+    // Exit was allowed: true when a run is still ending, in which case the worker posts
+    // cmd_finish_exit once it has closed its results file; false when the window may go now.
+    bool defer_exit();
+
     // The semaphore released at the end of a run (tests use a name of their own).
     void set_semaphore_name(std::string name) { semaphore_name_ = std::move(name); }
 
