@@ -7,21 +7,24 @@
 
 namespace tessaly {
 
-void fft(float re[], float im[], int n) {
+namespace {
+
+int stage_count(int n) {
     int stages = 0;
     for (int rest = n; rest > 1; rest /= 2) ++stages;
-    n = 1 << stages;
+    return stages;
+}
 
-    // The twiddle angle is accumulated in single precision, one cos and sin per group.
-    float e = two_pi_f / static_cast<float>(n);
+// The butterflies of every stage, with the group's twiddle factor from `twiddle(stage, j)`.
+template <typename twiddle_source>
+void transform(float re[], float im[], int stages, twiddle_source twiddle) {
+    const int n = 1 << stages;
     int span = n;
     for (int stage = 0; stage < stages; ++stage) {
         const int half = span / 2;
-        float a = 0.0f;
         for (int j = 1; j <= half; ++j) {
-            const float c = std::cos(a);
-            const float s = std::sin(a);
-            a += e;
+            float c, s;
+            twiddle(stage, j, c, s);
             for (int i = j; i <= n; i += span) {
                 const int l = i + half;
                 const float xt = re[i] - re[l];
@@ -32,7 +35,6 @@ void fft(float re[], float im[], int n) {
                 im[l] = c * yt - s * xt;
             }
         }
-        e = 2.0f * e;
         span = half;
     }
 
@@ -50,6 +52,60 @@ void fft(float re[], float im[], int n) {
         }
         j += k;
     }
+}
+
+// The twiddle angle is accumulated in single precision, one cos and sin per group; the
+// plan stores exactly these values.
+class accumulated_angle {
+public:
+    explicit accumulated_angle(int n) : e_(two_pi_f / static_cast<float>(n)) {}
+    void operator()(int stage, int j, float& c, float& s) {
+        if (stage != stage_) {
+            if (stage_ >= 0) e_ = 2.0f * e_;
+            stage_ = stage;
+        }
+        if (j == 1) a_ = 0.0f;
+        c = std::cos(a_);
+        s = std::sin(a_);
+        a_ += e_;
+    }
+
+private:
+    float e_;
+    float a_ = 0.0f;
+    int stage_ = -1;
+};
+
+}  // namespace
+
+void fft(float re[], float im[], int n) {
+    const int stages = stage_count(n);
+    transform(re, im, stages, accumulated_angle(1 << stages));
+}
+
+fft_plan::fft_plan() : cos_(max_fft_length), sin_(max_fft_length) {}
+
+void fft_plan::prepare(int n) {
+    const int stages = stage_count(n < max_fft_length ? n : max_fft_length);
+    n_ = 1 << stages;
+    accumulated_angle angle(n_);
+    int entry = 0;
+    for (int stage = 0, half = n_ / 2; stage < stages; ++stage, half /= 2) {
+        for (int j = 1; j <= half; ++j, ++entry) angle(stage, j, cos_[entry], sin_[entry]);
+    }
+}
+
+void fft(float re[], float im[], int n, const fft_plan& plan) {
+    const int stages = stage_count(n);
+    const float* cosines = plan.cosines();
+    const float* sines = plan.sines();
+    // Stage t starts after the groups of the stages before it: n - n / 2^t entries.
+    const int length = 1 << stages;
+    transform(re, im, stages, [=](int stage, int j, float& c, float& s) {
+        const int entry = length - (length >> stage) + (j - 1);
+        c = cosines[entry];
+        s = sines[entry];
+    });
 }
 
 void power_spectrum_db(float re[], const float im[], int lo, int hi) {

@@ -5,9 +5,34 @@
 // Preconditions: n >= 1; an n that is not a power of two is rounded down to one.
 #pragma once
 
+#include <vector>
+
 namespace tessaly {
 
 void fft(float re[], float im[], int n);
+
+// The twiddle factors of one transform length, tabulated once: exactly the cos and sin of the
+// angles the transform accumulates in single precision, so a transform with the plan gives
+// the same bits as one without it. Holds room for every length up to max_fft_length; only
+// prepare allocates.
+constexpr int max_fft_length = 4096;
+
+class fft_plan {
+public:
+    fft_plan();
+    // n rounded down to a power of two, as the transform rounds it.
+    void prepare(int n);
+    int length() const { return n_; }
+    const float* cosines() const { return cos_.data(); }
+    const float* sines() const { return sin_.data(); }
+
+private:
+    int n_ = 0;
+    std::vector<float> cos_, sin_;  // stage after stage, one entry per butterfly group
+};
+
+// The same transform with the plan's factors; plan.length() must equal n rounded down.
+void fft(float re[], float im[], int n, const fft_plan& plan);
 
 // re[k] = 10 log10(re[k]^2 + im[k]^2) + 120 dB for k = lo..hi. A bin of zero power gets
 // the floor level below.

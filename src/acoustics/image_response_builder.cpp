@@ -183,6 +183,25 @@ sweep_result sweep(const sweep_args& a, bool avx2) {
     return sweep_portable(a);
 }
 
+// The time-based fade of fade_impulse_tail, cos^2((k - half - 1) pi / last) over the second
+// half of the occupied samples, with the cosines from the Chebyshev recurrence
+// cos((m + 1) t) = 2 cos t cos(m t) - cos((m - 1) t) in double precision instead of one cos per
+// sample. It agrees with the float cosines to about one unit in the last place.
+void fade_tail_by_recurrence(float re[], int last) {
+    const int half = last / 2;
+    const double step = 3.14159265358979323846 / static_cast<double>(last);
+    const double two_cos_step = 2.0 * std::cos(step);
+    double previous = std::cos(step);  // cos(-step)
+    double current = 1.0;              // cos(0)
+    for (int k = half + 1; k <= last; ++k) {
+        const float w = static_cast<float>(current);
+        re[k] = re[k] * (w * w);
+        const double next = two_cos_step * current - previous;
+        previous = current;
+        current = next;
+    }
+}
+
 }  // namespace
 
 image_response_builder::image_response_builder(bool use_simd)
@@ -369,7 +388,7 @@ int image_response_builder::finish(bool time_based) {
         re_[k] = ((partial[0] + partial[1]) + (partial[2] + partial[3])) +
                  ((partial[4] + partial[5]) + (partial[6] + partial[7]));
     }
-    if (time_based) fade_impulse_tail(re_, last_);
+    if (time_based) fade_tail_by_recurrence(re_, last_);
     return last_;
 }
 

@@ -63,6 +63,8 @@ int prepare_run_tables(engine& e) {
         arrivals_per_source(active_image_order(e)) * static_cast<long long>(source_count(e.work));
     if (arrivals > max_arrivals) return capacity_arrivals_exceeded;
 
+    e.long_plan.prepare(e.grid.long_length());
+    e.short_plan.prepare(e.grid.short_length());
     if (e.frequency_based == 1) {
         const float dt = 1.0f / e.constants.sampling_rate;
         e.modal_table.prepare(e.modal, dt, e.grid.long_length(), modal_first_bin(e.grid),

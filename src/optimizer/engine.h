@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "acoustics/analysis_grid.h"
+#include "acoustics/fft.h"
 #include "acoustics/image_sources.h"
 #include "acoustics/modal_response.h"
 #include "acoustics/reflection_points.h"
@@ -41,6 +42,8 @@ struct engine {
     std::vector<float> long_re, long_im;              // max_long_samples + 1
     std::vector<float> short_re, short_im;            // max_short_samples + 1
     reflection_point_table reflection_points{};
+    // Twiddle factors of the long and short transforms, tabulated at run start.
+    fft_plan long_plan, short_plan;
 
     int32_t random_seed = 0;
     int32_t frequency_based = 0;     // the modal switch taken over at run start

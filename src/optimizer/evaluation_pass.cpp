@@ -87,6 +87,16 @@ void record_results(engine& e, float error, const float vector[], int n) {
     }
 }
 
+// The tabulated twiddles give the same bits as the transform's own; the direct path and a
+// plan of another length use the transform as written.
+void transform(const engine& e, float re[], float im[], int n, const fft_plan& plan) {
+    if (!e.reference_path && plan.length() == n) {
+        fft(re, im, n, plan);
+    } else {
+        fft(re, im, n);
+    }
+}
+
 }  // namespace
 
 void compact_error_history(optimization_results& r) {
@@ -198,7 +208,7 @@ int evaluate_arrangement(engine& e, float& error, float vector[], int n) {
 
     // Long-term spectrum into the long real array, whose samples are no longer needed.
     if (time_based) {
-        fft(long_re, long_im, long_n);
+        transform(e, long_re, long_im, long_n, e.long_plan);
         power_spectrum_db(long_re, long_im, computed_first_bin(e.grid, long_term),
                           computed_last_bin(e.grid, long_term));
     } else {
@@ -211,7 +221,7 @@ int evaluate_arrangement(engine& e, float& error, float vector[], int n) {
 
     const int short_first = e.grid.first_bin[short_term];
     const int short_last = e.grid.last_bin[short_term];
-    fft(short_re, short_im, short_n);
+    transform(e, short_re, short_im, short_n, e.short_plan);
     power_spectrum_db(short_re, short_im, computed_first_bin(e.grid, short_term),
                       computed_last_bin(e.grid, short_term));
     smooth_spectrum(short_re, short_first, short_last, e.constants.smoothing_width_short);

@@ -125,5 +125,36 @@ TEST(fft, zero_power_bin_gets_the_floor_level) {
     EXPECT_TRUE(std::isfinite(re[1]));
 }
 
+// A transform with tabulated twiddles gives the same bits as the transform computing them,
+// for every length up to the largest, including a plan reused after another length.
+TEST(fft_plan, tabulated_twiddles_give_identical_bits) {
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> value(-1.0f, 1.0f);
+    fft_plan plan;
+    for (int n : {1, 2, 8, 64, 256, 512, 4096, 64}) {
+        std::vector<float> re(n + 1), im(n + 1);
+        for (int k = 1; k <= n; ++k) {
+            re[k] = value(random);
+            im[k] = value(random);
+        }
+        std::vector<float> re_planned = re, im_planned = im;
+        plan.prepare(n);
+        ASSERT_EQ(plan.length(), n);
+        fft(re.data(), im.data(), n);
+        fft(re_planned.data(), im_planned.data(), n, plan);
+        for (int k = 1; k <= n; ++k) {
+            ASSERT_EQ(re_planned[k], re[k]) << "n " << n << " bin " << k;
+            ASSERT_EQ(im_planned[k], im[k]) << "n " << n << " bin " << k;
+        }
+    }
+}
+
+// A plan for a length that is no power of two is made for the length the transform uses.
+TEST(fft_plan, rounds_the_length_down_as_the_transform_does) {
+    fft_plan plan;
+    plan.prepare(100);
+    EXPECT_EQ(plan.length(), 64);
+}
+
 }  // namespace
 }  // namespace tessaly
