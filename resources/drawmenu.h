@@ -87,4 +87,48 @@ constexpr int ctl_save_results_no = 7;
 constexpr int ctl_save_results_name = 300;
 constexpr int ctl_save_results_set_filename = 500;
 
+// "Error parameter calculation": the weighting of the two spectra
+constexpr int ctl_weighting_ok = 1;
+constexpr int ctl_weighting_cancel = 2;
+constexpr int ctl_weighting_short_value = 105;
+constexpr int ctl_weighting_long_value = 106;
+constexpr int ctl_weighting_scroll = 130;
+
+// "Frequency range of optimization"
+constexpr int ctl_frequency_ok = 1;
+constexpr int ctl_frequency_cancel = 2;
+constexpr int ctl_frequency_low_value = 120;
+constexpr int ctl_frequency_high_value = 121;
+constexpr int ctl_frequency_low_scroll = 130;
+constexpr int ctl_frequency_high_scroll = 131;
+constexpr int ctl_frequency_reset = 150;
+
+// "Number of solutions"
+constexpr int ctl_solutions_ok = 1;
+constexpr int ctl_solutions_cancel = 2;
+constexpr int ctl_solutions_value = 101;
+constexpr int ctl_solutions_confirm = 107;
+constexpr int ctl_solutions_found = 108;
+constexpr int ctl_solutions_scroll = 130;
+
+// "Simplex Termination Criteria"
+constexpr int ctl_termination_ok = 1;
+constexpr int ctl_termination_cancel = 2;
+constexpr int ctl_termination_reset = 4;
+constexpr int ctl_termination_within_1mm = 201;
+constexpr int ctl_termination_within_error = 202;
+constexpr int ctl_termination_either = 203;
+constexpr int ctl_termination_tolerance = 205;
+constexpr int ctl_termination_iterations = 206;
+
+// "Stereo constraints"
+constexpr int ctl_stereo_ok = 1;
+constexpr int ctl_stereo_cancel = 2;
+constexpr int ctl_stereo_reset = 4;
+constexpr int ctl_stereo_min_distance = 200;
+constexpr int ctl_stereo_ratio_min = 201;
+constexpr int ctl_stereo_ratio_max = 202;
+constexpr int ctl_stereo_enabled = 203;
+constexpr int ctl_stereo_min_distance_enabled = 204;
+
 }  // namespace tessaly

@@ -5,6 +5,7 @@
 #include <climits>
 #include <utility>
 
+#include "dialogs/settings_dialogs.h"
 #include "display/pickers.h"
 #include "display/wallpaper.h"
 #include "resources/drawmenu.h"
@@ -252,6 +253,19 @@ void main_window::install_commands() {
     });
     command_then_redraw(cmd_frequency_based_modal, [this, &s] {
         s.eng().settings.frequency_based_modal = toggle_item(menu_define, cmd_frequency_based_modal);
+    });
+    command_then_redraw(cmd_error_parameter, [this, &s] { edit_error_weighting(services_.dialogs, s.eng().settings); });
+    command_then_redraw(cmd_frequency_range, [this, &s] { edit_frequency_range(services_.dialogs, s.eng().settings); });
+    command_then_redraw(cmd_number_of_solutions,
+                        [this, &s] { edit_number_of_solutions(services_.dialogs, s.eng().settings); });
+    command_then_redraw(cmd_termination_criteria, [this, &s] {
+        edit_termination_criteria(services_.dialogs, services_.boxes, s.eng().settings);
+    });
+    command_then_redraw(cmd_stereo_constraints, [this, &s] {
+        const length_units units =
+            s.preferences().metric_units == 1 ? length_units::metres : length_units::feet_and_inches;
+        edit_stereo_constraints(services_.dialogs, services_.boxes, s.record.constraints, s.eng().work.constraints,
+                                units);
     });
 
     const std::pair<int, colour_item> colour_commands[] = {
