@@ -5,7 +5,7 @@
 #include "views/data_view.h"
 #include "views/error_graph.h"
 #include "views/room_view.h"
-#include "views/spectra_view.h"
+#include "views/frequency_responses_view.h"
 
 namespace tessaly {
 

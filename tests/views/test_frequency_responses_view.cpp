@@ -10,7 +10,7 @@
 
 #include "acoustics/analysis_grid.h"
 #include "optimizer/optimization_results.h"
-#include "views/spectra_view.h"
+#include "views/frequency_responses_view.h"
 #include "views/test_data_view_support.h"
 
 namespace tessaly {

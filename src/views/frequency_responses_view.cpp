@@ -1,4 +1,4 @@
-#include "views/spectra_view.h"
+#include "views/frequency_responses_view.h"
 
 #include <algorithm>
 #include <cmath>
