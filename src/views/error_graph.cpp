@@ -7,14 +7,12 @@
 #include <vector>
 
 #include "config/units.h"
+#include "views/view_pixels.h"
 
 namespace tessaly {
 
 namespace {
 
-// On the screen the frame ends at this fraction of the rectangle's bottom (442 of 460
-// pixels), leaving room under the iteration labels.
-constexpr double screen_bottom_fraction = 442.0 * 0.002173913043478261;
 // The x axis ends at this fraction of the rectangle's right.
 constexpr double right_fraction = 0.975;
 // Most x labels the axis is divided for.
@@ -27,13 +25,7 @@ constexpr double first_y_step = 0.2;
 constexpr long fewest_y_steps = 4;
 constexpr long most_y_steps = 10;
 constexpr int y_label_digits = 3;
-// Coordinates are kept well inside int so that a degenerate scale cannot overflow a pixel.
-constexpr double pixel_limit = 1.0e7;
 
-int pixel(double v) {
-    if (std::isnan(v)) return 0;
-    return static_cast<int>(std::trunc(std::clamp(v, -pixel_limit, pixel_limit)));
-}
 
 long round_half_up(double v) { return static_cast<long>(std::floor(v + 0.5)); }
 
@@ -124,9 +116,7 @@ void draw_error_graph(const view_context& view, int font_set_index,
     const int r = line_height(target);
     const int y0 = cursor.y;
 
-    const int bottom = font_set_index == font_set_screen
-                           ? pixel(area.bottom * screen_bottom_fraction)
-                           : area.bottom;
+    const int bottom = view_bottom_limit(area.bottom, font_set_index);
     const int x_left = area.left + 2 * r;
     const int x_right = pixel(area.right * right_fraction);
     const int y_top = y0 + 2 * s;

@@ -7,14 +7,12 @@
 
 #include "acoustics/analysis_grid.h"
 #include "config/units.h"
+#include "views/view_pixels.h"
 
 namespace tessaly {
 
 namespace {
 
-// On the screen the graphs end at this fraction of the rectangle's bottom (442 of 460
-// pixels), leaving room under the lower frequency labels.
-constexpr double screen_bottom_fraction = 442.0 * 0.002173913043478261;
 // The plot takes the left three quarters; the captions and legend sit in the last quarter,
 // a small gap right of the axis end.
 constexpr double caption_quarter = 0.25;
@@ -29,13 +27,7 @@ constexpr int frequency_label_digits = 3;
 // The scan of the levels starts from extremes no stored level reaches.
 constexpr float level_scan_max_start = -1000000.0f;
 constexpr float level_scan_min_start = 1000000.0f;
-// Coordinates are kept well inside int so that a steep scale cannot overflow a pixel.
-constexpr double pixel_limit = 1.0e7;
 
-int pixel(double v) {
-    if (std::isnan(v)) return 0;
-    return static_cast<int>(std::trunc(std::clamp(v, -pixel_limit, pixel_limit)));
-}
 
 // A linear map of values onto pixels in the form the frame is laid out by: v0 is the value
 // at pixel 0 and the scale is pixels per unit. It is usable only when it spans a real range
@@ -255,9 +247,7 @@ void draw_spectra_view(const view_context& view, int font_set_index,
     view.select(font_small_rotated);
     const int rotated = line_height(target);
 
-    const int bottom = font_set_index == font_set_screen
-                           ? pixel(area.bottom * screen_bottom_fraction)
-                           : area.bottom;
+    const int bottom = view_bottom_limit(area.bottom, font_set_index);
     const int x_left = area.left + 2 * rotated;
     const double quarter = (area.right - area.left) * caption_quarter;
     const int x_right = pixel(area.right - quarter);

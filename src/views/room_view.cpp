@@ -6,14 +6,12 @@
 #include "display/font_set.h"
 #include "display/text_output.h"
 #include "optimizer/positions.h"
+#include "views/view_pixels.h"
 
 namespace tessaly {
 
 namespace {
 
-// On the screen the drawing ends at this fraction of the rectangle's bottom (442 of 460
-// pixels), the same limit as the other views.
-constexpr double screen_bottom_fraction = 442.0 * 0.002173913043478261;
 // Symbol half-size as a fraction of the drawing's width; held in single precision so that
 // the rounding matches the layouts the view was designed on.
 constexpr float symbol_fraction = 0.00625f;
@@ -24,11 +22,7 @@ constexpr int arrow_head_divisor = 5;
 constexpr double legend_line_fraction = 0.1;
 // Legend texts sit three quarters of a line above their sample line.
 constexpr double legend_text_raise = 0.75;
-// Coordinates are kept well inside int so that a large scale or a far-off position cannot
-// overflow a pixel.
-constexpr double pixel_limit = 1.0e7;
 
-int pixel(double v) { return static_cast<int>(std::trunc(std::clamp(v, -pixel_limit, pixel_limit))); }
 
 int bounded(int v, int lo, int hi) { return std::max(lo, std::min(v, hi)); }
 
@@ -293,8 +287,7 @@ void draw_room_view(const view_context& view, int font_set_index, const room_vie
     const int r = line_height(target);
     view.select(font_small);
     const int s = line_height(target);
-    int bottom = font_set_index == font_set_screen ? pixel(area.bottom * screen_bottom_fraction)
-                                                   : area.bottom;
+    int bottom = view_bottom_limit(area.bottom, font_set_index);
     int y0 = cursor.y;
     int xl = area.left;
     int xr = area.right;
