@@ -6,8 +6,7 @@ namespace tessaly {
 
 lock_reports lock_message_boxes(message_boxes& boxes) {
     auto box = [&boxes](std::string_view operation, const char* caption) {
-        boxes.show(message_box_request{std::string(operation), caption, box_icon::none,
-                                       box_buttons::ok, box_answer::ok});
+        show_message(boxes, std::string(operation), caption, box_icon::none);
     };
     return lock_reports{
         [box](std::string_view operation) { box(operation, "Abandoned"); },

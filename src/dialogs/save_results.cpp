@@ -142,9 +142,8 @@ private:
                                : ctl_save_results_no;
         d.select_radio(ctl_save_results_yes, ctl_save_results_no, wanted);
         if (problem != 0 && !d.checked(wanted)) {
-            boxes_.show(message_box_request{"Radio button check problem " + std::to_string(problem),
-                                            "Stop!", box_icon::stop, box_buttons::ok,
-                                            box_answer::ok});
+            show_message(boxes_, "Radio button check problem " + std::to_string(problem), "Stop!",
+                         box_icon::stop);
         }
         d.set_text(ctl_save_results_name, owner_.state().results_file_name);
     }
@@ -192,11 +191,10 @@ void save_results::save_previous_run() {
     if (!copy_file_contents(state_.temp_results_path, state_.results_file_name)) {
         // The temporary file is the only copy of the results: it stays, and so does
         // everything that says the results still need saving.
-        boxes_.show(message_box_request{"Could not write the results file\n" +
-                                            state_.results_file_name +
-                                            "\nThe results of the last run are kept.",
-                                        "Save results", box_icon::stop, box_buttons::ok,
-                                        box_answer::ok});
+        show_message(boxes_,
+                     "Could not write the results file\n" + state_.results_file_name +
+                         "\nThe results of the last run are kept.",
+                     "Save results", box_icon::stop);
         return;
     }
     unlink(state_.temp_results_path.c_str());

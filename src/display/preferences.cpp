@@ -4,14 +4,10 @@ namespace tessaly {
 namespace {
 
 void report_unwritable(message_boxes& boxes, const char* file_name, const char* what) {
-    message_box_request r;
-    r.text = std::string("Can not write file ") + file_name + " in application directory, " +
-             what + " not saved";
-    r.caption = "Preference file problem";
-    r.icon = box_icon::warning;
-    r.buttons = box_buttons::ok;
-    r.default_answer = box_answer::ok;
-    boxes.show(r);
+    show_message(boxes,
+                 std::string("Can not write file ") + file_name + " in application directory, " + what +
+                     " not saved",
+                 "Preference file problem", box_icon::warning);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 namespace tessaly {
 
@@ -23,5 +24,11 @@ public:
     virtual ~message_boxes() = default;
     virtual box_answer show(const message_box_request& request) = 0;
 };
+
+// A message with only an OK button.
+inline void show_message(message_boxes& boxes, std::string text, std::string caption, box_icon icon) {
+    boxes.show(message_box_request{std::move(text), std::move(caption), icon, box_buttons::ok,
+                                   box_answer::ok});
+}
 
 }  // namespace tessaly

@@ -7,18 +7,8 @@
 namespace tessaly {
 namespace {
 
-void report(message_boxes& boxes, const std::string& text, const char* caption, box_icon icon) {
-    message_box_request r;
-    r.text = text;
-    r.caption = caption;
-    r.icon = icon;
-    r.buttons = box_buttons::ok;
-    r.default_answer = box_answer::ok;
-    boxes.show(r);
-}
-
 configuration_file_data current_data(program_state& state) {
-    configuration_file_data data;
+    configuration_file_data data{};
     data.room = state.record;
     data.settings = state.eng().settings;
     data.names = state.names();
@@ -47,7 +37,7 @@ void save_configuration(program_state& state, platform_services& services) {
     if (!path) return;
     state.configuration_path = *path;
     if (!save_configuration_file(*path, current_data(state))) {
-        report(services.boxes, "Can not write file " + *path, "Failed to save configuration file",
+        show_message(services.boxes, "Can not write file " + *path, "Failed to save configuration file",
                box_icon::warning);
     }
 }
@@ -62,11 +52,11 @@ void load_configuration(program_state& state, platform_services& services,
     switch (load_configuration_file(*path, data)) {
         case load_result::ok: break;
         case load_result::cannot_open:
-            report(services.boxes, "Can not open file " + *path, "Failed to read configuration file",
+            show_message(services.boxes, "Can not open file " + *path, "Failed to read configuration file",
                    box_icon::information);
             return;
         case load_result::incorrect_format:
-            report(services.boxes, "Incorrect file format", "Failed to read configuration file",
+            show_message(services.boxes, "Incorrect file format", "Failed to read configuration file",
                    box_icon::information);
             return;
     }

@@ -5,6 +5,7 @@
 #include <climits>
 #include <utility>
 
+#include "dialogs/lock_messages.h"
 #include "dialogs/settings_dialogs.h"
 #include "display/pickers.h"
 #include "display/wallpaper.h"
@@ -71,19 +72,7 @@ created_locks make_in_process_locks() {
 }
 
 created_locks make_named_locks(message_boxes& boxes) {
-    auto report = [&boxes](const char* caption) {
-        return [&boxes, caption](std::string_view operation) {
-            message_box_request r;
-            r.text = std::string(operation);
-            r.caption = caption;
-            r.icon = box_icon::none;
-            r.buttons = box_buttons::ok;
-            r.default_answer = box_answer::ok;
-            boxes.show(r);
-        };
-    };
-    auto locks = std::make_unique<named_locks>(default_lock_names(),
-                                               lock_reports{report("Abandoned"), report("fail")});
+    auto locks = std::make_unique<named_locks>(default_lock_names(), lock_message_boxes(boxes));
     // Without the shared-memory locks (no /dev/shm, an object of another user) the window
     // and its worker still need to exclude each other: they share in-process locks instead,
     // and only the exclusion from other instances of the program is lost.
@@ -160,13 +149,7 @@ int main_window::create() {
 }
 
 void main_window::report_startup_failure(const char* text) {
-    message_box_request r;
-    r.text = text;
-    r.caption = startup_caption;
-    r.icon = box_icon::warning;
-    r.buttons = box_buttons::ok;
-    r.default_answer = box_answer::ok;
-    services_.boxes.show(r);
+    show_message(services_.boxes, text, startup_caption, box_icon::warning);
 }
 
 void main_window::show_start_screen() {

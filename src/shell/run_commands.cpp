@@ -96,16 +96,6 @@ void run_commands::optimisation_worker() {
     run_optimisation(e, state_.record, request, *this);
 }
 
-void run_commands::show(const char* caption, const std::string& text) {
-    message_box_request r;
-    r.text = text;
-    r.caption = caption;
-    r.icon = box_icon::information;
-    r.buttons = box_buttons::ok;
-    r.default_answer = box_answer::ok;
-    services_.boxes.show(r);
-}
-
 void run_commands::end_of_run(int32_t code) {
     // An outside program may be waiting for the end of the run; a stereo failure is the one
     // end it is not told of.
@@ -116,12 +106,12 @@ void run_commands::end_of_run(int32_t code) {
         return;
     }
     const end_of_run_message message = end_of_run_text(code);
-    show(message.caption, message.text);
+    show_message(services_.boxes, message.text, message.caption, box_icon::information);
     set_idle_menus(services_.window, state_.eng().settings);
     if (message.run_finished) state_.view_mode = cmd_view_data;
     redraw_();
     if (const char* second = end_of_run_second_text(code)) {
-        show(second_message_caption, second);
+        show_message(services_.boxes, second, second_message_caption, box_icon::information);
         redraw_();
     }
     run_over();
@@ -129,7 +119,7 @@ void run_commands::end_of_run(int32_t code) {
 
 void run_commands::run_failed(int32_t, const std::string& message) {
     if (!state_.exit_pending) {
-        show("Optimization progress", message);
+        show_message(services_.boxes, message, "Optimization progress", box_icon::information);
         set_idle_menus(services_.window, state_.eng().settings);
         redraw_();
     }

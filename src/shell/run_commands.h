@@ -55,7 +55,6 @@ public:
 private:
     void optimisation_worker();
     void run_over();
-    void show(const char* caption, const std::string& text);
 
     program_state& state_;
     platform_services& services_;
