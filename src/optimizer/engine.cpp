@@ -90,11 +90,7 @@ const char* capacity_message(int code) {
 
 void copy_configuration_from_engine(engine& e, room_configuration& record) {
     // The views may be reading the record and the results while a run starts.
-    lock_service* locks = e.shared.locks;
-    if (locks) {
-        locks->take(wbymutex);
-        locks->take(hwndmutex);
-    }
+    held_locks held(e.shared.locks, wbymutex, hwndmutex);
     copy_configuration_from_engine(e.work, record);
     optimization_results& r = e.shared.results;
     const float fs = e.constants.sampling_rate;
@@ -104,10 +100,6 @@ void copy_configuration_from_engine(engine& e, room_configuration& record) {
     }
     r.bin_width[short_term] = fs / static_cast<float>(e.grid.short_length());
     r.bin_width[long_term] = fs / static_cast<float>(e.grid.long_length());
-    if (locks) {
-        locks->release(wbymutex);
-        locks->release(hwndmutex);
-    }
 }
 
 }  // namespace tessaly

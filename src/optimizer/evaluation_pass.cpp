@@ -52,11 +52,7 @@ void record_history(optimization_results& r, float error) {
 
 // Everything the window sees changes here, under both locks, taken wbymutex first.
 void record_results(engine& e, float error, const float vector[], int n) {
-    lock_service* locks = e.shared.locks;
-    if (locks) {
-        locks->take(wbymutex);
-        locks->take(hwndmutex);
-    }
+    held_locks held(e.shared.locks, wbymutex, hwndmutex);
     optimization_results& r = e.shared.results;
 
     r.errors[result_current] = error;
@@ -81,10 +77,6 @@ void record_results(engine& e, float error, const float vector[], int n) {
 
     e.engine_run_state = e.shared.run_state.load();
     if (e.shared.request_repaint) e.shared.request_repaint();
-    if (locks) {
-        locks->release(wbymutex);
-        locks->release(hwndmutex);
-    }
 }
 
 // The tabulated twiddles give the same bits as the transform's own; the direct path and a

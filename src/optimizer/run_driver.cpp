@@ -21,20 +21,6 @@ constexpr float confirm_perturbation = 0.05f;
 
 constexpr int extreme_start_draws = 4;
 
-class wbymutex_hold {
-public:
-    explicit wbymutex_hold(shared_run& s) : s_(s) {
-        if (s_.locks) s_.locks->take(wbymutex);
-    }
-    ~wbymutex_hold() {
-        if (s_.locks) s_.locks->release(wbymutex);
-    }
-    wbymutex_hold(const wbymutex_hold&) = delete;
-    wbymutex_hold& operator=(const wbymutex_hold&) = delete;
-
-private:
-    shared_run& s_;
-};
 
 void read_run_state(engine& e) { e.engine_run_state = e.shared.run_state.load(); }
 
@@ -120,7 +106,7 @@ int run_optimisation(engine& e, room_configuration& record, const run_request& r
     }
 
     {
-        wbymutex_hold hold(e.shared);
+        held_locks hold(e.shared.locks, wbymutex);
         e.shared.solutions_found = 0;
     }
     e.engine_run_state = run_running;
@@ -182,7 +168,7 @@ int run_optimisation(engine& e, room_configuration& record, const run_request& r
             const termination_reason reason = simplex_minimise(table, n, settings, evaluator);
             search_summary summary{};
             {
-                wbymutex_hold hold(e.shared);
+                held_locks hold(e.shared.locks, wbymutex);
                 summary.searches_done = ++e.shared.solutions_found;
                 if (writing) {
                     text.clear();

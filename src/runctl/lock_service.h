@@ -18,6 +18,30 @@ public:
     virtual void release(int lock) = 0;
 };
 
+// Takes one lock, or two in the given order, for the lifetime of the object, and releases
+// them in the same order. No locks (nullptr) is a lock service that excludes nothing.
+class held_locks {
+public:
+    held_locks(lock_service* locks, int first, int second = -1) : locks_(locks), order_{first, second} {
+        if (!locks_) return;
+        for (int lock : order_) {
+            if (lock >= 0) locks_->take(lock);
+        }
+    }
+    ~held_locks() {
+        if (!locks_) return;
+        for (int lock : order_) {
+            if (lock >= 0) locks_->release(lock);
+        }
+    }
+    held_locks(const held_locks&) = delete;
+    held_locks& operator=(const held_locks&) = delete;
+
+private:
+    lock_service* locks_;
+    int order_[2];
+};
+
 // run_state values.
 constexpr int32_t run_running = 1;
 constexpr int32_t run_stop_requested = -1;

@@ -26,30 +26,6 @@ std::string working_directory() {
     return buffer;
 }
 
-// Takes one lock, or two in the given order, and releases them in the same order, as
-// painting does.
-class held_locks {
-public:
-    held_locks(lock_service* locks, int first, int second = -1)
-        : locks_(locks), order_{first, second} {
-        if (!locks_) return;
-        for (int lock : order_) {
-            if (lock >= 0) locks_->take(lock);
-        }
-    }
-    ~held_locks() {
-        if (!locks_) return;
-        for (int lock : order_) {
-            if (lock >= 0) locks_->release(lock);
-        }
-    }
-    held_locks(const held_locks&) = delete;
-    held_locks& operator=(const held_locks&) = delete;
-
-private:
-    lock_service* locks_;
-    int order_[2];
-};
 
 }  // namespace
 

@@ -68,20 +68,8 @@ void run_commands::optimisation_worker() {
     engine& e = state_.eng();
     {
         // The views may be painting the last run's results.
-        lock_service* locks = state_.shared.locks;
-        if (locks) {
-            locks->take(wbymutex);
-            locks->take(hwndmutex);
-        }
-        optimization_results& r = state_.shared.results;
-        r.errors[result_worst] = -1.0f;
-        r.errors[result_best] = 9999.0f;
-        r.errors[result_current] = 0.0f;
-        r.history_count = 0;
-        if (locks) {
-            locks->release(wbymutex);
-            locks->release(hwndmutex);
-        }
+        held_locks held(state_.shared.locks, wbymutex, hwndmutex);
+        reset_run_results(state_.shared.results);
     }
     set_running_menus(services_.window);
 
