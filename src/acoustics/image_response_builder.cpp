@@ -216,6 +216,9 @@ image_response_builder::image_response_builder(bool use_simd)
     cell_sq_.assign(cells, 0.0f);
     cell_amplitude_.assign(cells, 0.0f);
     tie_cell_.assign(cells, 0);
+    cell_image_.reserve(images * images);
+    cell_y_.reserve(images * images);
+    cell_z_.reserve(images * images);
     tie_amplitude_.assign(cells, 0.0f);
     sums_.assign(static_cast<size_t>(sum_stride) * (max_long_samples + 2), 0.0f);
 }
@@ -274,10 +277,11 @@ void image_response_builder::set_factors() {
     const int images = 2 * max_order_ + 1;
     const float* y_amp = amplitude_factor_[1].data();
     const float* z_amp = amplitude_factor_[2].data();
-    const int* image = cell_image_.data();
     float* cell_amp = cell_amplitude_.data();
+    const uint16_t* cell_y = cell_y_.data();
+    const uint16_t* cell_z = cell_z_.data();
     int c = 0;
-    for (; c < images * images; ++c) cell_amp[c] = y_amp[image[c] / images] * z_amp[image[c] % images];
+    for (; c < images * images; ++c) cell_amp[c] = y_amp[cell_y[c]] * z_amp[cell_z[c]];
     // Padding cells carry no amplitude: they add nothing.
     for (; c < padded(images * images); ++c) cell_amp[c] = 0.0f;
     for (int axis = 0; axis < 3; ++axis)
@@ -299,6 +303,13 @@ void image_response_builder::set_cell_order() {
         const int j = static_cast<int>(shuffle_source() % static_cast<unsigned>(i + 1));
         std::swap(cell_image_[i], cell_image_[j]);
     }
+    // The y and z images of each cell, so that filling the cells needs no division.
+    cell_y_.resize(cells);
+    cell_z_.resize(cells);
+    for (int i = 0; i < cells; ++i) {
+        cell_y_[i] = static_cast<uint16_t>(cell_image_[i] / images);
+        cell_z_[i] = static_cast<uint16_t>(cell_image_[i] % images);
+    }
     cell_order_ = max_order_;
     factor_order_ = -1;  // the cell amplitudes follow the new order
 }
@@ -307,10 +318,11 @@ void image_response_builder::set_cells() {
     const int images = 2 * max_order_ + 1;
     const float* y_sq = sample_sq_[1].data();
     const float* z_sq = sample_sq_[2].data();
-    const int* image = cell_image_.data();
+    const uint16_t* cell_y = cell_y_.data();
+    const uint16_t* cell_z = cell_z_.data();
     float* cell_sq = cell_sq_.data();
     int c = 0;
-    for (; c < images * images; ++c) cell_sq[c] = y_sq[image[c] / images] + z_sq[image[c] % images];
+    for (; c < images * images; ++c) cell_sq[c] = y_sq[cell_y[c]] + z_sq[cell_z[c]];
     // Padding repeats the last cell's distance.
     for (; c < padded(images * images); ++c) cell_sq[c] = cell_sq[c - 1];
 }
@@ -371,8 +383,8 @@ void image_response_builder::add_source(const float source[3], const float liste
         last = std::max(last, swept.last);
         for (int t = 0; t < swept.tie_count; ++t) {
             if (tie_cell_[t] >= cells) continue;
-            const int cell = cell_image_[tie_cell_[t]];
-            const int k = exact_sample(x_sq[ix], y_sq[cell / images], z_sq[cell % images]);
+            const int k =
+                exact_sample(x_sq[ix], y_sq[cell_y_[tie_cell_[t]]], z_sq[cell_z_[tie_cell_[t]]]);
             if (k < 1 || k > n_) continue;
             sums[k * sum_stride] += tie_amplitude_[t];
             last = std::max(last, k);

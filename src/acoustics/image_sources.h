@@ -72,6 +72,7 @@ private:
     // (cell_image_ gives iy * images + iz), padded to whole vectors: summed squared components
     // in samples^2 and product of the factors.
     std::vector<int> cell_image_;
+    std::vector<uint16_t> cell_y_, cell_z_;  // cell_image_ split into iy and iz
     int cell_order_ = -1;  // image order cell_image_ was made for
     // The absorption factors depend on the room and the order only: they are kept between
     // evaluations while both stay the same.
