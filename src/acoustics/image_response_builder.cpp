@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <numeric>
 #include <random>
 
 #if defined(__x86_64__)
@@ -216,7 +215,6 @@ image_response_builder::image_response_builder(bool use_simd)
     cell_sq_.assign(cells, 0.0f);
     cell_amplitude_.assign(cells, 0.0f);
     tie_cell_.assign(cells, 0);
-    cell_image_.reserve(images * images);
     cell_y_.reserve(images * images);
     cell_z_.reserve(images * images);
     tie_amplitude_.assign(cells, 0.0f);
@@ -293,22 +291,21 @@ void image_response_builder::set_factors() {
 void image_response_builder::set_cell_order() {
     const int images = 2 * max_order_ + 1;
     const int cells = images * images;
-    cell_image_.resize(cells);
-    std::iota(cell_image_.begin(), cell_image_.end(), 0);
+    // Each cell's y and z images, kept apart so that filling the cells needs no division.
+    cell_y_.resize(cells);
+    cell_z_.resize(cells);
+    for (int i = 0; i < cells; ++i) {
+        cell_y_[i] = static_cast<uint16_t>(i / images);
+        cell_z_[i] = static_cast<uint16_t>(i % images);
+    }
     // Cells in lattice order lie at nearly the same distance as their neighbours, so one
     // lane's successive arrivals would keep landing in the same sample and each addition would
     // wait for the previous one's store. A fixed shuffle makes such repeats rare.
     std::minstd_rand shuffle_source(20240611u);
     for (int i = cells - 1; i > 0; --i) {
         const int j = static_cast<int>(shuffle_source() % static_cast<unsigned>(i + 1));
-        std::swap(cell_image_[i], cell_image_[j]);
-    }
-    // The y and z images of each cell, so that filling the cells needs no division.
-    cell_y_.resize(cells);
-    cell_z_.resize(cells);
-    for (int i = 0; i < cells; ++i) {
-        cell_y_[i] = static_cast<uint16_t>(cell_image_[i] / images);
-        cell_z_[i] = static_cast<uint16_t>(cell_image_[i] % images);
+        std::swap(cell_y_[i], cell_y_[j]);
+        std::swap(cell_z_[i], cell_z_[j]);
     }
     cell_order_ = max_order_;
     factor_order_ = -1;  // the cell amplitudes follow the new order

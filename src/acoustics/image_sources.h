@@ -69,11 +69,10 @@ private:
     std::vector<float> sample_sq_[3];
     std::vector<float> amplitude_factor_[3];
     // The (y, z) images of one source as one flat array of cells in a fixed shuffled order
-    // (cell_image_ gives iy * images + iz), padded to whole vectors: summed squared components
-    // in samples^2 and product of the factors.
-    std::vector<int> cell_image_;
-    std::vector<uint16_t> cell_y_, cell_z_;  // cell_image_ split into iy and iz
-    int cell_order_ = -1;  // image order cell_image_ was made for
+    // (cell_y_ and cell_z_ give its iy and iz), padded to whole vectors: summed squared
+    // components in samples^2 and product of the factors.
+    std::vector<uint16_t> cell_y_, cell_z_;
+    int cell_order_ = -1;  // image order the cell order was made for
     // The absorption factors depend on the room and the order only: they are kept between
     // evaluations while both stay the same.
     float factor_absorption_[3][2] = {};
