@@ -15,30 +15,18 @@ int stage_count(int n) {
     return stages;
 }
 
-// The butterflies of every stage, with the group's twiddle factor from `twiddle(stage, j)`.
-template <typename twiddle_source>
-void transform(float re[], float im[], int stages, twiddle_source twiddle) {
-    const int n = 1 << stages;
-    int span = n;
-    for (int stage = 0; stage < stages; ++stage) {
-        const int half = span / 2;
-        for (int j = 1; j <= half; ++j) {
-            float c, s;
-            twiddle(stage, j, c, s);
-            for (int i = j; i <= n; i += span) {
-                const int l = i + half;
-                const float xt = re[i] - re[l];
-                const float yt = im[i] - im[l];
-                re[i] = re[i] + re[l];
-                im[i] = im[i] + im[l];
-                re[l] = c * xt + s * yt;
-                im[l] = c * yt - s * xt;
-            }
-        }
-        span = half;
-    }
+// One butterfly: the sum stays at i, the twiddled difference goes to l.
+inline void butterfly(float re[], float im[], int i, int l, float c, float s) {
+    const float xt = re[i] - re[l];
+    const float yt = im[i] - im[l];
+    re[i] = re[i] + re[l];
+    im[i] = im[i] + im[l];
+    re[l] = c * xt + s * yt;
+    im[l] = c * yt - s * xt;
+}
 
-    // Decimation in frequency leaves the bins in bit-reversed order.
+// Decimation in frequency leaves the bins in bit-reversed order.
+void reverse_bits(float re[], float im[], int n) {
     int j = 1;
     for (int i = 1; i <= n - 1; ++i) {
         if (i < j) {
@@ -52,6 +40,24 @@ void transform(float re[], float im[], int stages, twiddle_source twiddle) {
         }
         j += k;
     }
+}
+
+// The butterflies of every stage, with the group's twiddle factor from `twiddle(stage, j)`,
+// asked for in order.
+template <typename twiddle_source>
+void transform(float re[], float im[], int stages, twiddle_source twiddle) {
+    const int n = 1 << stages;
+    int span = n;
+    for (int stage = 0; stage < stages; ++stage) {
+        const int half = span / 2;
+        for (int j = 1; j <= half; ++j) {
+            float c, s;
+            twiddle(stage, j, c, s);
+            for (int i = j; i <= n; i += span) butterfly(re, im, i, i + half, c, s);
+        }
+        span = half;
+    }
+    reverse_bits(re, im, n);
 }
 
 // The twiddle angle is accumulated in single precision, one cos and sin per group; the
@@ -83,7 +89,9 @@ void fft(float re[], float im[], int n) {
     transform(re, im, stages, accumulated_angle(1 << stages));
 }
 
-fft_plan::fft_plan() : cos_(max_fft_length), sin_(max_fft_length) {}
+fft_plan::fft_plan() : cos_(max_fft_length), sin_(max_fft_length) {
+    swaps_.reserve(max_fft_length);
+}
 
 void fft_plan::prepare(int n) {
     const int stages = stage_count(n < max_fft_length ? n : max_fft_length);
@@ -93,19 +101,60 @@ void fft_plan::prepare(int n) {
     for (int stage = 0, half = n_ / 2; stage < stages; ++stage, half /= 2) {
         for (int j = 1; j <= half; ++j, ++entry) angle(stage, j, cos_[entry], sin_[entry]);
     }
+    // The pairs the bit reversal exchanges, in the order it exchanges them.
+    swaps_.clear();
+    int j = 1;
+    for (int i = 1; i <= n_ - 1; ++i) {
+        if (i < j) {
+            swaps_.push_back(i);
+            swaps_.push_back(j);
+        }
+        int k = n_ / 2;
+        while (k < j) {
+            j -= k;
+            k /= 2;
+        }
+        j += k;
+    }
 }
 
+// The butterflies of one block of a stage: groups 0 .. half - 1, the upper halves at b.
+void butterfly_block(float* __restrict a_re, float* __restrict a_im, float* __restrict b_re,
+                     float* __restrict b_im, const float* __restrict c, const float* __restrict s,
+                     int half) {
+    for (int g = 0; g < half; ++g) {
+        const float xt = a_re[g] - b_re[g];
+        const float yt = a_im[g] - b_im[g];
+        a_re[g] = a_re[g] + b_re[g];
+        a_im[g] = a_im[g] + b_im[g];
+        b_re[g] = c[g] * xt + s[g] * yt;
+        b_im[g] = c[g] * yt - s[g] * xt;
+    }
+}
+
+// With the twiddles tabulated, each block of a stage runs through its groups in one
+// contiguous loop the compiler vectorises. The butterflies of a stage are independent and
+// each is the same arithmetic as in the transform above, so the bits are the same.
 void fft(float re[], float im[], int n, const fft_plan& plan) {
     const int stages = stage_count(n);
+    const int length = 1 << stages;
+    // Stage t starts after the groups of the stages before it: n - n / 2^t entries.
     const float* cosines = plan.cosines();
     const float* sines = plan.sines();
-    // Stage t starts after the groups of the stages before it: n - n / 2^t entries.
-    const int length = 1 << stages;
-    transform(re, im, stages, [=](int stage, int j, float& c, float& s) {
-        const int entry = length - (length >> stage) + (j - 1);
-        c = cosines[entry];
-        s = sines[entry];
-    });
+    int span = length;
+    for (int stage = 0; stage < stages; ++stage) {
+        const int half = span / 2;
+        for (int first = 1; first <= length; first += span)
+            butterfly_block(re + first, im + first, re + first + half, im + first + half,
+                            cosines + (length - (length >> stage)),
+                            sines + (length - (length >> stage)), half);
+        span = half;
+    }
+    const std::vector<int>& swaps = plan.bit_reversal_swaps();
+    for (size_t p = 0; p < swaps.size(); p += 2) {
+        std::swap(re[swaps[p]], re[swaps[p + 1]]);
+        std::swap(im[swaps[p]], im[swaps[p + 1]]);
+    }
 }
 
 void power_spectrum_db(float re[], const float im[], int lo, int hi) {

@@ -13,8 +13,8 @@ void fft(float re[], float im[], int n);
 
 // The twiddle factors of one transform length, tabulated once: exactly the cos and sin of the
 // angles the transform accumulates in single precision, so a transform with the plan gives
-// the same bits as one without it. Holds room for every length up to max_fft_length; only
-// prepare allocates.
+// the same bits as one without it; and the exchanges of the bit reversal. Holds room for
+// every length up to max_fft_length; only the constructor allocates.
 constexpr int max_fft_length = 4096;
 
 class fft_plan {
@@ -25,10 +25,13 @@ public:
     int length() const { return n_; }
     const float* cosines() const { return cos_.data(); }
     const float* sines() const { return sin_.data(); }
+    // The index pairs the final bit reversal exchanges, flattened.
+    const std::vector<int>& bit_reversal_swaps() const { return swaps_; }
 
 private:
     int n_ = 0;
     std::vector<float> cos_, sin_;  // stage after stage, one entry per butterfly group
+    std::vector<int> swaps_;
 };
 
 // The same transform with the plan's factors; plan.length() must equal n rounded down.
