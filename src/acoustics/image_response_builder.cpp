@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <numeric>
 #include <random>
 
 #if defined(__x86_64__)
@@ -217,6 +218,9 @@ image_response_builder::image_response_builder(bool use_simd)
     tie_cell_.assign(cells, 0);
     cell_y_.reserve(images * images);
     cell_z_.reserve(images * images);
+    row_y_.reserve(images);
+    column_z_.reserve(images);
+    row_scratch_.assign(images, 0.0f);
     tie_amplitude_.assign(cells, 0.0f);
     sums_.assign(static_cast<size_t>(sum_stride) * (max_long_samples + 2), 0.0f);
 }
@@ -276,10 +280,14 @@ void image_response_builder::set_factors() {
     const float* y_amp = amplitude_factor_[1].data();
     const float* z_amp = amplitude_factor_[2].data();
     float* cell_amp = cell_amplitude_.data();
-    const uint16_t* cell_y = cell_y_.data();
-    const uint16_t* cell_z = cell_z_.data();
-    int c = 0;
-    for (; c < images * images; ++c) cell_amp[c] = y_amp[cell_y[c]] * z_amp[cell_z[c]];
+    float* row_factor = row_scratch_.data();
+    for (int b = 0; b < images; ++b) row_factor[b] = z_amp[column_z_[b]];
+    for (int a = 0; a < images; ++a) {
+        const float y = y_amp[row_y_[a]];
+        float* row = cell_amp + a * images;
+        for (int b = 0; b < images; ++b) row[b] = y * row_factor[b];
+    }
+    int c = images * images;
     // Padding cells carry no amplitude: they add nothing.
     for (; c < padded(images * images); ++c) cell_amp[c] = 0.0f;
     for (int axis = 0; axis < 3; ++axis)
@@ -290,22 +298,28 @@ void image_response_builder::set_factors() {
 
 void image_response_builder::set_cell_order() {
     const int images = 2 * max_order_ + 1;
+    // Cells in lattice order lie at nearly the same distance as their neighbours, so one
+    // lane's successive arrivals would keep landing in the same sample and each addition would
+    // wait for the previous one's store. The rows (y images) and the columns (z images) of
+    // the table are each in a fixed shuffled order, which makes such repeats rare and keeps
+    // every row a contiguous sum of one y term and the shuffled z terms.
+    row_y_.resize(images);
+    column_z_.resize(images);
+    std::minstd_rand shuffle_source(20240611u);
+    for (auto* order : {&row_y_, &column_z_}) {
+        std::iota(order->begin(), order->end(), 0);
+        for (int i = images - 1; i > 0; --i) {
+            const int j = static_cast<int>(shuffle_source() % static_cast<unsigned>(i + 1));
+            std::swap((*order)[i], (*order)[j]);
+        }
+    }
+    // Each cell's y and z images, for the ties.
     const int cells = images * images;
-    // Each cell's y and z images, kept apart so that filling the cells needs no division.
     cell_y_.resize(cells);
     cell_z_.resize(cells);
     for (int i = 0; i < cells; ++i) {
-        cell_y_[i] = static_cast<uint16_t>(i / images);
-        cell_z_[i] = static_cast<uint16_t>(i % images);
-    }
-    // Cells in lattice order lie at nearly the same distance as their neighbours, so one
-    // lane's successive arrivals would keep landing in the same sample and each addition would
-    // wait for the previous one's store. A fixed shuffle makes such repeats rare.
-    std::minstd_rand shuffle_source(20240611u);
-    for (int i = cells - 1; i > 0; --i) {
-        const int j = static_cast<int>(shuffle_source() % static_cast<unsigned>(i + 1));
-        std::swap(cell_y_[i], cell_y_[j]);
-        std::swap(cell_z_[i], cell_z_[j]);
+        cell_y_[i] = row_y_[i / images];
+        cell_z_[i] = column_z_[i % images];
     }
     cell_order_ = max_order_;
     factor_order_ = -1;  // the cell amplitudes follow the new order
@@ -315,11 +329,15 @@ void image_response_builder::set_cells() {
     const int images = 2 * max_order_ + 1;
     const float* y_sq = sample_sq_[1].data();
     const float* z_sq = sample_sq_[2].data();
-    const uint16_t* cell_y = cell_y_.data();
-    const uint16_t* cell_z = cell_z_.data();
     float* cell_sq = cell_sq_.data();
-    int c = 0;
-    for (; c < images * images; ++c) cell_sq[c] = y_sq[cell_y[c]] + z_sq[cell_z[c]];
+    float* row_sq = row_scratch_.data();
+    for (int b = 0; b < images; ++b) row_sq[b] = z_sq[column_z_[b]];
+    for (int a = 0; a < images; ++a) {
+        const float y = y_sq[row_y_[a]];
+        float* row = cell_sq + a * images;
+        for (int b = 0; b < images; ++b) row[b] = y + row_sq[b];
+    }
+    int c = images * images;
     // Padding repeats the last cell's distance.
     for (; c < padded(images * images); ++c) cell_sq[c] = cell_sq[c - 1];
 }

@@ -72,6 +72,8 @@ private:
     // (cell_y_ and cell_z_ give its iy and iz), padded to whole vectors: summed squared
     // components in samples^2 and product of the factors.
     std::vector<uint16_t> cell_y_, cell_z_;
+    std::vector<uint16_t> row_y_, column_z_;  // the shuffled y images of the rows, z of the columns
+    std::vector<float> row_scratch_;           // one row's z terms in column order
     int cell_order_ = -1;  // image order the cell order was made for
     // The absorption factors depend on the room and the order only: they are kept between
     // evaluations while both stay the same.
