@@ -27,11 +27,17 @@ constexpr int lanes = 8;
 
 int padded(int count) { return (count + lanes - 1) / lanes * lanes; }
 
-// The response is summed in `lanes` interleaved partial sums, sums[k * lanes + lane], the lane
-// being the cell's position modulo the vector width. Arrivals of neighbouring cells often
-// land in the same sample; with separate partial sums successive additions do not wait on
-// each other's store, and the partial sums of one sample share a cache line.
-constexpr int sum_stride = lanes;
+// The response is summed in `lanes` partial sums, sums[lane * stride + k], the lane being the
+// cell's position modulo the vector width. Arrivals of neighbouring cells often land in the
+// same sample; with separate partial sums successive additions do not wait on each other's
+// store. Lane-major, the sample index needs no scaling and the final sum over the lanes runs
+// along contiguous rows. The stride keeps the rows off multiples of 4 KiB, where they would
+// compete for the same cache sets.
+int sum_stride(int n) {
+    int stride = (n + 2 + 15) / 16 * 16 + 16;
+    if (stride % 1024 == 0) stride += 16;
+    return stride;
+}
 
 // A delay whose approximate sample position lies this close (relative) to a half sample is
 // rounded again exactly, as d / c / dt from the squared components summed x, then y, then z.
@@ -55,6 +61,7 @@ struct sweep_args {
     int n;
     bool all_in_window;  // known beforehand: every delay falls in 1 .. n
     float* sums;
+    int stride;  // between the lanes' partial sums
     int* tie_cell;
     float* tie_amplitude;
 };
@@ -79,7 +86,7 @@ sweep_result sweep_portable(const sweep_args& a) {
             a.tie_amplitude[result.tie_count++] = amplitude;
         }
         if (kept) result.last = std::max(result.last, k);
-        a.sums[(kept ? k : 0) * sum_stride + i % lanes] += amplitude;
+        a.sums[(i % lanes) * a.stride + (kept ? k : 0)] += amplitude;
     }
     return result;
 }
@@ -110,8 +117,9 @@ __attribute__((target("avx2,fma"))) sweep_result sweep_avx2(const sweep_args& a)
     const __m256 below = _mm256_set1_ps(1.0f - tie_margin);
     const __m256 above = _mm256_set1_ps(1.0f + tie_margin);
     const __m256i base = _mm256_set1_epi32(a.base);
-    const __m256i base_start = _mm256_set1_epi32(a.base * sum_stride);
-    const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i lane_start = _mm256_mullo_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7),
+                                                  _mm256_set1_epi32(a.stride));
+    const __m256i lane_base = _mm256_add_epi32(lane_start, base);
     const __m256i one = _mm256_set1_epi32(1);
     const __m256i past_end = _mm256_set1_epi32(a.n + 1);
     const __m256i zero = _mm256_setzero_si256();
@@ -133,17 +141,18 @@ __attribute__((target("avx2,fma"))) sweep_result sweep_avx2(const sweep_args& a)
         const __m256i nearest = _mm256_cvtps_epi32(_mm256_mul_ps(q, below));
         const __m256i settled =
             _mm256_cmpeq_epi32(nearest, _mm256_cvtps_epi32(_mm256_mul_ps(q, above)));
-        __m256i start = _mm256_add_epi32(_mm256_slli_epi32(nearest, 3), base_start);
+        __m256i offsets;
         __m256i kept = settled;
-        if constexpr (!all_in_window) {
+        if constexpr (all_in_window) {
+            offsets = _mm256_add_epi32(nearest, lane_base);
+        } else {
             const __m256i k = _mm256_add_epi32(nearest, base);
             const __m256i inside = _mm256_andnot_si256(_mm256_cmpgt_epi32(one, k),
                                                        _mm256_cmpgt_epi32(past_end, k));
             kept = _mm256_and_si256(inside, settled);
             last = _mm256_max_epi32(last, _mm256_and_si256(kept, k));
-            start = _mm256_and_si256(inside, start);
+            offsets = _mm256_add_epi32(_mm256_and_si256(inside, k), lane_start);
         }
-        const __m256i offsets = _mm256_add_epi32(start, lane);
         const __m256 added = _mm256_and_ps(_mm256_castsi256_ps(kept), amplitude);
         scatter_add4(sums, _mm256_castsi256_si128(offsets), _mm256_castps256_ps128(added));
         scatter_add4(sums, _mm256_extracti128_si256(offsets, 1), _mm256_extractf128_ps(added, 1));
@@ -222,7 +231,7 @@ image_response_builder::image_response_builder(bool use_simd)
     column_z_.reserve(images);
     row_scratch_.assign(images, 0.0f);
     tie_amplitude_.assign(cells, 0.0f);
-    sums_.assign(static_cast<size_t>(sum_stride) * (max_long_samples + 2), 0.0f);
+    sums_.assign(static_cast<size_t>(lanes) * sum_stride(max_long_samples), 0.0f);
 }
 
 void image_response_builder::begin(const room_acoustics& room, int max_order, float dt, int n,
@@ -242,7 +251,7 @@ void image_response_builder::begin(const room_acoustics& room, int max_order, fl
             same_factors = same_factors &&
                            factor_absorption_[axis][wall] == room.wall_absorption[axis][wall];
     if (!same_factors) set_factors();
-    std::fill(sums_.begin(), sums_.begin() + static_cast<size_t>(sum_stride) * (n_ + 2), 0.0f);
+    std::fill(sums_.begin(), sums_.begin() + static_cast<size_t>(lanes) * sum_stride(n_), 0.0f);
     std::fill(re + 1, re + n + 1, 0.0f);
     std::fill(im + 1, im + n + 1, 0.0f);
 }
@@ -373,6 +382,7 @@ void image_response_builder::add_source(const float source[3], const float liste
                     n_,
                     false,
                     sums_.data(),
+                    sum_stride(n_),
                     tie_cell_.data(),
                     tie_amplitude_.data()};
     // Delays grow with each squared component, so the nearest and the farthest image bound
@@ -401,7 +411,7 @@ void image_response_builder::add_source(const float source[3], const float liste
             const int k =
                 exact_sample(x_sq[ix], y_sq[cell_y_[tie_cell_[t]]], z_sq[cell_z_[tie_cell_[t]]]);
             if (k < 1 || k > n_) continue;
-            sums[k * sum_stride] += tie_amplitude_[t];
+            sums[k] += tie_amplitude_[t];  // lane 0
             last = std::max(last, k);
         }
     }
@@ -409,12 +419,12 @@ void image_response_builder::add_source(const float source[3], const float liste
 }
 
 int image_response_builder::finish(bool time_based) {
-    const float* sums = sums_.data();
-    for (int k = 1; k <= n_; ++k) {
-        const float* partial = sums + k * sum_stride;
-        re_[k] = ((partial[0] + partial[1]) + (partial[2] + partial[3])) +
-                 ((partial[4] + partial[5]) + (partial[6] + partial[7]));
-    }
+    const int stride = sum_stride(n_);
+    const float* lane[lanes];
+    for (int l = 0; l < lanes; ++l) lane[l] = sums_.data() + l * stride;
+    for (int k = 1; k <= n_; ++k)
+        re_[k] = ((lane[0][k] + lane[1][k]) + (lane[2][k] + lane[3][k])) +
+                 ((lane[4][k] + lane[5][k]) + (lane[6][k] + lane[7][k]));
     if (time_based) fade_tail_by_recurrence(re_, last_);
     return last_;
 }

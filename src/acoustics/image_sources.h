@@ -83,7 +83,7 @@ private:
     std::vector<float> cell_amplitude_;
     std::vector<int> tie_cell_;          // cells of one x image whose delay is rounded exactly
     std::vector<float> tie_amplitude_;
-    std::vector<float> sums_;  // the response being built, lane-interleaved; sample 0 spare
+    std::vector<float> sums_;  // the response being built, one row per lane; sample 0 spare
     room_acoustics room_{};
     int max_order_ = 0;
     float dt_ = 0.001f;
