@@ -157,6 +157,67 @@ void fft(float re[], float im[], int n, const fft_plan& plan) {
     }
 }
 
+real_fft_plan::real_fft_plan() : cos_(max_fft_length / 2), sin_(max_fft_length / 2) {}
+
+void real_fft_plan::prepare(int n) {
+    const int stages = stage_count(n < max_fft_length ? n : max_fft_length);
+    n_ = 1 << stages;
+    half_.prepare(n_ / 2);
+    for (int k = 0; k < n_ / 2; ++k) {
+        const double angle = 2.0 * 3.14159265358979323846 * k / n_;
+        cos_[k] = static_cast<float>(std::cos(angle));
+        sin_[k] = static_cast<float>(std::sin(angle));
+    }
+}
+
+void real_fft(float re[], float im[], int n, const real_fft_plan& plan) {
+    const int length = 1 << stage_count(n);
+    if (length < 4) {
+        for (int k = 1; k <= length; ++k) im[k] = 0.0f;
+        fft(re, im, length);
+        return;
+    }
+    const int h = length / 2;
+    // Pair the samples in place: z[m] = x[2m - 1] + i x[2m], m = 1 .. h. Each write lands at or
+    // below the sample it comes from, and after every read of that slot.
+    for (int m = 1; m <= h; ++m) {
+        im[m] = re[2 * m];
+        re[m] = re[2 * m - 1];
+    }
+    fft(re, im, h, plan.half());
+
+    // Split, 0-based: with A = Z[k], B = conj(Z[h - k]), E = (A + B) / 2 is the transform of
+    // the even samples and O = (A - B) / 2i that of the odd ones; X[k] = E + W^k O and
+    // X[k + h] = E - W^k O, W = exp(-2 pi i / n). Bins k and h - k are done together, as
+    // each needs the other's Z.
+    const float* c = plan.cosines();
+    const float* s = plan.sines();
+    const auto split = [&](int k, float a_re, float a_im, float b_re, float b_im) {
+        const float e_re = 0.5f * (a_re + b_re);
+        const float e_im = 0.5f * (a_im + b_im);
+        const float o_re = 0.5f * (a_im - b_im);
+        const float o_im = -0.5f * (a_re - b_re);
+        // W^k O with W^k = cos - i sin.
+        const float t_re = c[k] * o_re + s[k] * o_im;
+        const float t_im = c[k] * o_im - s[k] * o_re;
+        re[k + 1] = e_re + t_re;
+        im[k + 1] = e_im + t_im;
+        re[k + h + 1] = e_re - t_re;
+        im[k + h + 1] = e_im - t_im;
+    };
+    {
+        const float z_re = re[1], z_im = im[1];
+        split(0, z_re, z_im, z_re, -z_im);
+    }
+    for (int k = 1; k <= h / 2; ++k) {
+        const int j = h - k;
+        const float k_re = re[k + 1], k_im = im[k + 1];
+        const float j_re = re[j + 1], j_im = im[j + 1];
+        split(k, k_re, k_im, j_re, -j_im);
+        if (j != k) split(j, j_re, j_im, k_re, -k_im);
+    }
+}
+
 void power_spectrum_db(float re[], const float im[], int lo, int hi) {
     for (int k = lo; k <= hi; ++k) {
         const float power = re[k] * re[k] + im[k] * im[k];

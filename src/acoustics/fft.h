@@ -37,6 +37,31 @@ private:
 // The same transform with the plan's factors; plan.length() must equal n rounded down.
 void fft(float re[], float im[], int n, const fft_plan& plan);
 
+// A real sequence's transform through one complex transform of half the length: the
+// samples are paired as z[t] = x[2t - 1] + i x[2t], and the spectrum of x follows from that of
+// z by one split step. The same spectrum as fft to float rounding, in about half the time.
+// Holds room for every length up to max_fft_length; only the constructor allocates.
+class real_fft_plan {
+public:
+    real_fft_plan();
+    // n rounded down to a power of two, as the transform rounds it.
+    void prepare(int n);
+    int length() const { return n_; }
+    const fft_plan& half() const { return half_; }
+    // cos and sin of 2 pi k / n for k = 0 .. n/2 - 1.
+    const float* cosines() const { return cos_.data(); }
+    const float* sines() const { return sin_.data(); }
+
+private:
+    int n_ = 0;
+    fft_plan half_;
+    std::vector<float> cos_, sin_;
+};
+
+// The transform of re[1..n] with im[1..n] all zero (im is not read), into re/im[1..n];
+// plan.length() must equal n rounded down. Lengths below 4 go through fft.
+void real_fft(float re[], float im[], int n, const real_fft_plan& plan);
+
 // re[k] = 10 log10(re[k]^2 + im[k]^2) + 120 dB for k = lo..hi. A bin of zero power gets
 // the floor level below.
 void power_spectrum_db(float re[], const float im[], int lo, int hi);

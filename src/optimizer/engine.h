@@ -43,7 +43,7 @@ struct engine {
     std::vector<float> short_re, short_im;            // max_short_samples + 1
     reflection_point_table reflection_points{};
     // Twiddle factors of the long and short transforms, tabulated at run start.
-    fft_plan long_plan, short_plan;
+    real_fft_plan long_plan, short_plan;
 
     int32_t random_seed = 0;
     int32_t frequency_based = 0;     // the modal switch taken over at run start

@@ -79,11 +79,12 @@ void record_results(engine& e, float error, const float vector[], int n) {
     if (e.shared.request_repaint) e.shared.request_repaint();
 }
 
-// The tabulated twiddles give the same bits as the transform's own; the direct path and a
-// plan of another length use the transform as written.
-void transform(const engine& e, float re[], float im[], int n, const fft_plan& plan) {
+// Both windows are real (their imaginary parts are zero): the fast path transforms them
+// through complex transforms of half the length. The direct path and a plan of another
+// length use the transform as written.
+void transform(const engine& e, float re[], float im[], int n, const real_fft_plan& plan) {
     if (!e.reference_path && plan.length() == n) {
-        fft(re, im, n, plan);
+        real_fft(re, im, n, plan);
     } else {
         fft(re, im, n);
     }

@@ -149,6 +149,35 @@ TEST(fft_plan, tabulated_twiddles_give_identical_bits) {
     }
 }
 
+// The real-input transform gives the complex transform's spectrum of the same real samples,
+// whatever the imaginary array held, for every length, including the short ones that go
+// through the complex transform and a length that is rounded down; one plan serves several
+// lengths in turn.
+TEST(real_fft, matches_the_complex_transform_of_real_data) {
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> value(-1.0f, 1.0f);
+    real_fft_plan plan;
+    for (int n : {1, 2, 4, 8, 64, 256, 512, 4096, 100, 64}) {
+        const int length = n == 100 ? 64 : n;
+        std::vector<float> re(n + 1), im(n + 1, 0.0f);
+        for (int k = 1; k <= n; ++k) re[k] = value(random);
+        std::vector<float> real_re = re, real_im(n + 1, 7.0f);  // garbage: im is not read
+        plan.prepare(n);
+        ASSERT_EQ(plan.length(), length);
+        fft(re.data(), im.data(), n);
+        real_fft(real_re.data(), real_im.data(), n, plan);
+        double energy = 0.0;
+        for (int k = 1; k <= length; ++k) energy += double(re[k]) * re[k] + double(im[k]) * im[k];
+        // Relative to the rms of the bins; the complex transform's accumulated twiddle angle
+        // dominates the difference at the longest length (see the DFT comparison above).
+        const double tolerance = (length >= 4096 ? 2e-4 : 2e-5) * std::sqrt(energy / length);
+        for (int k = 1; k <= length; ++k) {
+            ASSERT_NEAR(real_re[k], re[k], tolerance) << "n " << n << " bin " << k;
+            ASSERT_NEAR(real_im[k], im[k], tolerance) << "n " << n << " bin " << k;
+        }
+    }
+}
+
 // A plan for a length that is no power of two is made for the length the transform uses.
 TEST(fft_plan, rounds_the_length_down_as_the_transform_does) {
     fft_plan plan;
