@@ -1,6 +1,8 @@
 #include "acoustics/fft.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <utility>
 
 #include "acoustics/rounding.h"
@@ -215,6 +217,37 @@ void real_fft(float re[], float im[], int n, const real_fft_plan& plan) {
         const float j_re = re[j + 1], j_im = im[j + 1];
         split(k, k_re, k_im, j_re, -j_im);
         if (j != k) split(j, j_re, j_im, k_re, -k_im);
+    }
+}
+
+// 10 log10(p) = 10 (e log10(2) + ln(m) log10(e)) with p = m 2^e, m in [sqrt(1/2), sqrt(2)),
+// and ln(m) = 2 atanh(s), s = (m - 1) / (m + 1), |s| < 0.172, summed to s^9 (the next term is
+// below 3e-9 relative). Powers below the normal range are scaled by 2^64 first.
+void power_spectrum_db_polynomial(float re[], const float im[], int lo, int hi) {
+    constexpr float smallest_normal = 1.17549435e-38f;
+    constexpr float two_to_64 = 18446744073709551616.0f;
+    constexpr float largest = 3.40282347e38f;
+    constexpr uint32_t sqrt2_mantissa = 0x3fb504f3u;  // the bits of sqrt(2)
+    constexpr float log10_2 = 0.301029996f;
+    constexpr float log10_e = 0.434294482f;
+    for (int k = lo; k <= hi; ++k) {
+        const float power = re[k] * re[k] + im[k] * im[k];
+        const bool tiny = power < smallest_normal;
+        const uint32_t bits = std::bit_cast<uint32_t>(tiny ? power * two_to_64 : power);
+        const uint32_t mantissa = (bits & 0x007fffffu) | 0x3f800000u;  // m in [1, 2)
+        const uint32_t high = mantissa > sqrt2_mantissa ? 1u : 0u;       // then use m / 2
+        const float m = std::bit_cast<float>(mantissa - (high << 23));
+        const int exponent = static_cast<int>(bits >> 23) - 127 - (tiny ? 64 : 0) +
+                             static_cast<int>(high);
+        const float s = (m - 1.0f) / (m + 1.0f);
+        const float s2 = s * s;
+        const float ln_m =
+            2.0f * s *
+            (1.0f + s2 * (1.0f / 3.0f + s2 * (1.0f / 5.0f + s2 * (1.0f / 7.0f + s2 * (1.0f / 9.0f)))));
+        const float level =
+            10.0f * (static_cast<float>(exponent) * log10_2 + ln_m * log10_e) + 120.0f;
+        const float finite = power > largest ? power : level;
+        re[k] = power > 0.0f ? finite : zero_power_floor_db;
     }
 }
 

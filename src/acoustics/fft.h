@@ -66,6 +66,10 @@ void real_fft(float re[], float im[], int n, const real_fft_plan& plan);
 // the floor level below.
 void power_spectrum_db(float re[], const float im[], int lo, int hi);
 
+// The same levels with log10 from the exponent and a short series for the mantissa, in a
+// loop the compiler vectorises: within 1e-4 dB of power_spectrum_db for every finite power.
+void power_spectrum_db_polynomial(float re[], const float im[], int lo, int hi);
+
 // Finite level given to a bin whose power (or modal sum) is zero: far below any real level,
 // so it never looks like part of a response.
 constexpr float zero_power_floor_db = -200.0f;

@@ -90,6 +90,15 @@ void transform(const engine& e, float re[], float im[], int n, const real_fft_pl
     }
 }
 
+// Levels in dB; the fast path takes log10 from its series.
+void spectrum_levels(const engine& e, float re[], const float im[], int lo, int hi) {
+    if (e.reference_path) {
+        power_spectrum_db(re, im, lo, hi);
+    } else {
+        power_spectrum_db_polynomial(re, im, lo, hi);
+    }
+}
+
 }  // namespace
 
 void compact_error_history(optimization_results& r) {
@@ -202,8 +211,8 @@ int evaluate_arrangement(engine& e, float& error, float vector[], int n) {
     // Long-term spectrum into the long real array, whose samples are no longer needed.
     if (time_based) {
         transform(e, long_re, long_im, long_n, e.long_plan);
-        power_spectrum_db(long_re, long_im, computed_first_bin(e.grid, long_term),
-                          computed_last_bin(e.grid, long_term));
+        spectrum_levels(e, long_re, long_im, computed_first_bin(e.grid, long_term),
+                        computed_last_bin(e.grid, long_term));
     } else {
         modal_response_db(modal_response, long_re, modal_lo, modal_hi);
     }
@@ -215,8 +224,8 @@ int evaluate_arrangement(engine& e, float& error, float vector[], int n) {
     const int short_first = e.grid.first_bin[short_term];
     const int short_last = e.grid.last_bin[short_term];
     transform(e, short_re, short_im, short_n, e.short_plan);
-    power_spectrum_db(short_re, short_im, computed_first_bin(e.grid, short_term),
-                      computed_last_bin(e.grid, short_term));
+    spectrum_levels(e, short_re, short_im, computed_first_bin(e.grid, short_term),
+                    computed_last_bin(e.grid, short_term));
     smooth_spectrum(short_re, short_first, short_last, e.constants.smoothing_width_short);
     const float short_deviation = spectrum_deviation(short_re, short_first, short_last);
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <complex>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -174,6 +175,29 @@ TEST(real_fft, matches_the_complex_transform_of_real_data) {
         for (int k = 1; k <= length; ++k) {
             ASSERT_NEAR(real_re[k], re[k], tolerance) << "n " << n << " bin " << k;
             ASSERT_NEAR(real_im[k], im[k], tolerance) << "n " << n << " bin " << k;
+        }
+    }
+}
+
+// The polynomial levels follow the library's log10 over the whole float range: zero, below
+// the normal range, ordinary powers, the largest finite power and infinity.
+TEST(power_spectrum, polynomial_levels_follow_the_library_log) {
+    std::vector<float> powers = {0.0f, 1e-44f, 1e-39f, 1.17549435e-38f, 1e-20f, 0.5f, 0.7071f,
+                                 0.70711f, 1.0f, 1.41421f, 1.41422f, 2.0f, 25.0f, 3e7f, 1e30f,
+                                 3.4e38f, std::numeric_limits<float>::infinity()};
+    std::mt19937 random(5);
+    std::uniform_real_distribution<float> exponent(-40.0f, 38.0f);
+    for (int i = 0; i < 2000; ++i) powers.push_back(std::pow(10.0f, exponent(random)));
+    const int n = static_cast<int>(powers.size());
+    std::vector<float> library(n + 1), polynomial(n + 1), im(n + 1, 0.0f);
+    for (int k = 1; k <= n; ++k) library[k] = polynomial[k] = std::sqrt(powers[k - 1]);
+    power_spectrum_db(library.data(), im.data(), 1, n);
+    power_spectrum_db_polynomial(polynomial.data(), im.data(), 1, n);
+    for (int k = 1; k <= n; ++k) {
+        if (std::isinf(library[k])) {
+            EXPECT_EQ(polynomial[k], library[k]) << "power " << powers[k - 1];
+        } else {
+            EXPECT_NEAR(polynomial[k], library[k], 1e-4f) << "power " << powers[k - 1];
         }
     }
 }
