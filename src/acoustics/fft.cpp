@@ -27,14 +27,13 @@ inline void butterfly(float re[], float im[], int i, int l, float c, float s) {
     im[l] = c * yt - s * xt;
 }
 
-// Decimation in frequency leaves the bins in bit-reversed order.
-void reverse_bits(float re[], float im[], int n) {
+// Decimation in frequency leaves the bins in bit-reversed order: exchange(i, j) for each pair
+// i < j of a position and its reversal, in a fixed order.
+template <typename exchange_pair>
+void for_each_bit_reversal(int n, exchange_pair exchange) {
     int j = 1;
     for (int i = 1; i <= n - 1; ++i) {
-        if (i < j) {
-            std::swap(re[i], re[j]);
-            std::swap(im[i], im[j]);
-        }
+        if (i < j) exchange(i, j);
         int k = n / 2;
         while (k < j) {
             j -= k;
@@ -42,6 +41,13 @@ void reverse_bits(float re[], float im[], int n) {
         }
         j += k;
     }
+}
+
+void reverse_bits(float re[], float im[], int n) {
+    for_each_bit_reversal(n, [&](int i, int j) {
+        std::swap(re[i], re[j]);
+        std::swap(im[i], im[j]);
+    });
 }
 
 // The butterflies of every stage, with the group's twiddle factor from `twiddle(stage, j)`,
@@ -105,19 +111,10 @@ void fft_plan::prepare(int n) {
     }
     // The pairs the bit reversal exchanges, in the order it exchanges them.
     swaps_.clear();
-    int j = 1;
-    for (int i = 1; i <= n_ - 1; ++i) {
-        if (i < j) {
-            swaps_.push_back(i);
-            swaps_.push_back(j);
-        }
-        int k = n_ / 2;
-        while (k < j) {
-            j -= k;
-            k /= 2;
-        }
-        j += k;
-    }
+    for_each_bit_reversal(n_, [&](int i, int j) {
+        swaps_.push_back(i);
+        swaps_.push_back(j);
+    });
 }
 
 // The butterflies of one block of a stage: groups 0 .. half - 1, the upper halves at b.

@@ -39,7 +39,7 @@ void fft(float re[], float im[], int n, const fft_plan& plan);
 
 // A real sequence's transform through one complex transform of half the length: the
 // samples are paired as z[t] = x[2t - 1] + i x[2t], and the spectrum of x follows from that of
-// z by one split step. The same spectrum as fft to float rounding, in about half the time.
+// z by one split step. The same spectrum as fft to float rounding, with half the butterflies.
 // Holds room for every length up to max_fft_length; only the constructor allocates.
 class real_fft_plan {
 public:
