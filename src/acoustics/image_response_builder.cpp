@@ -225,8 +225,6 @@ image_response_builder::image_response_builder(bool use_simd)
     cell_sq_.assign(cells, 0.0f);
     cell_amplitude_.assign(cells, 0.0f);
     tie_cell_.assign(cells, 0);
-    cell_y_.reserve(images * images);
-    cell_z_.reserve(images * images);
     row_y_.reserve(images);
     column_z_.reserve(images);
     row_scratch_.assign(images, 0.0f);
@@ -322,14 +320,6 @@ void image_response_builder::set_cell_order() {
             std::swap((*order)[i], (*order)[j]);
         }
     }
-    // Each cell's y and z images, for the ties.
-    const int cells = images * images;
-    cell_y_.resize(cells);
-    cell_z_.resize(cells);
-    for (int i = 0; i < cells; ++i) {
-        cell_y_[i] = row_y_[i / images];
-        cell_z_[i] = column_z_[i % images];
-    }
     cell_order_ = max_order_;
     factor_order_ = -1;  // the cell amplitudes follow the new order
 }
@@ -407,9 +397,11 @@ void image_response_builder::add_source(const float source[3], const float liste
         const sweep_result swept = sweep(args, avx2_);
         last = std::max(last, swept.last);
         for (int t = 0; t < swept.tie_count; ++t) {
-            if (tie_cell_[t] >= cells) continue;
-            const int k =
-                exact_sample(x_sq[ix], y_sq[cell_y_[tie_cell_[t]]], z_sq[cell_z_[tie_cell_[t]]]);
+            const int cell = tie_cell_[t];
+            if (cell >= cells) continue;
+            // Cell a * images + b holds row a's y image and column b's z image.
+            const int k = exact_sample(x_sq[ix], y_sq[row_y_[cell / images]],
+                                       z_sq[column_z_[cell % images]]);
             if (k < 1 || k > n_) continue;
             sums[k] += tie_amplitude_[t];  // lane 0
             last = std::max(last, k);

@@ -68,11 +68,11 @@ private:
     std::vector<float> component_sq_[3];
     std::vector<float> sample_sq_[3];
     std::vector<float> amplitude_factor_[3];
-    // The (y, z) images of one source as one flat array of cells in a fixed shuffled order
-    // (cell_y_ and cell_z_ give its iy and iz), padded to whole vectors: summed squared
-    // components in samples^2 and product of the factors.
-    std::vector<uint16_t> cell_y_, cell_z_;
-    std::vector<uint16_t> row_y_, column_z_;  // the shuffled y images of the rows, z of the columns
+    // The (y, z) images of one source as one flat array of cells, row a and column b holding
+    // the y image row_y_[a] and the z image column_z_[b] (both in a fixed shuffled order),
+    // padded to whole vectors: summed squared components in samples^2 and product of the
+    // factors.
+    std::vector<uint16_t> row_y_, column_z_;
     std::vector<float> row_scratch_;           // one row's z terms in column order
     int cell_order_ = -1;  // image order the cell order was made for
     // The absorption factors depend on the room and the order only: they are kept between
