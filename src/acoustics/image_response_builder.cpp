@@ -126,40 +126,61 @@ __attribute__((target("avx2,fma"))) sweep_result sweep_avx2(const sweep_args& a)
     __m256i last = zero;
     sweep_result result{0, 0};
     float* sums = a.sums;
-    for (int i = 0; i < a.cells; i += lanes) {
+    // The loop is software-pipelined: the arithmetic of the next block of cells runs while
+    // this block is scattered. Each block's chain from the load through the square root to
+    // the scatter is long, and with the scatter of the same block waiting at its end the
+    // processor could not keep enough blocks in flight to hide it.
+    struct block {
+        __m256i offsets;
+        __m256i kept;
+        __m256i settled;
+        __m256i kept_sample;  // only outside the all-in-window case: sample or 0
+        __m256 amplitude;
+    };
+    const auto compute = [&](int i) __attribute__((target("avx2,fma"), always_inline)) {
+        block b;
         const __m256 q2 = _mm256_add_ps(x_sq, _mm256_loadu_ps(a.cell_sq + i));
         const __m256 e = _mm256_rsqrt_ps(q2);
         const __m256 q0 = _mm256_mul_ps(q2, e);
         const __m256 correction = _mm256_fnmadd_ps(q0, _mm256_mul_ps(half, e), three_halves);
         const __m256 q = _mm256_mul_ps(q0, correction);
         const __m256 inv_q = _mm256_mul_ps(e, correction);
-        const __m256 amplitude = _mm256_mul_ps(
+        b.amplitude = _mm256_mul_ps(
             _mm256_mul_ps(x_amplitude, _mm256_loadu_ps(a.cell_amplitude + i)), inv_q);
         // A tie is a position whose rounding changes within the margin either side; it adds
         // nothing where it lands (at most one sample off, inside the sums). An arrival outside
         // the window adds nothing to the spare sample 0.
         const __m256i nearest = _mm256_cvtps_epi32(_mm256_mul_ps(q, below));
-        const __m256i settled =
-            _mm256_cmpeq_epi32(nearest, _mm256_cvtps_epi32(_mm256_mul_ps(q, above)));
-        __m256i offsets;
-        __m256i kept = settled;
+        b.settled = _mm256_cmpeq_epi32(nearest, _mm256_cvtps_epi32(_mm256_mul_ps(q, above)));
+        b.kept = b.settled;
         if constexpr (all_in_window) {
-            offsets = _mm256_add_epi32(nearest, lane_base);
+            b.offsets = _mm256_add_epi32(nearest, lane_base);
+            b.kept_sample = zero;
         } else {
             const __m256i k = _mm256_add_epi32(nearest, base);
             const __m256i inside = _mm256_andnot_si256(_mm256_cmpgt_epi32(one, k),
                                                        _mm256_cmpgt_epi32(past_end, k));
-            kept = _mm256_and_si256(inside, settled);
-            last = _mm256_max_epi32(last, _mm256_and_si256(kept, k));
-            offsets = _mm256_add_epi32(_mm256_and_si256(inside, k), lane_start);
+            b.kept = _mm256_and_si256(inside, b.settled);
+            b.kept_sample = _mm256_and_si256(b.kept, k);
+            b.offsets = _mm256_add_epi32(_mm256_and_si256(inside, k), lane_start);
         }
-        const __m256 added = _mm256_and_ps(_mm256_castsi256_ps(kept), amplitude);
-        scatter_add4(sums, _mm256_castsi256_si128(offsets), _mm256_castps256_ps128(added));
-        scatter_add4(sums, _mm256_extracti128_si256(offsets, 1), _mm256_extractf128_ps(added, 1));
-        int tie_bits = ~_mm256_movemask_ps(_mm256_castsi256_ps(settled)) & 0xff;
+        return b;
+    };
+    // The table has one spare block past its end, so the last pass may compute ahead
+    // unconditionally; that block is never scattered.
+    block next = compute(0);
+    for (int i = 0; i < a.cells; i += lanes) {
+        const block cur = next;
+        next = compute(i + lanes);
+        if constexpr (!all_in_window) last = _mm256_max_epi32(last, cur.kept_sample);
+        const __m256 added = _mm256_and_ps(_mm256_castsi256_ps(cur.kept), cur.amplitude);
+        scatter_add4(sums, _mm256_castsi256_si128(cur.offsets), _mm256_castps256_ps128(added));
+        scatter_add4(sums, _mm256_extracti128_si256(cur.offsets, 1),
+                     _mm256_extractf128_ps(added, 1));
+        int tie_bits = ~_mm256_movemask_ps(_mm256_castsi256_ps(cur.settled)) & 0xff;
         if (__builtin_expect(tie_bits != 0, 0)) {
             alignas(32) float amplitudes[lanes];
-            _mm256_store_ps(amplitudes, amplitude);
+            _mm256_store_ps(amplitudes, cur.amplitude);
             while (tie_bits != 0) {
                 const int bit = __builtin_ctz(tie_bits);
                 a.tie_cell[result.tie_count] = i + bit;
@@ -222,8 +243,9 @@ image_response_builder::image_response_builder(bool use_simd)
         amplitude_factor_[axis].assign(images, 0.0f);
     }
     const int cells = padded(images * images);
-    cell_sq_.assign(cells, 0.0f);
-    cell_amplitude_.assign(cells, 0.0f);
+    // One spare block past the padded table for the kernel's look-ahead.
+    cell_sq_.assign(cells + lanes, 0.0f);
+    cell_amplitude_.assign(cells + lanes, 0.0f);
     tie_cell_.assign(cells, 0);
     row_y_.reserve(images);
     column_z_.reserve(images);
