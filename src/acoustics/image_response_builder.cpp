@@ -31,13 +31,15 @@ int padded(int count) { return (count + lanes - 1) / lanes * lanes; }
 // cell's position modulo the vector width. Arrivals of neighbouring cells often land in the
 // same sample; with separate partial sums successive additions do not wait on each other's
 // store. Lane-major, the sample index needs no scaling and the final sum over the lanes runs
-// along contiguous rows. The stride keeps the rows off multiples of 4 KiB, where they would
-// compete for the same cache sets.
-int sum_stride(int n) {
-    int stride = (n + 2 + 15) / 16 * 16 + 16;
+// along contiguous rows. The stride is the same for every window length, so that a row's
+// start can be a constant in the kernel's addresses; it keeps the rows off multiples of
+// 4 KiB, where they would compete for the same cache sets. Only samples 0 .. n of each row
+// are used.
+constexpr int fixed_stride = [] {
+    int stride = (max_long_samples + 2 + 15) / 16 * 16 + 16;
     if (stride % 1024 == 0) stride += 16;
     return stride;
-}
+}();
 
 // A delay whose approximate sample position lies this close (relative) to a half sample is
 // rounded again exactly, as d / c / dt from the squared components summed x, then y, then z.
@@ -49,8 +51,9 @@ constexpr float tie_margin = 4e-6f;
 
 // One x image against every cell. The squared position in samples is x + cell; the amplitude
 // p 10^(L/20) 10 sqrt(rho) / d is the x amplitude (already over metres per sample) times the
-// cell's, over the position in samples. An arrival outside 1 .. n, or one next to a tie, adds
-// nothing to samples 1 .. n; ties are listed with their amplitudes for exact rounding.
+// cell's, over the position in samples. An arrival outside 1 .. n adds nothing to samples
+// 1 .. n. Ties are listed with their amplitudes for exact rounding; the all-in-window AVX2
+// kernel has also added them, at the sample it lists, and the other kernels have not.
 struct sweep_args {
     int cells;  // padded
     float x_sq;
@@ -64,6 +67,7 @@ struct sweep_args {
     int stride;  // between the lanes' partial sums
     int* tie_cell;
     float* tie_amplitude;
+    int* tie_landed;  // sample where a tie was added (AVX2 all-in-window kernel), else unused
 };
 
 struct sweep_result {
@@ -92,6 +96,157 @@ sweep_result sweep_portable(const sweep_args& a) {
 }
 
 #if defined(__x86_64__)
+// The AVX2 kernels find the position in samples q = Q (1/sqrt(Q)) from the reciprocal square
+// root estimate e, refined by one Newton step (relative error below 5e-7, which the tie
+// margin covers). The step's factor 1.5 - Q e^2 / 2 is formed doubled, as 3 - Q e^2, and the
+// half goes to the constants it meets: the x amplitude and the rounding bounds. Halving is
+// exact in binary, so q, 1/q and every rounding are those of the plain step.
+//
+// q is rounded twice, at q (1 - margin) and q (1 + margin), each by a fused multiply-add
+// with 2^23: the sum's float bits are those of 2^23 plus the nearest integer (ties to even,
+// as the conversion instruction would). Equal bits mean a settled sample; their difference
+// is 0 or -1, a tie.
+//
+// Both kernels are software-pipelined: the arithmetic of the next block of cells runs while
+// this block is scattered. A block's chain from the load through the square root to the
+// scatter is long; with the scatter waiting at the end of it, the processor could not keep
+// enough blocks in flight to hide it. The cell table has one spare block past its end for
+// the look-ahead; that block is never scattered.
+struct kernel_constants {
+    __m256 x_sq;
+    __m256 half_x_amplitude;
+    __m256 three;
+    __m256 half_below;
+    __m256 half_above;
+    __m256 magic;  // 2^23
+};
+
+__attribute__((target("avx2,fma"), always_inline)) inline kernel_constants make_constants(
+    const sweep_args& a) {
+    return {_mm256_set1_ps(a.x_sq),
+            _mm256_set1_ps(0.5f * a.x_amplitude),
+            _mm256_set1_ps(3.0f),
+            _mm256_set1_ps(0.5f * (1.0f - tie_margin)),
+            _mm256_set1_ps(0.5f * (1.0f + tie_margin)),
+            _mm256_set1_ps(8388608.0f)};
+}
+
+constexpr uint32_t magic_bits = 0x4B000000u;  // float bits of 2^23
+
+struct arrival_block {
+    __m256 lower;      // 2^23 + nearest integer to q (1 - margin)
+    __m256 tie;        // 0 settled, -1 a tie
+    __m256 amplitude;
+};
+
+// held: positions are held below 2^22 samples first, so that the rounding by 2^23 stays
+// exact for cells far beyond the window.
+template <bool held>
+__attribute__((target("avx2,fma"), always_inline)) inline arrival_block arrivals(
+    const kernel_constants& k, const sweep_args& a, int i) {
+    const __m256 q2 = _mm256_add_ps(k.x_sq, _mm256_loadu_ps(a.cell_sq + i));
+    const __m256 e = _mm256_rsqrt_ps(q2);
+    const __m256 q0 = _mm256_mul_ps(q2, e);
+    const __m256 twice_correction = _mm256_fnmadd_ps(q0, e, k.three);
+    __m256 twice_q = _mm256_mul_ps(q0, twice_correction);
+    if constexpr (held) twice_q = _mm256_min_ps(twice_q, _mm256_set1_ps(8388608.0f));
+    const __m256 twice_inv_q = _mm256_mul_ps(e, twice_correction);
+    arrival_block b;
+    b.amplitude = _mm256_mul_ps(
+        _mm256_mul_ps(k.half_x_amplitude, _mm256_loadu_ps(a.cell_amplitude + i)), twice_inv_q);
+    b.lower = _mm256_fmadd_ps(twice_q, k.half_below, k.magic);
+    b.tie = _mm256_sub_ps(b.lower, _mm256_fmadd_ps(twice_q, k.half_above, k.magic));
+    return b;
+}
+
+// Lists the ties of a block (bits of tie_bits) with their amplitudes and, when landed is
+// given, the samples where they were added.
+__attribute__((target("avx2,fma"), noinline)) void list_ties(const sweep_args& a, int i,
+                                                             int tie_bits, __m256 amplitude,
+                                                             __m256 lower, bool landed,
+                                                             sweep_result& result) {
+    alignas(32) float amplitudes[lanes];
+    alignas(32) uint32_t bits[lanes];
+    _mm256_store_ps(amplitudes, amplitude);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(bits), _mm256_castps_si256(lower));
+    while (tie_bits != 0) {
+        const int lane = __builtin_ctz(tie_bits);
+        a.tie_cell[result.tie_count] = i + lane;
+        if (landed)
+            a.tie_landed[result.tie_count] = static_cast<int>(bits[lane] - magic_bits) + a.base;
+        a.tie_amplitude[result.tie_count++] = amplitudes[lane];
+        tie_bits &= tie_bits - 1;
+    }
+}
+
+// sums[lane row][sample] += v's lowest element, the sample given by the float bits of
+// 2^23 + sample - base. The lane's row and the bias are folded into the address: origin is
+// the address of the sums shifted back by those bits' bias, and the row is an immediate
+// displacement (the stride is fixed), so the address is formed in the load and the store
+// themselves. The arithmetic stays in addresses: origin itself points nowhere.
+template <int lane>
+__attribute__((target("avx2,fma"), always_inline)) inline void add_in_lane(uintptr_t origin,
+                                                                          uint64_t bits,
+                                                                          __m128 v,
+                                                                          float* sums) {
+    __m128 t;
+    asm("vaddss %c[row](%[origin],%[bits],4), %[v], %[t]\n\t"
+        "vmovss %[t], %c[row](%[origin],%[bits],4)"
+        : [t] "=&x"(t), "+m"(*reinterpret_cast<float(*)[lanes * fixed_stride]>(sums))
+        : [origin] "r"(origin), [bits] "r"(bits), [v] "x"(v),
+          [row] "i"(static_cast<long>(lane) * fixed_stride * 4));
+}
+
+template <int first>
+__attribute__((target("avx2,fma"), always_inline)) inline void add_in_lanes4(uintptr_t origin,
+                                                                            __m128i bits,
+                                                                            __m128 a,
+                                                                            float* sums) {
+    const uint64_t p01 = static_cast<uint64_t>(_mm_cvtsi128_si64(bits));
+    const uint64_t p23 = static_cast<uint64_t>(_mm_extract_epi64(bits, 1));
+    add_in_lane<first>(origin, p01 & 0xffffffffu, a, sums);
+    add_in_lane<first + 1>(origin, p01 >> 32, _mm_movehdup_ps(a), sums);
+    add_in_lane<first + 2>(origin, p23 & 0xffffffffu, _mm_movehl_ps(a, a), sums);
+    add_in_lane<first + 3>(origin, p23 >> 32, _mm_shuffle_ps(a, a, 3), sums);
+}
+
+// The kernel for a source whose every delay lies in the window, the common case. Its vector
+// work is floating-point only: on this processor family the integer vector operations
+// compete with the multiplies for the same pipes, which the square root and the amplitude
+// already fill. Every arrival is added, ties where their lower rounding put them; the caller
+// moves a tie whose exact rounding differs.
+__attribute__((target("avx2,fma"))) sweep_result sweep_avx2_inside(const sweep_args& a) {
+    const kernel_constants k = make_constants(a);
+    const uintptr_t origin = reinterpret_cast<uintptr_t>(a.sums) +
+                             4 * static_cast<uintptr_t>(static_cast<intptr_t>(a.base)) -
+                             4 * static_cast<uintptr_t>(magic_bits);
+    float* sums = a.sums;
+    sweep_result result{0, 0};
+    arrival_block next = arrivals<false>(k, a, 0);
+    const int cells = a.cells;
+    for (int i = 0; i < cells; i += lanes) {
+        const arrival_block b = next;
+        next = arrivals<false>(k, a, i + lanes);
+        const __m256i bits = _mm256_castps_si256(b.lower);
+        add_in_lanes4<0>(origin, _mm256_castsi256_si128(bits),
+                         _mm256_castps256_ps128(b.amplitude), sums);
+        add_in_lanes4<4>(origin, _mm256_extracti128_si256(bits, 1),
+                         _mm256_extractf128_ps(b.amplitude, 1), sums);
+        const int tie_bits = _mm256_movemask_ps(b.tie);
+        if (__builtin_expect(tie_bits != 0, 0))
+            list_ties(a, i, tie_bits, b.amplitude, b.lower, true, result);
+    }
+    return result;
+}
+
+// sum += v's lowest element.
+__attribute__((target("avx2,fma"), always_inline)) inline void add_lowest(float& sum, __m128 v) {
+    __m128 t;
+    asm("vaddss %[sum], %[v], %[t]\n\tvmovss %[t], %[sum]"
+        : [sum] "+m"(sum), [t] "=&x"(t)
+        : [v] "x"(v));
+}
+
 // Adds the four amplitudes of a to the partial sums at the offsets packed two by two in
 // offsets.
 __attribute__((target("avx2,fma"), always_inline)) inline void scatter_add4(float* sums,
@@ -99,101 +254,47 @@ __attribute__((target("avx2,fma"), always_inline)) inline void scatter_add4(floa
                                                                            __m128 a) {
     const uint64_t p01 = static_cast<uint64_t>(_mm_cvtsi128_si64(offsets));
     const uint64_t p23 = static_cast<uint64_t>(_mm_extract_epi64(offsets, 1));
-    sums[static_cast<uint32_t>(p01)] += _mm_cvtss_f32(a);
-    sums[p01 >> 32] += _mm_cvtss_f32(_mm_movehdup_ps(a));
-    sums[static_cast<uint32_t>(p23)] += _mm_cvtss_f32(_mm_movehl_ps(a, a));
-    sums[p23 >> 32] += _mm_cvtss_f32(_mm_shuffle_ps(a, a, 3));
+    add_lowest(sums[static_cast<uint32_t>(p01)], a);
+    add_lowest(sums[p01 >> 32], _mm_movehdup_ps(a));
+    add_lowest(sums[static_cast<uint32_t>(p23)], _mm_movehl_ps(a, a));
+    add_lowest(sums[p23 >> 32], _mm_shuffle_ps(a, a, 3));
 }
 
-// AVX2 kernel: the position in samples q = Q * (1/sqrt(Q)) from the reciprocal square root
-// estimate refined by one Newton step (relative error below 5e-7), which the tie margin
-// covers.
-template <bool all_in_window>
-__attribute__((target("avx2,fma"))) sweep_result sweep_avx2(const sweep_args& a) {
-    const __m256 x_sq = _mm256_set1_ps(a.x_sq);
-    const __m256 x_amplitude = _mm256_set1_ps(a.x_amplitude);
-    const __m256 half = _mm256_set1_ps(0.5f);
-    const __m256 three_halves = _mm256_set1_ps(1.5f);
-    const __m256 below = _mm256_set1_ps(1.0f - tie_margin);
-    const __m256 above = _mm256_set1_ps(1.0f + tie_margin);
-    const __m256i base = _mm256_set1_epi32(a.base);
+// The kernel for a source some of whose delays fall outside 1 .. n: an arrival outside, or
+// one next to a tie, adds nothing (its amplitude goes to the lane's spare sample 0, masked to
+// zero); ties are listed for exact rounding. Records the latest sample kept.
+__attribute__((target("avx2,fma"))) sweep_result sweep_avx2_edge(const sweep_args& a) {
+    const kernel_constants k = make_constants(a);
+    const __m256i base = _mm256_set1_epi32(a.base - static_cast<int>(magic_bits));
     const __m256i lane_start = _mm256_mullo_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7),
                                                   _mm256_set1_epi32(a.stride));
-    const __m256i lane_base = _mm256_add_epi32(lane_start, base);
     const __m256i one = _mm256_set1_epi32(1);
     const __m256i past_end = _mm256_set1_epi32(a.n + 1);
-    const __m256i zero = _mm256_setzero_si256();
-    __m256i last = zero;
-    sweep_result result{0, 0};
+    __m256i last = _mm256_setzero_si256();
     float* sums = a.sums;
-    // The loop is software-pipelined: the arithmetic of the next block of cells runs while
-    // this block is scattered. Each block's chain from the load through the square root to
-    // the scatter is long, and with the scatter of the same block waiting at its end the
-    // processor could not keep enough blocks in flight to hide it.
-    struct block {
-        __m256i offsets;
-        __m256i kept;
-        __m256i settled;
-        __m256i kept_sample;  // only outside the all-in-window case: sample or 0
-        __m256 amplitude;
-    };
-    const auto compute = [&](int i) __attribute__((target("avx2,fma"), always_inline)) {
-        block b;
-        const __m256 q2 = _mm256_add_ps(x_sq, _mm256_loadu_ps(a.cell_sq + i));
-        const __m256 e = _mm256_rsqrt_ps(q2);
-        const __m256 q0 = _mm256_mul_ps(q2, e);
-        const __m256 correction = _mm256_fnmadd_ps(q0, _mm256_mul_ps(half, e), three_halves);
-        const __m256 q = _mm256_mul_ps(q0, correction);
-        const __m256 inv_q = _mm256_mul_ps(e, correction);
-        b.amplitude = _mm256_mul_ps(
-            _mm256_mul_ps(x_amplitude, _mm256_loadu_ps(a.cell_amplitude + i)), inv_q);
-        // A tie is a position whose rounding changes within the margin either side; it adds
-        // nothing where it lands (at most one sample off, inside the sums). An arrival outside
-        // the window adds nothing to the spare sample 0.
-        const __m256i nearest = _mm256_cvtps_epi32(_mm256_mul_ps(q, below));
-        b.settled = _mm256_cmpeq_epi32(nearest, _mm256_cvtps_epi32(_mm256_mul_ps(q, above)));
-        b.kept = b.settled;
-        if constexpr (all_in_window) {
-            b.offsets = _mm256_add_epi32(nearest, lane_base);
-            b.kept_sample = zero;
-        } else {
-            const __m256i k = _mm256_add_epi32(nearest, base);
-            const __m256i inside = _mm256_andnot_si256(_mm256_cmpgt_epi32(one, k),
-                                                       _mm256_cmpgt_epi32(past_end, k));
-            b.kept = _mm256_and_si256(inside, b.settled);
-            b.kept_sample = _mm256_and_si256(b.kept, k);
-            b.offsets = _mm256_add_epi32(_mm256_and_si256(inside, k), lane_start);
-        }
-        return b;
-    };
-    // The table has one spare block past its end, so the last pass may compute ahead
-    // unconditionally; that block is never scattered.
-    block next = compute(0);
-    for (int i = 0; i < a.cells; i += lanes) {
-        const block cur = next;
-        next = compute(i + lanes);
-        if constexpr (!all_in_window) last = _mm256_max_epi32(last, cur.kept_sample);
-        const __m256 added = _mm256_and_ps(_mm256_castsi256_ps(cur.kept), cur.amplitude);
-        scatter_add4(sums, _mm256_castsi256_si128(cur.offsets), _mm256_castps256_ps128(added));
-        scatter_add4(sums, _mm256_extracti128_si256(cur.offsets, 1),
-                     _mm256_extractf128_ps(added, 1));
-        int tie_bits = ~_mm256_movemask_ps(_mm256_castsi256_ps(cur.settled)) & 0xff;
-        if (__builtin_expect(tie_bits != 0, 0)) {
-            alignas(32) float amplitudes[lanes];
-            _mm256_store_ps(amplitudes, cur.amplitude);
-            while (tie_bits != 0) {
-                const int bit = __builtin_ctz(tie_bits);
-                a.tie_cell[result.tie_count] = i + bit;
-                a.tie_amplitude[result.tie_count++] = amplitudes[bit];
-                tie_bits &= tie_bits - 1;
-            }
-        }
+    sweep_result result{0, 0};
+    arrival_block next = arrivals<true>(k, a, 0);
+    const int cells = a.cells;
+    for (int i = 0; i < cells; i += lanes) {
+        const arrival_block b = next;
+        next = arrivals<true>(k, a, i + lanes);
+        const __m256i sample = _mm256_add_epi32(_mm256_castps_si256(b.lower), base);
+        const __m256i inside = _mm256_andnot_si256(_mm256_cmpgt_epi32(one, sample),
+                                                   _mm256_cmpgt_epi32(past_end, sample));
+        const __m256 settled = _mm256_cmp_ps(b.tie, _mm256_setzero_ps(), _CMP_EQ_OQ);
+        const __m256i kept = _mm256_and_si256(_mm256_castps_si256(settled), inside);
+        last = _mm256_max_epi32(last, _mm256_and_si256(kept, sample));
+        const __m256i offsets = _mm256_add_epi32(_mm256_and_si256(inside, sample), lane_start);
+        const __m256 added = _mm256_and_ps(_mm256_castsi256_ps(kept), b.amplitude);
+        scatter_add4(sums, _mm256_castsi256_si128(offsets), _mm256_castps256_ps128(added));
+        scatter_add4(sums, _mm256_extracti128_si256(offsets, 1), _mm256_extractf128_ps(added, 1));
+        const int tie_bits = _mm256_movemask_ps(b.tie);
+        if (__builtin_expect(tie_bits != 0, 0))
+            list_ties(a, i, tie_bits, b.amplitude, b.lower, false, result);
     }
-    if constexpr (!all_in_window) {
-        alignas(32) int kept[lanes];
-        _mm256_store_si256(reinterpret_cast<__m256i*>(kept), last);
-        for (int k : kept) result.last = std::max(result.last, k);
-    }
+    alignas(32) int kept[lanes];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(kept), last);
+    for (int sample : kept) result.last = std::max(result.last, sample);
     return result;
 }
 
@@ -207,7 +308,7 @@ bool cpu_has_avx2() { return false; }
 
 sweep_result sweep(const sweep_args& a, bool avx2) {
 #if defined(__x86_64__)
-    if (avx2) return a.all_in_window ? sweep_avx2<true>(a) : sweep_avx2<false>(a);
+    if (avx2) return a.all_in_window ? sweep_avx2_inside(a) : sweep_avx2_edge(a);
 #endif
     (void)avx2;
     return sweep_portable(a);
@@ -251,7 +352,13 @@ image_response_builder::image_response_builder(bool use_simd)
     column_z_.reserve(images);
     row_scratch_.assign(images, 0.0f);
     tie_amplitude_.assign(cells, 0.0f);
-    sums_.assign(static_cast<size_t>(lanes) * sum_stride(max_long_samples), 0.0f);
+    tie_landed_.assign(cells, 0);
+    for (auto& sq : tie_sq_) sq.assign(tie_batch, 0.0f);
+    tie_lane_.assign(tie_batch, 0);
+    tie_batch_landed_.assign(tie_batch, 0);
+    tie_batch_amplitude_.assign(tie_batch, 0.0f);
+    tie_position_.assign(tie_batch, 0.0f);
+    sums_.assign(static_cast<size_t>(lanes) * fixed_stride, 0.0f);
 }
 
 void image_response_builder::begin(const room_acoustics& room, int max_order, float dt, int n,
@@ -271,7 +378,11 @@ void image_response_builder::begin(const room_acoustics& room, int max_order, fl
             same_factors = same_factors &&
                            factor_absorption_[axis][wall] == room.wall_absorption[axis][wall];
     if (!same_factors) set_factors();
-    std::fill(sums_.begin(), sums_.begin() + static_cast<size_t>(lanes) * sum_stride(n_), 0.0f);
+    // Each lane's row, samples 0 (the spare) to n.
+    for (int lane = 0; lane < lanes; ++lane) {
+        float* row = sums_.data() + static_cast<size_t>(lane) * fixed_stride;
+        std::fill(row, row + n_ + 1, 0.0f);
+    }
     std::fill(re + 1, re + n + 1, 0.0f);
     std::fill(im + 1, im + n + 1, 0.0f);
 }
@@ -394,14 +505,15 @@ void image_response_builder::add_source(const float source[3], const float liste
                     n_,
                     false,
                     sums_.data(),
-                    sum_stride(n_),
+                    fixed_stride,
                     tie_cell_.data(),
-                    tie_amplitude_.data()};
+                    tie_amplitude_.data(),
+                    tie_landed_.data()};
     // Delays grow with each squared component, so the nearest and the farthest image bound
     // every sample of this source; when both lie in the window no delay needs the test.
     const auto exact_sample = [&](float sq_x, float sq_y, float sq_z) {
         return nint(std::sqrt(sq_x + sq_y + sq_z) / c / dt) + base;
-    };
+    };  // the rounding of the arrival list; place_ties repeats it
     const auto [x_min, x_max] = std::minmax_element(x_sq, x_sq + images);
     const auto [y_min, y_max] = std::minmax_element(y_sq, y_sq + images);
     const auto [z_min, z_max] = std::minmax_element(z_sq, z_sq + images);
@@ -411,7 +523,9 @@ void image_response_builder::add_source(const float source[3], const float liste
     int last = last_;
     if (args.all_in_window) last = std::max(last, latest);
 
-    float* sums = sums_.data();
+    // The AVX2 kernel for a source inside the window has already added each tie where its
+    // lower rounding fell; the others left ties out.
+    ties_added_ = avx2_ && args.all_in_window;
     const int cells = images * images;
     for (int ix = 0; ix < images; ++ix) {
         args.x_sq = sample_sq_[0][ix];
@@ -420,20 +534,56 @@ void image_response_builder::add_source(const float source[3], const float liste
         last = std::max(last, swept.last);
         for (int t = 0; t < swept.tie_count; ++t) {
             const int cell = tie_cell_[t];
-            if (cell >= cells) continue;
+            if (cell >= cells) continue;  // padding, no amplitude
+            if (tie_count_ == tie_batch) last = std::max(last, place_ties());
             // Cell a * images + b holds row a's y image and column b's z image.
-            const int k = exact_sample(x_sq[ix], y_sq[row_y_[cell / images]],
-                                       z_sq[column_z_[cell % images]]);
-            if (k < 1 || k > n_) continue;
-            sums[k] += tie_amplitude_[t];  // lane 0
-            last = std::max(last, k);
+            const int row = cell / images;
+            tie_sq_[0][tie_count_] = x_sq[ix];
+            tie_sq_[1][tie_count_] = y_sq[row_y_[row]];
+            tie_sq_[2][tie_count_] = z_sq[column_z_[cell - row * images]];
+            tie_lane_[tie_count_] = cell % lanes;
+            tie_batch_landed_[tie_count_] = tie_landed_[t];
+            tie_batch_amplitude_[tie_count_++] = tie_amplitude_[t];
         }
     }
+    last = std::max(last, place_ties());
     last_ = last;
 }
 
+// Ties are rounded in batches: the square roots and the two divisions of the arrival list's
+// rounding, d / c / dt from the squared components summed x, then y, then z, are correctly
+// rounded in vector form too, so the batch gives the same samples as one tie at a time,
+// without waiting on each tie's divisions in turn.
+int image_response_builder::place_ties() {
+    const int count = tie_count_;
+    tie_count_ = 0;
+    const float c = room_.speed_of_sound;
+    const float dt = dt_;
+    const float* x = tie_sq_[0].data();
+    const float* y = tie_sq_[1].data();
+    const float* z = tie_sq_[2].data();
+    float* position = tie_position_.data();
+    for (int t = 0; t < count; ++t) position[t] = std::sqrt(x[t] + y[t] + z[t]) / c / dt;
+    float* sums = sums_.data();
+    const int stride = fixed_stride;
+    int last = 0;
+    for (int t = 0; t < count; ++t) {
+        const int k = nint(position[t]) + first_sample_base_;
+        const float amplitude = tie_batch_amplitude_[t];
+        if (ties_added_) {
+            const int landed = tie_batch_landed_[t];
+            if (landed == k) continue;
+            sums[tie_lane_[t] * stride + landed] -= amplitude;
+        }
+        if (k < 1 || k > n_) continue;
+        sums[k] += amplitude;  // lane 0
+        last = std::max(last, k);
+    }
+    return last;
+}
+
 int image_response_builder::finish(bool time_based) {
-    const int stride = sum_stride(n_);
+    const int stride = fixed_stride;
     const float* lane[lanes];
     for (int l = 0; l < lanes; ++l) lane[l] = sums_.data() + l * stride;
     for (int k = 1; k <= n_; ++k)

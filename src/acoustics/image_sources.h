@@ -62,6 +62,9 @@ private:
     void set_cell_order();
     void set_factors();
     void set_cells();
+    // Rounds the waiting ties exactly and moves them to their samples; returns the latest
+    // sample a tie went to, 0 if none.
+    int place_ties();
 
     // Per axis, images in lattice order (order 0; then per order series A, series B): squared
     // distance component in m^2 and in samples^2, and sqrt of the absorption factor.
@@ -83,6 +86,17 @@ private:
     std::vector<float> cell_amplitude_;
     std::vector<int> tie_cell_;          // cells of one x image whose delay is rounded exactly
     std::vector<float> tie_amplitude_;
+    std::vector<int> tie_landed_;        // sample where the kernel already added a tie
+    // Ties waiting for their exact rounding: squared components (m^2) per axis, the lane and
+    // sample where the kernel added them (when it did), amplitude, and the position found.
+    static constexpr int tie_batch = 256;
+    std::vector<float> tie_sq_[3];
+    std::vector<int> tie_lane_;
+    std::vector<int> tie_batch_landed_;
+    std::vector<float> tie_batch_amplitude_;
+    std::vector<float> tie_position_;
+    int tie_count_ = 0;
+    bool ties_added_ = false;  // the kernel of the present source added its ties
     std::vector<float> sums_;  // the response being built, one row per lane; sample 0 spare
     room_acoustics room_{};
     int max_order_ = 0;
