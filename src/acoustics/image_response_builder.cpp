@@ -43,11 +43,14 @@ constexpr int fixed_stride = [] {
 
 // A delay whose approximate sample position lies this close (relative) to a half sample is
 // rounded again exactly, as d / c / dt from the squared components summed x, then y, then z.
-// The kernels' position differs from that by a few float roundings (the scaling to samples,
-// the other summation order x + (y + z), the refined reciprocal square root: together below
-// 1e-6 relative), so every other delay rounds the same way; away from a tie, rounding to
-// nearest even and rounding halves away from zero agree too.
-constexpr float tie_margin = 4e-6f;
+// The kernels' position differs from that by float roundings alone. In units of 2^-24 the
+// worst cases are: the squared components in samples 7 (metres per sample 2, scaling 1,
+// squaring doubles and adds 1), the two sums 2, halved by the square root; the Newton step's
+// own error 1.5 (1.5 2^-12)^2, about 3.4, and its three roundings 3; against the exact path's
+// 4.5 (squares and sums 3, halved, the root 1 and the two divisions 2). Together below 16,
+// about 1e-6 relative, so with twice that every other delay rounds the same way; away from a
+// tie, rounding to nearest even and rounding halves away from zero agree too.
+constexpr float tie_margin = 2e-6f;
 
 // One x image against every cell. The squared position in samples is x + cell; the amplitude
 // p 10^(L/20) 10 sqrt(rho) / d is the x amplitude (already over metres per sample) times the
