@@ -146,8 +146,8 @@ struct arrival_block {
 // exact for cells far beyond the window.
 template <bool held>
 __attribute__((target("avx2,fma"), always_inline)) inline arrival_block arrivals(
-    const kernel_constants& k, const sweep_args& a, int i) {
-    const __m256 q2 = _mm256_add_ps(k.x_sq, _mm256_loadu_ps(a.cell_sq + i));
+    kernel_constants k, const float* cell_sq, const float* cell_amplitude, int i) {
+    const __m256 q2 = _mm256_add_ps(k.x_sq, _mm256_loadu_ps(cell_sq + i));
     const __m256 e = _mm256_rsqrt_ps(q2);
     const __m256 q0 = _mm256_mul_ps(q2, e);
     const __m256 twice_correction = _mm256_fnmadd_ps(q0, e, k.three);
@@ -156,7 +156,7 @@ __attribute__((target("avx2,fma"), always_inline)) inline arrival_block arrivals
     const __m256 twice_inv_q = _mm256_mul_ps(e, twice_correction);
     arrival_block b;
     b.amplitude = _mm256_mul_ps(
-        _mm256_mul_ps(k.half_x_amplitude, _mm256_loadu_ps(a.cell_amplitude + i)), twice_inv_q);
+        _mm256_mul_ps(k.half_x_amplitude, _mm256_loadu_ps(cell_amplitude + i)), twice_inv_q);
     b.lower = _mm256_fmadd_ps(twice_q, k.half_below, k.magic);
     b.tie = _mm256_sub_ps(b.lower, _mm256_fmadd_ps(twice_q, k.half_above, k.magic));
     return b;
@@ -219,17 +219,21 @@ __attribute__((target("avx2,fma"), always_inline)) inline void add_in_lanes4(uin
 // already fill. Every arrival is added, ties where their lower rounding put them; the caller
 // moves a tie whose exact rounding differs.
 __attribute__((target("avx2,fma"))) sweep_result sweep_avx2_inside(const sweep_args& a) {
+    // Everything the loop reads is copied out of a first: the scatter writes memory, and the
+    // compiler would otherwise load the pointers again after every block.
     const kernel_constants k = make_constants(a);
+    const float* const cell_sq = a.cell_sq;
+    const float* const cell_amplitude = a.cell_amplitude;
     const uintptr_t origin = reinterpret_cast<uintptr_t>(a.sums) +
                              4 * static_cast<uintptr_t>(static_cast<intptr_t>(a.base)) -
                              4 * static_cast<uintptr_t>(magic_bits);
     float* sums = a.sums;
     sweep_result result{0, 0};
-    arrival_block next = arrivals<false>(k, a, 0);
+    arrival_block next = arrivals<false>(k, cell_sq, cell_amplitude, 0);
     const int cells = a.cells;
     for (int i = 0; i < cells; i += lanes) {
         const arrival_block b = next;
-        next = arrivals<false>(k, a, i + lanes);
+        next = arrivals<false>(k, cell_sq, cell_amplitude, i + lanes);
         const __m256i bits = _mm256_castps_si256(b.lower);
         add_in_lanes4<0>(origin, _mm256_castsi256_si128(bits),
                          _mm256_castps256_ps128(b.amplitude), sums);
@@ -267,7 +271,11 @@ __attribute__((target("avx2,fma"), always_inline)) inline void scatter_add4(floa
 // one next to a tie, adds nothing (its amplitude goes to the lane's spare sample 0, masked to
 // zero); ties are listed for exact rounding. Records the latest sample kept.
 __attribute__((target("avx2,fma"))) sweep_result sweep_avx2_edge(const sweep_args& a) {
+    // Everything the loop reads is copied out of a first: the scatter writes memory, and the
+    // compiler would otherwise load the pointers again after every block.
     const kernel_constants k = make_constants(a);
+    const float* const cell_sq = a.cell_sq;
+    const float* const cell_amplitude = a.cell_amplitude;
     const __m256i base = _mm256_set1_epi32(a.base - static_cast<int>(magic_bits));
     const __m256i lane_start = _mm256_mullo_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7),
                                                   _mm256_set1_epi32(a.stride));
@@ -276,11 +284,11 @@ __attribute__((target("avx2,fma"))) sweep_result sweep_avx2_edge(const sweep_arg
     __m256i last = _mm256_setzero_si256();
     float* sums = a.sums;
     sweep_result result{0, 0};
-    arrival_block next = arrivals<true>(k, a, 0);
+    arrival_block next = arrivals<true>(k, cell_sq, cell_amplitude, 0);
     const int cells = a.cells;
     for (int i = 0; i < cells; i += lanes) {
         const arrival_block b = next;
-        next = arrivals<true>(k, a, i + lanes);
+        next = arrivals<true>(k, cell_sq, cell_amplitude, i + lanes);
         const __m256i sample = _mm256_add_epi32(_mm256_castps_si256(b.lower), base);
         const __m256i inside = _mm256_andnot_si256(_mm256_cmpgt_epi32(one, sample),
                                                    _mm256_cmpgt_epi32(past_end, sample));
