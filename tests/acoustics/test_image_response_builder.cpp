@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "acoustics/image_sources.h"
@@ -56,6 +57,53 @@ const arrangement_case arrangements[] = {
     {"order_20_four_sources", default_room_m, 20, 512, true, 0.2f, {{1, 2.0f}, {1, -2.0f}, {-1, 0.5f}, {1, 0.0f}}, 17},
 };
 
+// Builds the response from the arrival list and with both builders (the AVX2 kernels where the
+// processor has them, and the portable one), and holds every sample and `last` of theirs
+// against the list's. The builders are the caller's, kept from one evaluation to the next as
+// the evaluation pass keeps its own.
+struct builders {
+    image_response_builder simd{true};
+    image_response_builder portable{false};
+};
+
+void expect_same_response(builders& fast, const room_acoustics& room, int order, int n,
+                          bool time_based,
+                          const float listener[3],
+                          const std::vector<std::array<float, 3>>& sources,
+                          const std::vector<source_drive>& drives, const std::string& label) {
+    static auto list = std::make_unique<arrival_list>();
+    std::vector<float> direct_re(n + 1), direct_im(n + 1), fast_re(n + 1), fast_im(n + 1);
+    list->count = 0;
+    for (size_t s = 0; s < sources.size(); ++s)
+        add_image_sources(*list, sources[s].data(), listener, drives[s].polarity,
+                          drives[s].level_db, order, room);
+    const int direct_last =
+        build_impulse_response(*list, direct_re.data(), direct_im.data(), n, dt, time_based);
+
+    // Sum of magnitudes per sample, from the list, placed as the direct path places them.
+    std::vector<float> magnitude(n + 1, 0.0f);
+    const int offset = -nint(list->time[1] / dt);
+    for (int i = 1; i <= list->count; ++i) {
+        const int k = nint(list->time[i] / dt) + offset + 1;
+        if (k >= 1 && k <= n) magnitude[k] += std::sqrt(std::fabs(list->energy[i]));
+    }
+    for (image_response_builder* kernel : {&fast.simd, &fast.portable}) {
+        image_response_builder& builder = *kernel;
+        const std::string where = label + (kernel == &fast.simd ? " simd" : " portable");
+        std::fill(fast_re.begin(), fast_re.end(), 9.0f);
+        builder.begin(room, order, dt, n, fast_re.data(), fast_im.data());
+        for (size_t s = 0; s < sources.size(); ++s)
+            builder.add_source(sources[s].data(), listener, drives[s].polarity,
+                               drives[s].level_db);
+        ASSERT_EQ(builder.finish(time_based), direct_last) << where;
+        for (int k = 1; k <= n; ++k) {
+            ASSERT_NEAR(fast_re[k], direct_re[k], sample_relative_tolerance * magnitude[k])
+                << where << " sample " << k;
+            ASSERT_EQ(fast_im[k], 0.0f) << where << " sample " << k;
+        }
+    }
+}
+
 class fast_image_response : public ::testing::TestWithParam<arrangement_case> {};
 
 // The builder gives the impulse response of the arrival list, sample by sample, and the same
@@ -63,46 +111,50 @@ class fast_image_response : public ::testing::TestWithParam<arrangement_case> {}
 TEST_P(fast_image_response, matches_the_arrival_list) {
     const arrangement_case& c = GetParam();
     const room_acoustics room = make_room(c.room, make_constants(c.absorption, c.order));
-    auto list = std::make_unique<arrival_list>();
-    std::vector<float> direct_re(c.n + 1), direct_im(c.n + 1), fast_re(c.n + 1), fast_im(c.n + 1);
-    image_response_builder simd_builder(true), portable_builder(false);
+    auto fast = std::make_unique<builders>();
     std::mt19937 gen(c.seed);
     for (int trial = 0; trial < 3; ++trial) {
         float listener[3];
         testing::random_point(gen, c.room, 0.2f, listener);
-        list->count = 0;
         std::vector<std::array<float, 3>> sources;
-        for (const auto& s : c.sources) {
+        for (size_t s = 0; s < c.sources.size(); ++s) {
             std::array<float, 3> source;
             testing::random_point(gen, c.room, 0.1f, source.data());
             sources.push_back(source);
-            add_image_sources(*list, source.data(), listener, s.polarity, s.level_db, c.order, room);
         }
-        const int direct_last =
-            build_impulse_response(*list, direct_re.data(), direct_im.data(), c.n, dt, c.time_based);
+        expect_same_response(*fast, room, c.order, c.n, c.time_based, listener, sources, c.sources,
+                             std::string(c.name) + " trial " + std::to_string(trial));
+        if (::testing::Test::HasFatalFailure()) return;
+    }
+}
 
-        // Sum of magnitudes per sample, from the list, placed as the direct path places them.
-        std::vector<float> magnitude(c.n + 1, 0.0f);
-        const int offset = -nint(list->time[1] / dt);
-        for (int i = 1; i <= list->count; ++i) {
-            const int k = nint(list->time[i] / dt) + offset + 1;
-            if (k >= 1 && k <= c.n) magnitude[k] += std::sqrt(std::fabs(list->energy[i]));
-        }
-        for (image_response_builder* builder : {&simd_builder, &portable_builder}) {
-            const char* kernel = builder == &simd_builder ? "simd" : "portable";
-            std::fill(fast_re.begin(), fast_re.end(), 9.0f);
-            builder->begin(room, c.order, dt, c.n, fast_re.data(), fast_im.data());
-            for (size_t s = 0; s < sources.size(); ++s)
-                builder->add_source(sources[s].data(), listener, c.sources[s].polarity,
-                                    c.sources[s].level_db);
-            ASSERT_EQ(builder->finish(c.time_based), direct_last)
-                << c.name << " " << kernel << " trial " << trial;
-            for (int k = 1; k <= c.n; ++k) {
-                ASSERT_NEAR(fast_re[k], direct_re[k], sample_relative_tolerance * magnitude[k])
-                    << c.name << " " << kernel << " trial " << trial << " sample " << k;
-                ASSERT_EQ(fast_im[k], 0.0f);
-            }
-        }
+// The same in rooms of random size whose six walls each absorb differently, so that the two
+// image series of every axis carry different factors; the window covers order + 1 room
+// diagonals, as the analysis grid makes it.
+TEST(fast_image_response, matches_the_arrival_list_in_random_rooms) {
+    // One pair of builders for every room: each evaluation changes the room, the walls and
+    // the order that the builders' tables were made for.
+    auto fast = std::make_unique<builders>();
+    std::mt19937 gen(29);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    for (int room_index = 0; room_index < 16; ++room_index) {
+        const float dims[3] = {3.0f + 6.0f * unit(gen), 2.5f + 5.0f * unit(gen),
+                               2.2f + 2.0f * unit(gen)};
+        acoustic_constants constants = make_constants(0.0f, 0);
+        for (auto& axis : constants.wall_absorption)
+            for (float& wall : axis) wall = 0.02f + 0.6f * unit(gen);
+        const room_acoustics room = make_room(dims, constants);
+        const int order = room_index % 2 == 0 ? 10 : 20;
+        const float diagonal = std::sqrt(dims[0] * dims[0] + dims[1] * dims[1] + dims[2] * dims[2]);
+        int n = 1;
+        while (n < (order + 1) * diagonal / (room.speed_of_sound * dt)) n *= 2;
+        float listener[3];
+        testing::random_point(gen, dims, 0.2f, listener);
+        std::vector<std::array<float, 3>> sources(2);
+        for (auto& source : sources) testing::random_point(gen, dims, 0.1f, source.data());
+        expect_same_response(*fast, room, order, n, true, listener, sources, {{1, 0.0f}, {-1, 3.0f}},
+                             "room " + std::to_string(room_index));
+        if (::testing::Test::HasFatalFailure()) return;
     }
 }
 
