@@ -538,6 +538,9 @@ void image_response_builder::add_source(const float source[3], const float liste
     // lower rounding fell; the others left ties out.
     ties_added_ = avx2_ && args.all_in_window;
     const int cells = images * images;
+    // cell / images as a multiply by the reciprocal rounded up, exact for every cell here
+    // (cell times the rounding error, below images, stays under 2^32).
+    const uint64_t row_of_cell = ((uint64_t{1} << 32) + images - 1) / images;
     for (int ix = 0; ix < images; ++ix) {
         args.x_sq = sample_sq_[0][ix];
         args.x_amplitude = source_amplitude * amplitude_factor_[0][ix];
@@ -548,7 +551,7 @@ void image_response_builder::add_source(const float source[3], const float liste
             if (cell >= cells) continue;  // padding, no amplitude
             if (tie_count_ == tie_batch) last = std::max(last, place_ties());
             // Cell a * images + b holds row a's y image and column b's z image.
-            const int row = cell / images;
+            const int row = static_cast<int>((static_cast<uint64_t>(cell) * row_of_cell) >> 32);
             tie_sq_[0][tie_count_] = x_sq[ix];
             tie_sq_[1][tie_count_] = y_sq[row_y_[row]];
             tie_sq_[2][tie_count_] = z_sq[column_z_[cell - row * images]];
