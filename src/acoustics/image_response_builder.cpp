@@ -52,6 +52,12 @@ constexpr int fixed_stride = [] {
 // tie, rounding to nearest even and rounding halves away from zero agree too.
 constexpr float tie_margin = 2e-6f;
 
+// The arrival list's delay in samples, d / c / dt, from the squared components in m^2 summed
+// x, then y, then z. Ties are placed by it, so that they land where the list puts them.
+inline float list_position(float sq_x, float sq_y, float sq_z, float c, float dt) {
+    return std::sqrt(sq_x + sq_y + sq_z) / c / dt;
+}
+
 // One x image against every cell. The squared position in samples is x + cell; the amplitude
 // p 10^(L/20) 10 sqrt(rho) / d is the x amplitude (already over metres per sample) times the
 // cell's, over the position in samples. An arrival outside 1 .. n adds nothing to samples
@@ -67,7 +73,6 @@ struct sweep_args {
     int n;
     bool all_in_window;  // known beforehand: every delay falls in 1 .. n
     float* sums;
-    int stride;  // between the lanes' partial sums
     int* tie_cell;
     float* tie_amplitude;
     int* tie_landed;  // sample where a tie was added (AVX2 all-in-window kernel), else unused
@@ -93,7 +98,7 @@ sweep_result sweep_portable(const sweep_args& a) {
             a.tie_amplitude[result.tie_count++] = amplitude;
         }
         if (kept) result.last = std::max(result.last, k);
-        a.sums[(i % lanes) * a.stride + (kept ? k : 0)] += amplitude;
+        a.sums[(i % lanes) * fixed_stride + (kept ? k : 0)] += amplitude;
     }
     return result;
 }
@@ -271,14 +276,12 @@ __attribute__((target("avx2,fma"), always_inline)) inline void scatter_add4(floa
 // one next to a tie, adds nothing (its amplitude goes to the lane's spare sample 0, masked to
 // zero); ties are listed for exact rounding. Records the latest sample kept.
 __attribute__((target("avx2,fma"))) sweep_result sweep_avx2_edge(const sweep_args& a) {
-    // Everything the loop reads is copied out of a first: the scatter writes memory, and the
-    // compiler would otherwise load the pointers again after every block.
     const kernel_constants k = make_constants(a);
     const float* const cell_sq = a.cell_sq;
     const float* const cell_amplitude = a.cell_amplitude;
     const __m256i base = _mm256_set1_epi32(a.base - static_cast<int>(magic_bits));
     const __m256i lane_start = _mm256_mullo_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7),
-                                                  _mm256_set1_epi32(a.stride));
+                                                  _mm256_set1_epi32(fixed_stride));
     const __m256i one = _mm256_set1_epi32(1);
     const __m256i past_end = _mm256_set1_epi32(a.n + 1);
     __m256i last = _mm256_setzero_si256();
@@ -496,8 +499,7 @@ void image_response_builder::add_source(const float source[3], const float liste
     const float dt = dt_;
 
     if (!origin_set_) {
-        const float direct_time = std::sqrt(x_sq[0] + y_sq[0] + z_sq[0]) / c;
-        first_sample_base_ = 1 - nint(direct_time / dt);
+        first_sample_base_ = 1 - nint(list_position(x_sq[0], y_sq[0], z_sq[0], c, dt));
         origin_set_ = true;
     }
     const int base = first_sample_base_;
@@ -516,15 +518,14 @@ void image_response_builder::add_source(const float source[3], const float liste
                     n_,
                     false,
                     sums_.data(),
-                    fixed_stride,
                     tie_cell_.data(),
                     tie_amplitude_.data(),
                     tie_landed_.data()};
     // Delays grow with each squared component, so the nearest and the farthest image bound
     // every sample of this source; when both lie in the window no delay needs the test.
     const auto exact_sample = [&](float sq_x, float sq_y, float sq_z) {
-        return nint(std::sqrt(sq_x + sq_y + sq_z) / c / dt) + base;
-    };  // the rounding of the arrival list; place_ties repeats it
+        return nint(list_position(sq_x, sq_y, sq_z, c, dt)) + base;
+    };
     const auto [x_min, x_max] = std::minmax_element(x_sq, x_sq + images);
     const auto [y_min, y_max] = std::minmax_element(y_sq, y_sq + images);
     const auto [z_min, z_max] = std::minmax_element(z_sq, z_sq + images);
@@ -564,10 +565,9 @@ void image_response_builder::add_source(const float source[3], const float liste
     last_ = last;
 }
 
-// Ties are rounded in batches: the square roots and the two divisions of the arrival list's
-// rounding, d / c / dt from the squared components summed x, then y, then z, are correctly
-// rounded in vector form too, so the batch gives the same samples as one tie at a time,
-// without waiting on each tie's divisions in turn.
+// Ties are rounded in batches: the square root and the two divisions of list_position are
+// correctly rounded in vector form too, so the batch gives the same samples as one tie at a
+// time, without waiting on each tie's divisions in turn.
 int image_response_builder::place_ties() {
     const int count = tie_count_;
     tie_count_ = 0;
@@ -577,7 +577,7 @@ int image_response_builder::place_ties() {
     const float* y = tie_sq_[1].data();
     const float* z = tie_sq_[2].data();
     float* position = tie_position_.data();
-    for (int t = 0; t < count; ++t) position[t] = std::sqrt(x[t] + y[t] + z[t]) / c / dt;
+    for (int t = 0; t < count; ++t) position[t] = list_position(x[t], y[t], z[t], c, dt);
     float* sums = sums_.data();
     const int stride = fixed_stride;
     int last = 0;
