@@ -131,6 +131,27 @@ void butterfly_block(float* __restrict a_re, float* __restrict a_im, float* __re
     }
 }
 
+// The last stages have blocks of a few groups each: one loop over all blocks, the groups
+// unrolled, instead of a loop per block.
+template <int half>
+void small_stage(float re[], float im[], int length, const float* __restrict c,
+                 const float* __restrict s) {
+    for (int first = 1; first <= length; first += 2 * half) {
+        float* a_re = re + first;
+        float* a_im = im + first;
+        float* b_re = re + first + half;
+        float* b_im = im + first + half;
+        for (int g = 0; g < half; ++g) {
+            const float xt = a_re[g] - b_re[g];
+            const float yt = a_im[g] - b_im[g];
+            a_re[g] = a_re[g] + b_re[g];
+            a_im[g] = a_im[g] + b_im[g];
+            b_re[g] = c[g] * xt + s[g] * yt;
+            b_im[g] = c[g] * yt - s[g] * xt;
+        }
+    }
+}
+
 // With the twiddles tabulated, each block of a stage runs through its groups in one
 // contiguous loop the compiler vectorises. The butterflies of a stage are independent and
 // each is the same arithmetic as in the transform above, so the bits are the same.
@@ -143,10 +164,19 @@ void fft(float re[], float im[], int n, const fft_plan& plan) {
     int span = length;
     for (int stage = 0; stage < stages; ++stage) {
         const int half = span / 2;
-        for (int first = 1; first <= length; first += span)
-            butterfly_block(re + first, im + first, re + first + half, im + first + half,
-                            cosines + (length - (length >> stage)),
-                            sines + (length - (length >> stage)), half);
+        const float* c = cosines + (length - (length >> stage));
+        const float* s = sines + (length - (length >> stage));
+        if (half == 1) {
+            small_stage<1>(re, im, length, c, s);
+        } else if (half == 2) {
+            small_stage<2>(re, im, length, c, s);
+        } else if (half == 4) {
+            small_stage<4>(re, im, length, c, s);
+        } else {
+            for (int first = 1; first <= length; first += span)
+                butterfly_block(re + first, im + first, re + first + half, im + first + half, c,
+                                s, half);
+        }
         span = half;
     }
     const std::vector<int>& swaps = plan.bit_reversal_swaps();
