@@ -131,25 +131,12 @@ void butterfly_block(float* __restrict a_re, float* __restrict a_im, float* __re
     }
 }
 
-// The last stages have blocks of a few groups each: one loop over all blocks, the groups
-// unrolled, instead of a loop per block.
+// The last stages have blocks of a few groups each: one loop over all blocks, the group
+// count a constant so that each block's groups unroll, instead of a loop per block.
 template <int half>
-void small_stage(float re[], float im[], int length, const float* __restrict c,
-                 const float* __restrict s) {
-    for (int first = 1; first <= length; first += 2 * half) {
-        float* a_re = re + first;
-        float* a_im = im + first;
-        float* b_re = re + first + half;
-        float* b_im = im + first + half;
-        for (int g = 0; g < half; ++g) {
-            const float xt = a_re[g] - b_re[g];
-            const float yt = a_im[g] - b_im[g];
-            a_re[g] = a_re[g] + b_re[g];
-            a_im[g] = a_im[g] + b_im[g];
-            b_re[g] = c[g] * xt + s[g] * yt;
-            b_im[g] = c[g] * yt - s[g] * xt;
-        }
-    }
+void small_stage(float re[], float im[], int length, const float* c, const float* s) {
+    for (int first = 1; first <= length; first += 2 * half)
+        butterfly_block(re + first, im + first, re + first + half, im + first + half, c, s, half);
 }
 
 // With the twiddles tabulated, each block of a stage runs through its groups in one
