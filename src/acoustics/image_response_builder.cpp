@@ -167,6 +167,25 @@ __attribute__((target("avx2,fma"), always_inline)) inline arrival_block arrivals
     return b;
 }
 
+// The software-pipelined loop over the cell table: block i + 1's arithmetic is issued before
+// block i is handed to consume(block, first cell). Everything the loop reads is copied out
+// of a first: consume writes memory, and the compiler would otherwise load the pointers
+// again after every block.
+template <bool held, typename consume_block>
+__attribute__((target("avx2,fma"), always_inline)) inline void for_each_block(
+    const sweep_args& a, consume_block consume) {
+    const kernel_constants k = make_constants(a);
+    const float* const cell_sq = a.cell_sq;
+    const float* const cell_amplitude = a.cell_amplitude;
+    const int cells = a.cells;
+    arrival_block next = arrivals<held>(k, cell_sq, cell_amplitude, 0);
+    for (int i = 0; i < cells; i += lanes) {
+        const arrival_block b = next;
+        next = arrivals<held>(k, cell_sq, cell_amplitude, i + lanes);
+        consume(b, i);
+    }
+}
+
 // Lists the ties of a block (bits of tie_bits) with their amplitudes and, when landed is
 // given, the samples where they were added.
 __attribute__((target("avx2,fma"), noinline)) void list_ties(const sweep_args& a, int i,
@@ -224,21 +243,13 @@ __attribute__((target("avx2,fma"), always_inline)) inline void add_in_lanes4(uin
 // already fill. Every arrival is added, ties where their lower rounding put them; the caller
 // moves a tie whose exact rounding differs.
 __attribute__((target("avx2,fma"))) sweep_result sweep_avx2_inside(const sweep_args& a) {
-    // Everything the loop reads is copied out of a first: the scatter writes memory, and the
-    // compiler would otherwise load the pointers again after every block.
-    const kernel_constants k = make_constants(a);
-    const float* const cell_sq = a.cell_sq;
-    const float* const cell_amplitude = a.cell_amplitude;
     const uintptr_t origin = reinterpret_cast<uintptr_t>(a.sums) +
                              4 * static_cast<uintptr_t>(static_cast<intptr_t>(a.base)) -
                              4 * static_cast<uintptr_t>(magic_bits);
-    float* sums = a.sums;
+    float* const sums = a.sums;
     sweep_result result{0, 0};
-    arrival_block next = arrivals<false>(k, cell_sq, cell_amplitude, 0);
-    const int cells = a.cells;
-    for (int i = 0; i < cells; i += lanes) {
-        const arrival_block b = next;
-        next = arrivals<false>(k, cell_sq, cell_amplitude, i + lanes);
+    for_each_block<false>(a, [&](const arrival_block& b, int i)
+                                 __attribute__((target("avx2,fma"), always_inline)) {
         const __m256i bits = _mm256_castps_si256(b.lower);
         add_in_lanes4<0>(origin, _mm256_castsi256_si128(bits),
                          _mm256_castps256_ps128(b.amplitude), sums);
@@ -247,7 +258,7 @@ __attribute__((target("avx2,fma"))) sweep_result sweep_avx2_inside(const sweep_a
         const int tie_bits = _mm256_movemask_ps(b.tie);
         if (__builtin_expect(tie_bits != 0, 0))
             list_ties(a, i, tie_bits, b.amplitude, b.lower, true, result);
-    }
+    });
     return result;
 }
 
@@ -276,22 +287,16 @@ __attribute__((target("avx2,fma"), always_inline)) inline void scatter_add4(floa
 // one next to a tie, adds nothing (its amplitude goes to the lane's spare sample 0, masked to
 // zero); ties are listed for exact rounding. Records the latest sample kept.
 __attribute__((target("avx2,fma"))) sweep_result sweep_avx2_edge(const sweep_args& a) {
-    const kernel_constants k = make_constants(a);
-    const float* const cell_sq = a.cell_sq;
-    const float* const cell_amplitude = a.cell_amplitude;
     const __m256i base = _mm256_set1_epi32(a.base - static_cast<int>(magic_bits));
     const __m256i lane_start = _mm256_mullo_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7),
                                                   _mm256_set1_epi32(fixed_stride));
     const __m256i one = _mm256_set1_epi32(1);
     const __m256i past_end = _mm256_set1_epi32(a.n + 1);
     __m256i last = _mm256_setzero_si256();
-    float* sums = a.sums;
+    float* const sums = a.sums;
     sweep_result result{0, 0};
-    arrival_block next = arrivals<true>(k, cell_sq, cell_amplitude, 0);
-    const int cells = a.cells;
-    for (int i = 0; i < cells; i += lanes) {
-        const arrival_block b = next;
-        next = arrivals<true>(k, cell_sq, cell_amplitude, i + lanes);
+    for_each_block<true>(a, [&](const arrival_block& b, int i)
+                                __attribute__((target("avx2,fma"), always_inline)) {
         const __m256i sample = _mm256_add_epi32(_mm256_castps_si256(b.lower), base);
         const __m256i inside = _mm256_andnot_si256(_mm256_cmpgt_epi32(one, sample),
                                                    _mm256_cmpgt_epi32(past_end, sample));
@@ -305,7 +310,7 @@ __attribute__((target("avx2,fma"))) sweep_result sweep_avx2_edge(const sweep_arg
         const int tie_bits = _mm256_movemask_ps(b.tie);
         if (__builtin_expect(tie_bits != 0, 0))
             list_ties(a, i, tie_bits, b.amplitude, b.lower, false, result);
-    }
+    });
     alignas(32) int kept[lanes];
     _mm256_store_si256(reinterpret_cast<__m256i*>(kept), last);
     for (int sample : kept) result.last = std::max(result.last, sample);
