@@ -32,14 +32,12 @@ int padded(int count) { return (count + lanes - 1) / lanes * lanes; }
 // same sample; with separate partial sums successive additions do not wait on each other's
 // store. Lane-major, the sample index needs no scaling and the final sum over the lanes runs
 // along contiguous rows. The stride is the same for every window length, so that a row's
-// start can be a constant in the kernel's addresses; it keeps the rows off multiples of
-// 4 KiB, where they would compete for the same cache sets. Only samples 0 .. n of each row
-// are used.
-constexpr int fixed_stride = [] {
-    int stride = (max_long_samples + 2 + 15) / 16 * 16 + 16;
-    if (stride % 1024 == 0) stride += 16;
-    return stride;
-}();
+// start can be a constant in the kernel's addresses. Only samples 0 .. n of each row are
+// used; the rows start 512 bytes apart modulo 4 KiB, so that the used parts of the eight
+// rows spread over the cache sets (at n = 512 each set holds four rows' lines, leaving ways
+// for the cell tables) instead of piling up on the same ones.
+constexpr int fixed_stride = max_long_samples + 128;  // 4 KiB + 512 bytes past 4 KiB multiples
+static_assert(fixed_stride >= max_long_samples + 1 && fixed_stride * 4 % 4096 == 512);
 
 // A delay whose approximate sample position lies this close (relative) to a half sample is
 // rounded again exactly, as d / c / dt from the squared components summed x, then y, then z.
