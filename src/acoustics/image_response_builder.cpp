@@ -537,10 +537,14 @@ void image_response_builder::add_source(const float source[3], const float liste
     args.all_in_window = earliest >= 1 && latest <= n_;
     int last = last_;
     if (args.all_in_window) last = std::max(last, latest);
+    // A source at the listener has an image at distance zero, whose amplitude is infinite, as
+    // the arrival list gives it. The AVX2 kernels' reciprocal square root would make its
+    // position NaN, whose bits are no sample; the portable kernel places it as the list does.
+    const bool avx2 = avx2_ && *x_min + *y_min + *z_min > 0.0f;
 
     // The AVX2 kernel for a source inside the window has already added each tie where its
     // lower rounding fell; the others left ties out.
-    ties_added_ = avx2_ && args.all_in_window;
+    ties_added_ = avx2 && args.all_in_window;
     const int cells = images * images;
     // cell / images as a multiply by the reciprocal rounded up, exact for every cell here
     // (cell times the rounding error, below images, stays under 2^32).
@@ -548,7 +552,7 @@ void image_response_builder::add_source(const float source[3], const float liste
     for (int ix = 0; ix < images; ++ix) {
         args.x_sq = sample_sq_[0][ix];
         args.x_amplitude = source_amplitude * amplitude_factor_[0][ix];
-        const sweep_result swept = sweep(args, avx2_);
+        const sweep_result swept = sweep(args, avx2);
         last = std::max(last, swept.last);
         for (int t = 0; t < swept.tie_count; ++t) {
             const int cell = tie_cell_[t];

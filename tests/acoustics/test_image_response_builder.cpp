@@ -161,6 +161,36 @@ TEST(fast_image_response, matches_the_arrival_list_in_random_rooms) {
 INSTANTIATE_TEST_SUITE_P(default_room, fast_image_response, ::testing::ValuesIn(arrangements),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A source at the listener: the image at distance zero has an infinite amplitude in sample 1,
+// as in the arrival list, and every other sample is the list's; nothing is written past the
+// window. (The evaluation pass never asks for this: the source check refuses it.)
+TEST(fast_image_response, a_source_at_the_listener_stays_inside_the_window) {
+    constexpr int order = 10, n = 256;
+    const room_acoustics room = make_room(default_room_m, make_constants(0.1f, order));
+    const float point[3] = {2.0f, 1.5f, 1.2f};
+    auto list = std::make_unique<arrival_list>();
+    add_image_sources(*list, point, point, 1, 0.0f, order, room);
+    std::vector<float> direct_re(n + 1), direct_im(n + 1);
+    const int direct_last = build_impulse_response(*list, direct_re.data(), direct_im.data(), n,
+                                                   dt, false);
+    ASSERT_TRUE(std::isinf(direct_re[1]));
+    for (const bool simd : {true, false}) {
+        std::vector<float> re(n + 2, 5.0f), im(n + 2, 5.0f);
+        image_response_builder builder(simd);
+        builder.begin(room, order, dt, n, re.data(), im.data());
+        builder.add_source(point, point, 1, 0.0f);
+        EXPECT_EQ(builder.finish(false), direct_last) << simd;
+        EXPECT_EQ(re[1], direct_re[1]) << simd;
+        // One source of one polarity: every amplitude has the same sign, so a sample's size is
+        // the sum of the magnitudes that land in it.
+        for (int k = 2; k <= n; ++k)
+            ASSERT_NEAR(re[k], direct_re[k], sample_relative_tolerance * std::fabs(direct_re[k]))
+                << simd << " sample " << k;
+        EXPECT_EQ(re[n + 1], 5.0f) << simd;
+        EXPECT_EQ(im[n + 1], 5.0f) << simd;
+    }
+}
+
 // Beginning an evaluation clears the previous one's samples, up to n and no further.
 TEST(fast_image_response, begin_clears_the_window) {
     std::vector<float> re(66, 4.0f), im(66, 4.0f);
