@@ -184,8 +184,8 @@ __attribute__((target("avx2,fma"), always_inline)) inline void for_each_block(
     }
 }
 
-// Lists the ties of a block (bits of tie_bits) with their amplitudes and, when landed is
-// given, the samples where they were added.
+// Lists the ties of a block (bits of tie_bits) with their amplitudes and, when `landed`, the
+// samples where the kernel added them.
 __attribute__((target("avx2,fma"), noinline)) void list_ties(const sweep_args& a, int i,
                                                              int tie_bits, __m256 amplitude,
                                                              __m256 lower, bool landed,
