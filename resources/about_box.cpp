@@ -13,8 +13,11 @@ dialog_template make_about_box() {
     t.cy = 66;
     t.controls = {
         dialog_control{ctl_about_icon, dialog_control::icon, "", 12, 12, 21, 20},
-        dialog_control{-1, dialog_control::static_text, "Tessaly", 40, 12, 128, 10},
-        dialog_control{-1, dialog_control::static_text, "Version 1.0 1997", 40, 26, 128, 10},
+        // The text lines span the dialog symmetrically, clear of the icon, so that centred in
+        // their rectangles they are centred in the dialog.
+        dialog_control{-1, dialog_control::static_text_centred, "Tessaly", 40, 12, 100, 10},
+        dialog_control{-1, dialog_control::static_text_centred, "Version 1.0 1997", 40, 26, 100,
+                       10},
         dialog_control{ctl_about_ok, dialog_control::default_push_button, "&OK", 65, 44, 50, 14},
     };
     return t;

@@ -15,6 +15,7 @@ struct dialog_control {
         default_push_button,
         edit,
         static_text,
+        static_text_centred,
         check_box,
         radio_button,
         group_box,

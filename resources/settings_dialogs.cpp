@@ -12,16 +12,17 @@ dialog_template make_error_parameter() {
     t.name = "Error parameter calculation";
     t.caption = "Error parameter calculation";
     t.cx = 200;
-    t.cy = 96;
+    t.cy = 106;
+    // The scroll bar is tall enough for its arrows, a trough and a thumb in any dialog font.
     t.controls = {
         c{-1, c::static_text, "% of error parameter due to:", 10, 8, 150, 9},
-        c{-1, c::static_text, "Short term spectrum", 18, 24, 100, 9},
-        c{ctl_weighting_short_value, c::static_text, "", 124, 24, 30, 9},
-        c{-1, c::static_text, "Long term spectrum", 18, 40, 100, 9},
-        c{ctl_weighting_long_value, c::static_text, "", 124, 40, 30, 9},
-        c{ctl_weighting_scroll, c::scroll_bar_vertical, "", 170, 18, 10, 36},
-        c{ctl_weighting_ok, c::default_push_button, "&OK", 40, 72, 50, 14},
-        c{ctl_weighting_cancel, c::push_button, "&Cancel", 110, 72, 50, 14},
+        c{-1, c::static_text, "Short term spectrum", 18, 30, 100, 9},
+        c{ctl_weighting_short_value, c::static_text, "", 124, 30, 30, 9},
+        c{-1, c::static_text, "Long term spectrum", 18, 50, 100, 9},
+        c{ctl_weighting_long_value, c::static_text, "", 124, 50, 30, 9},
+        c{ctl_weighting_scroll, c::scroll_bar_vertical, "", 170, 8, 10, 70},
+        c{ctl_weighting_ok, c::default_push_button, "&OK", 40, 84, 50, 14},
+        c{ctl_weighting_cancel, c::push_button, "&Cancel", 110, 84, 50, 14},
     };
     return t;
 }
@@ -30,18 +31,20 @@ dialog_template make_frequency_range() {
     dialog_template t;
     t.name = "Frequency range of optimization";
     t.caption = "Frequency range of optimization";
-    t.cx = 210;
-    t.cy = 100;
+    t.cx = 250;
+    t.cy = 106;
+    // One column per end of the range, each bar under its caption with its value beside it.
+    // The bars are long enough that a drag moves a few hertz per pixel over the 220 Hz span.
     t.controls = {
-        c{-1, c::static_text, "Lowest frequency (Hz)", 10, 12, 90, 9},
-        c{ctl_frequency_low_value, c::static_text, "", 104, 12, 30, 9},
-        c{ctl_frequency_low_scroll, c::scroll_bar_vertical, "", 140, 6, 10, 22},
-        c{-1, c::static_text, "Highest frequency (Hz)", 10, 42, 90, 9},
-        c{ctl_frequency_high_value, c::static_text, "", 104, 42, 30, 9},
-        c{ctl_frequency_high_scroll, c::scroll_bar_vertical, "", 140, 36, 10, 22},
-        c{ctl_frequency_reset, c::push_button, "&Reset", 160, 8, 40, 14},
-        c{ctl_frequency_cancel, c::push_button, "&Cancel", 160, 28, 40, 14},
-        c{ctl_frequency_ok, c::default_push_button, "&OK", 160, 48, 40, 14},
+        c{-1, c::static_text, "Lowest frequency (Hz)", 10, 8, 90, 9},
+        c{ctl_frequency_low_value, c::static_text, "", 24, 54, 24, 9},
+        c{ctl_frequency_low_scroll, c::scroll_bar_vertical, "", 54, 20, 10, 76},
+        c{-1, c::static_text, "Highest frequency (Hz)", 106, 8, 90, 9},
+        c{ctl_frequency_high_value, c::static_text, "", 120, 54, 24, 9},
+        c{ctl_frequency_high_scroll, c::scroll_bar_vertical, "", 150, 20, 10, 76},
+        c{ctl_frequency_reset, c::push_button, "&Reset", 200, 8, 40, 14},
+        c{ctl_frequency_cancel, c::push_button, "&Cancel", 200, 28, 40, 14},
+        c{ctl_frequency_ok, c::default_push_button, "&OK", 200, 48, 40, 14},
     };
     return t;
 }
@@ -51,16 +54,16 @@ dialog_template make_number_of_solutions() {
     t.name = "Number of solutions";
     t.caption = "Set number of solutions";
     t.cx = 250;
-    t.cy = 100;
+    t.cy = 110;
     t.controls = {
         c{-1, c::static_text, "Number of solutions to seek from unique starting points :", 10, 12,
           200, 9},
         c{ctl_solutions_value, c::static_text, "", 212, 12, 16, 9},
-        c{ctl_solutions_scroll, c::scroll_bar_vertical, "", 230, 6, 10, 22},
+        c{ctl_solutions_scroll, c::scroll_bar_vertical, "", 230, 6, 10, 70},
         c{ctl_solutions_confirm, c::check_box, "Confirm each solution", 10, 34, 120, 10},
         c{ctl_solutions_found, c::static_text, "n solutions will be found", 10, 52, 160, 9},
-        c{ctl_solutions_ok, c::default_push_button, "&OK", 60, 76, 50, 14},
-        c{ctl_solutions_cancel, c::push_button, "&Cancel", 140, 76, 50, 14},
+        c{ctl_solutions_ok, c::default_push_button, "&OK", 60, 88, 50, 14},
+        c{ctl_solutions_cancel, c::push_button, "&Cancel", 140, 88, 50, 14},
     };
     return t;
 }

@@ -5,16 +5,17 @@
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollBar>
-#include <QStyle>
+#include <QShowEvent>
 #include <algorithm>
 #include <cmath>
 
+#include "platform/qt/qt_scroll_bar.h"
 #include "platform/qt/qt_strings.h"
 
 namespace tessaly {
@@ -40,14 +41,19 @@ T* as(QWidget* w) {
     return qobject_cast<T*>(w);
 }
 
-scroll_action to_scroll_action(int action) {
-    switch (action) {
-        case QAbstractSlider::SliderSingleStepSub: return scroll_action::line_up;
-        case QAbstractSlider::SliderSingleStepAdd: return scroll_action::line_down;
-        case QAbstractSlider::SliderPageStepSub: return scroll_action::page_up;
-        case QAbstractSlider::SliderPageStepAdd: return scroll_action::page_down;
-        default: return scroll_action::end_scroll;
+// Controls that only show something never take the focus.
+bool takes_focus(dialog_control::kind kind) {
+    switch (kind) {
+        case dialog_control::static_text:
+        case dialog_control::static_text_centred:
+        case dialog_control::group_box:
+        case dialog_control::icon: return false;
+        default: return true;
     }
+}
+
+bool can_take_focus(const QWidget* w, const QWidget* dialog) {
+    return w->isEnabled() && w->isVisibleTo(dialog);
 }
 
 }  // namespace
@@ -82,12 +88,21 @@ void qt_dialog::build(const dialog_template& t) {
         QWidget* w = make_control(c);
         if (!w) continue;
         if (c.type == dialog_control::group_box) group_boxes.push_back(w);
-        if (c.type == dialog_control::radio_button) {
+        const bool radio = c.type == dialog_control::radio_button;
+        if (radio) {
             if (!previous_was_radio) ++group;
             radio_group_[c.id] = group;
             radio_order_.push_back(c.id);
+            w->installEventFilter(this);
         }
-        previous_was_radio = c.type == dialog_control::radio_button;
+        if (!takes_focus(c.type)) {
+            w->setFocusPolicy(Qt::NoFocus);
+        } else if (radio && previous_was_radio && !stops_.empty()) {
+            stops_.back().push_back(w);
+        } else {
+            stops_.push_back({w});
+        }
+        previous_was_radio = radio;
         if (c.id != 0 && c.id != -1 && controls_.find(c.id) == controls_.end()) controls_[c.id] = w;
     }
     // Frames sit behind the controls they surround.
@@ -103,7 +118,8 @@ QWidget* qt_dialog::make_control(const dialog_control& c) {
         case dialog_control::push_button:
         case dialog_control::default_push_button: {
             auto* b = new QPushButton(text, this);
-            b->setAutoDefault(false);
+            // Enter presses the push button that has the focus, else the default one.
+            b->setAutoDefault(true);
             b->setDefault(c.type == dialog_control::default_push_button);
             connect(b, &QPushButton::clicked, this, [this, id] { report(id); });
             w = b;
@@ -116,10 +132,13 @@ QWidget* qt_dialog::make_control(const dialog_control& c) {
             w = e;
             break;
         }
-        case dialog_control::static_text: {
+        case dialog_control::static_text:
+        case dialog_control::static_text_centred: {
             auto* l = new QLabel(without_mnemonics(text), this);
             l->setWordWrap(true);
-            l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            const Qt::Alignment across =
+                c.type == dialog_control::static_text_centred ? Qt::AlignHCenter : Qt::AlignLeft;
+            l->setAlignment(across | Qt::AlignTop);
             w = l;
             break;
         }
@@ -153,24 +172,11 @@ QWidget* qt_dialog::make_control(const dialog_control& c) {
         }
         case dialog_control::scroll_bar_horizontal:
         case dialog_control::scroll_bar_vertical: {
-            auto* s = new QScrollBar(c.type == dialog_control::scroll_bar_horizontal ? Qt::Horizontal : Qt::Vertical,
-                                     this);
-            s->setRange(0, 0);
-            s->setPageStep(1);
-            connect(s, &QScrollBar::actionTriggered, this, [this, s, id](int action) {
-                if (action == QAbstractSlider::SliderMove || action == QAbstractSlider::SliderNoAction) return;
-                // The handler decides where the bar goes, as the program's scroll logic expects.
-                s->setSliderPosition(s->value());
-                if (action == QAbstractSlider::SliderToMinimum || action == QAbstractSlider::SliderToMaximum) return;
-                handler_.on_scroll(*this, id, to_scroll_action(action), s->value());
+            const Qt::Orientation across =
+                c.type == dialog_control::scroll_bar_horizontal ? Qt::Horizontal : Qt::Vertical;
+            w = new dialog_scroll_bar(across, this, [this, id](scroll_action action, int thumb) {
+                if (!ended_) handler_.on_scroll(*this, id, action, thumb);
             });
-            connect(s, &QScrollBar::sliderMoved, this,
-                    [this, id](int position) { handler_.on_scroll(*this, id, scroll_action::thumb_track, position); });
-            connect(s, &QScrollBar::sliderReleased, this, [this, s, id] {
-                handler_.on_scroll(*this, id, scroll_action::thumb_position, s->sliderPosition());
-                handler_.on_scroll(*this, id, scroll_action::end_scroll, s->value());
-            });
-            w = s;
             break;
         }
         case dialog_control::icon: {
@@ -202,6 +208,94 @@ void qt_dialog::click_radio(int control) {
 }
 
 void qt_dialog::reject() { report(dialog_cancel_command); }
+
+QWidget* qt_dialog::stop_widget(const std::vector<QWidget*>& stop) const {
+    QWidget* first = nullptr;
+    for (QWidget* w : stop) {
+        if (!can_take_focus(w, this)) continue;
+        if (!first) first = w;
+        // A radio run is entered at its selected button.
+        if (auto* b = as<QAbstractButton>(w); b && b->isCheckable() && b->isChecked()) return w;
+    }
+    return first;
+}
+
+int qt_dialog::stop_of(const QWidget* w) const {
+    for (; w && w != this; w = w->parentWidget()) {
+        for (std::size_t i = 0; i < stops_.size(); ++i) {
+            if (std::find(stops_[i].begin(), stops_[i].end(), w) != stops_[i].end()) return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+bool qt_dialog::focusNextPrevChild(bool next) {
+    const int n = static_cast<int>(stops_.size());
+    if (n == 0) return QDialog::focusNextPrevChild(next);
+    const int at = stop_of(focusWidget());
+    for (int step = 1; step <= n; ++step) {
+        const int i = at < 0 ? (next ? step - 1 : n - step) : ((at + (next ? step : -step)) % n + n) % n;
+        if (QWidget* w = stop_widget(stops_[i])) {
+            w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool qt_dialog::select_in_run(QWidget* radio, bool forward) {
+    const int at = stop_of(radio);
+    if (at < 0) return false;
+    const std::vector<QWidget*>& run = stops_[at];
+    const int n = static_cast<int>(run.size());
+    if (n < 2) return false;
+    const int here = static_cast<int>(std::find(run.begin(), run.end(), radio) - run.begin());
+    for (int step = 1; step < n; ++step) {
+        QWidget* w = run[((here + (forward ? step : -step)) % n + n) % n];
+        if (!can_take_focus(w, this)) continue;
+        w->setFocus(Qt::TabFocusReason);
+        // Moving onto a radio button selects it, as a click would.
+        if (auto* b = as<QAbstractButton>(w); b && !b->isChecked()) b->click();
+        return true;
+    }
+    return true;
+}
+
+bool qt_dialog::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        const bool back = key == Qt::Key_Up || key == Qt::Key_Left;
+        const bool forward = key == Qt::Key_Down || key == Qt::Key_Right;
+        if ((back || forward) && select_in_run(static_cast<QWidget*>(watched), forward)) return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void qt_dialog::focus_first_input() {
+    if (initial_focus_) return;
+    QWidget* chosen = nullptr;
+    for (const std::vector<QWidget*>& stop : stops_) {
+        if (as<QPushButton>(stop.front())) continue;
+        if ((chosen = stop_widget(stop))) break;
+    }
+    if (!chosen) {
+        for (const std::vector<QWidget*>& stop : stops_) {
+            auto* b = as<QPushButton>(stop.front());
+            if (b && b->isDefault() && can_take_focus(b, this)) chosen = b;
+        }
+    }
+    for (std::size_t i = 0; !chosen && i < stops_.size(); ++i) chosen = stop_widget(stops_[i]);
+    if (!chosen) return;
+    initial_focus_ = chosen;
+    chosen->setFocus(Qt::OtherFocusReason);
+    if (auto* e = as<QLineEdit>(chosen)) e->selectAll();
+}
+
+void qt_dialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // The focus chosen before the dialog was shown is taken now that its control can have it.
+    if (initial_focus_ && !event->spontaneous()) initial_focus_->setFocus(Qt::OtherFocusReason);
+}
 
 QWidget* qt_dialog::control_widget(int control) const {
     auto found = controls_.find(control);
@@ -250,11 +344,11 @@ void qt_dialog::set_enabled(int control, bool on) {
 }
 
 void qt_dialog::set_scroll_range(int control, int low, int high) {
-    if (auto* s = as<QScrollBar>(control_widget(control))) s->setRange(low, high);
+    if (auto* s = as<dialog_scroll_bar>(control_widget(control))) s->set_range(low, high);
 }
 
 void qt_dialog::set_scroll_position(int control, int position) {
-    if (auto* s = as<QScrollBar>(control_widget(control))) s->setValue(position);
+    if (auto* s = as<dialog_scroll_bar>(control_widget(control))) s->set_position(position);
 }
 
 int qt_dialog::scroll_position(int control) const {
@@ -290,6 +384,7 @@ int qt_dialog::selected_item(int control) const {
 void qt_dialog::set_focus(int control) {
     QWidget* w = control_widget(control);
     if (!w) return;
+    initial_focus_ = w;
     w->setFocus(Qt::OtherFocusReason);
     // A field handed back to the user for correction has its text selected for retyping.
     if (auto* e = as<QLineEdit>(w)) e->selectAll();

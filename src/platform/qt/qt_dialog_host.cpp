@@ -11,7 +11,10 @@ int qt_dialog_host::run_modal(const dialog_template& t, dialog_handler& handler)
     modal_ = &dialog;
     handler.on_init(dialog);
     // A handler may end its dialog while it sets it up; then it is never shown.
-    if (!dialog.ended()) dialog.exec();
+    if (!dialog.ended()) {
+        dialog.focus_first_input();
+        dialog.exec();
+    }
     modal_ = outer;
     return dialog.end_result();
 }
@@ -24,7 +27,10 @@ void qt_dialog_host::show_modeless(const dialog_template& t, dialog_handler& han
     modeless_ = dialog;
     dialog->set_on_end([dialog] { dialog->deleteLater(); });
     handler.on_init(*dialog);
-    if (!dialog->ended()) dialog->show();
+    if (!dialog->ended()) {
+        dialog->focus_first_input();
+        dialog->show();
+    }
 }
 
 void qt_dialog_host::close_modeless() {
