@@ -1,5 +1,7 @@
-// The common dialogs on Qt: file open and save (Qt's own, not the desktop's, so that they
-// look and behave the same everywhere), colour, font, print and printer set-up.
+// The common dialogs on Qt: file open and save (the desktop's own where it offers one, else
+// Qt's widget dialog), colour and font (Qt's own, which keep sixteen custom colours and list
+// only installed faces), print and printer set-up. Qt's widget dialogs open wide enough to
+// show every list and column whole.
 #pragma once
 
 #include <QPrinter>
