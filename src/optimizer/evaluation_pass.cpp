@@ -2,8 +2,10 @@
 // two spectra -> error parameter, then the bookkeeping the views read.
 #include "optimizer/evaluation_pass.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "acoustics/error_parameter.h"
 #include "acoustics/fft.h"
@@ -18,6 +20,11 @@ namespace {
 // Share of the history's range at either end whose values a compaction always keeps.
 constexpr float history_extreme_share_high = 0.975f;
 constexpr float history_extreme_share_low = 0.025f;
+// Entries no compaction merges away: the first (evaluation 0), the latest, and those holding
+// the least and the greatest error of the run.
+constexpr int32_t history_pinned_entries = 4;
+// Below this there is no room to halve the history around its pinned entries.
+constexpr int32_t history_compaction_min_entries = 2 * history_pinned_entries;
 
 void fail(engine& e, int code) {
     e.shared.run_state.store(code);
@@ -35,19 +42,24 @@ void publish_positions(optimization_results& r, int which, const float vector[],
     std::memcpy(r.positions[which], vector, sizeof(float) * static_cast<std::size_t>(n));
 }
 
+// Each entry's x value is the number of the evaluation it records, counted from 0 at the
+// run's first successful evaluation, so that the graph's x axis is the run itself. A float
+// holds these numbers exactly up to 2^24 (16.7 million evaluations); beyond that an entry
+// lands on the nearest float, a shift no graph can show.
 void record_history(optimization_results& r, float error) {
     if (r.history_count == max_history) compact_error_history(r);
     const int32_t count = ++r.history_count;
-    r.history_value[count] = error;
     if (count == 1) {
-        r.history_index[1] = 0.0f;
+        r.evaluations_recorded = 0;
         r.history_min = error;
         r.history_max = error;
     } else {
-        r.history_index[count] = r.history_index[count - 1] + 1.0f;
         if (error < r.history_min) r.history_min = error;
         if (error > r.history_max) r.history_max = error;
     }
+    r.history_value[count] = error;
+    r.history_index[count] = static_cast<float>(r.evaluations_recorded);
+    if (r.evaluations_recorded < std::numeric_limits<int32_t>::max()) ++r.evaluations_recorded;
 }
 
 // Everything the window sees changes here, under both locks, taken wbymutex first.
@@ -102,32 +114,77 @@ void spectrum_levels(const engine& e, float re[], const float im[], int lo, int 
 }  // namespace
 
 void compact_error_history(optimization_results& r) {
+    const int32_t n = r.history_count;
+    if (n < history_compaction_min_entries) return;
+    float* value = r.history_value;
+    float* index = r.history_index;
+
     const float range = r.history_max - r.history_min;
     const float hi = r.history_min + history_extreme_share_high * range;
     const float lo = r.history_min + history_extreme_share_low * range;
-    // Pairs with neither extreme alternate between keeping the larger and the smaller value,
-    // so the halved curve keeps the spread of the original.
-    bool keep_larger = true;
-    const int32_t half = r.history_count / 2;
-    for (int32_t j = 1; j <= half; ++j) {
-        const float a = r.history_value[2 * j - 1];
-        const float b = r.history_value[2 * j];
-        const float larger = a > b ? a : b;
-        const float smaller = a < b ? a : b;
-        float kept;
-        if (larger > hi) {
-            kept = larger;
-        } else if (smaller < lo) {
-            kept = smaller;
-        } else {
-            kept = keep_larger ? larger : smaller;
-            keep_larger = !keep_larger;
-        }
-        const float index = (r.history_index[2 * j - 1] + r.history_index[2 * j]) * 0.5f;
-        r.history_value[j] = kept;
-        r.history_index[j] = index;
+
+    int32_t least = 0;
+    int32_t greatest = 0;
+    for (int32_t i = 1; i <= n; ++i) {
+        if (least == 0 && value[i] == r.history_min) least = i;
+        if (greatest == 0 && value[i] == r.history_max) greatest = i;
     }
-    r.history_count = half;
+    const auto pinned = [&](int32_t i) { return i == 1 || i == n || i == least || i == greatest; };
+
+    // The entries are grouped by equal spans of evaluation numbers, not by pairs of entries:
+    // the recent entries, one per evaluation, lie far closer together than the ones already
+    // compacted, and halving pair by pair would squeeze the older part of the run out of the
+    // history within a few compactions. The latest entry is a group of its own. Each group
+    // leaves one entry, or all of its pinned ones; with at most three pinned entries sharing
+    // the other groups, the history keeps no more than half its entries.
+    const int32_t spans = n / 2 - (history_pinned_entries - 1);
+    const double first_x = index[1];
+    const double span_x = static_cast<double>(index[n]) - first_x;
+    const auto group_of = [&](int32_t i) -> int32_t {
+        if (i == n) return spans;
+        if (!(span_x > 0.0)) return 0;
+        const double g = std::floor((index[i] - first_x) * spans / span_x);
+        return static_cast<int32_t>(std::clamp(g, 0.0, static_cast<double>(spans - 1)));
+    };
+
+    // Groups with neither extreme alternate between keeping the larger and the smaller value,
+    // so the compacted curve keeps the spread of the original.
+    bool keep_larger = true;
+    int32_t kept_count = 0;
+    for (int32_t begin = 1; begin <= n;) {
+        const int32_t group = group_of(begin);
+        int32_t end = begin;
+        while (end < n && group_of(end + 1) == group) ++end;
+
+        int32_t kept[history_pinned_entries];
+        int32_t kept_here = 0;
+        for (int32_t i = begin; i <= end; ++i)
+            if (pinned(i)) kept[kept_here++] = i;
+        if (kept_here == 0) {
+            int32_t larger = begin;
+            int32_t smaller = begin;
+            for (int32_t i = begin + 1; i <= end; ++i) {
+                if (value[i] > value[larger]) larger = i;
+                if (value[i] < value[smaller]) smaller = i;
+            }
+            if (value[larger] > hi) {
+                kept[kept_here++] = larger;
+            } else if (value[smaller] < lo) {
+                kept[kept_here++] = smaller;
+            } else {
+                kept[kept_here++] = keep_larger ? larger : smaller;
+                if (end > begin) keep_larger = !keep_larger;
+            }
+        }
+        // The kept entries move down in order and never past an entry still to be read.
+        for (int32_t k = 0; k < kept_here; ++k) {
+            ++kept_count;
+            value[kept_count] = value[kept[k]];
+            index[kept_count] = index[kept[k]];
+        }
+        begin = end + 1;
+    }
+    r.history_count = kept_count;
 }
 
 int evaluate_arrangement(engine& e, float& error, float vector[], int n) {

@@ -14,7 +14,11 @@ int evaluate_arrangement(engine& e, float& error, float vector[], int n);
 // error, so it never becomes a vertex the search prefers.
 constexpr float failed_evaluation_error = 1.0e30f;
 
-// Halves a full history, keeping its extremes visible.
+// Halves a full history, keeping its extremes visible: at most half the entries remain,
+// spread evenly over the evaluation numbers, among them the first (evaluation 0), the latest
+// and the ones holding history_min and history_max. Every entry kept is an entry of the
+// history, with the evaluation number it had; history_min and history_max are unchanged.
+// A history of fewer than 8 entries is left as it is.
 void compact_error_history(optimization_results& r);
 
 // Moves the listener 1 mm off the room's centre line across its width when it lies on it.

@@ -14,6 +14,7 @@ void reset_run_results(optimization_results& r) {
     r.errors[result_best] = best_at_run_start;
     r.errors[result_current] = 0.0f;
     r.history_count = 0;
+    r.evaluations_recorded = 0;
 }
 
 }  // namespace tessaly

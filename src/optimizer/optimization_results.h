@@ -37,9 +37,11 @@ struct optimization_results {
     int32_t history_count;
     float history_min;
     float history_max;
+    // Successful evaluations since the run started: the next history entry's x value.
+    int32_t evaluations_recorded;
 };
 
-// Run start: worst -1, best 9999, current 0 and an empty history.
+// Run start: worst -1, best 9999, current 0, an empty history and no evaluation recorded.
 void reset_run_results(optimization_results& r);
 
 // The state shared by the engine (worker thread) and the window.

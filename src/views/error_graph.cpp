@@ -79,8 +79,10 @@ void write_y_labels(canvas& c, const axis_map& to_y, double lo, double hi,
     for (long i = 0; i <= count; ++i) {
         const double value = static_cast<double>(i) * step + label_lo;
         const std::string text = real_text(value, y_label_digits);
+        // The text runs upwards from its reference point: starting half its width below
+        // the value's height centres it there.
         const int width = c.text_extent(text).width;
-        c.text_out(x, pixel(to_y(value) - 0.5 * width), text);
+        c.text_out(x, pixel(to_y(value) + 0.5 * width), text);
     }
 }
 
@@ -103,7 +105,7 @@ void draw_error_graph(const view_context& view, int font_set_index,
     target.select_font(fonts.font[font_normal]);
 
     const int n = results.history_count;
-    if (n < error_graph_min_entries) {
+    if (n < error_graph_min_entries || !(results.history_index[n] > 0.0f)) {
         const char* waiting = "Waiting for first few results ...";
         const int width = target.text_extent(waiting).width;
         target.text_out((area.left + area.right - width) / 2, cursor.y, waiting);
@@ -122,9 +124,10 @@ void draw_error_graph(const view_context& view, int font_set_index,
     const int y_top = y0 + 2 * s;
     const int y_bottom = bottom - 2 * s;
 
-    const double first_index = results.history_index[1];
+    // The x axis is the run from its first evaluation to the latest, whatever part of it
+    // the compacted history still holds, so the labels are evaluation numbers.
     const double last_index = results.history_index[n];
-    const axis_map to_x = map_between(first_index, last_index, x_left, x_right);
+    const axis_map to_x = map_between(0.0, last_index, x_left, x_right);
 
     target.select_pen(colours.text_pen);
     target.move_to(x_left, y_top);

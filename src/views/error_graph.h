@@ -8,7 +8,9 @@
 
 namespace tessaly {
 
-// Fewer history entries than this leave too short an x span to scale the graph by.
+// Fewer history entries than this leave too short an x span to scale the graph by. The x
+// axis runs from evaluation 0 to the latest entry's evaluation number; a history whose latest
+// entry is not past 0 is waited on as well.
 constexpr int error_graph_min_entries = 4;
 
 // Draws into the view's rectangle. `font_set_index` says whose fonts the view holds

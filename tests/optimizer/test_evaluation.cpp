@@ -149,87 +149,199 @@ TEST(evaluate_arrangement, best_and_worst_follow_the_errors) {
     EXPECT_EQ(r.history_index[4], 3.0f);
 }
 
-// The 4097th recorded evaluation compacts the history to 2048 entries and is stored as entry
-// 2049, one step after the last compacted index.
+// Every entry of the history is an evaluation of the run, numbered from 0, holding that
+// evaluation's error: the first and the latest evaluation are there, and so are the least
+// and the greatest error.
+void expect_entries_of_the_run(const optimization_results& r, const std::vector<float>& errors) {
+    ASSERT_TRUE(r.history_count >= 2 && r.history_count <= max_history) << r.history_count;
+    EXPECT_EQ(r.history_index[1], 0.0f);
+    EXPECT_EQ(r.history_index[r.history_count], static_cast<float>(errors.size() - 1));
+    bool least_found = false, greatest_found = false;
+    for (int k = 1; k <= r.history_count; ++k) {
+        const float x = r.history_index[k];
+        ASSERT_TRUE(x == std::floor(x) && x < static_cast<float>(errors.size())) << k;
+        ASSERT_TRUE(k == 1 || x > r.history_index[k - 1]) << k;
+        EXPECT_EQ(r.history_value[k], errors[static_cast<std::size_t>(x)]) << "evaluation " << x;
+        least_found = least_found || r.history_value[k] == r.history_min;
+        greatest_found = greatest_found || r.history_value[k] == r.history_max;
+    }
+    EXPECT_EQ(r.history_min, *std::min_element(errors.begin(), errors.end()));
+    EXPECT_EQ(r.history_max, *std::max_element(errors.begin(), errors.end()));
+    EXPECT_TRUE(least_found);
+    EXPECT_TRUE(greatest_found);
+}
+
+// Runs `count` evaluations on listeners moving in a cycle of 1000 positions and returns
+// their errors in order.
+std::vector<float> evaluate_many(evaluation_engine& t, int count) {
+    std::vector<float> errors;
+    for (int i = 0; i < count; ++i) {
+        std::vector<float> v = vec(default_vector);
+        v[3] = 3.3f + 0.0003f * static_cast<float>(i % 1000);
+        float error = 0.0f;
+        if (evaluate_arrangement(*t.e, error, v.data(), 6) != 0) break;
+        errors.push_back(error);
+    }
+    return errors;
+}
+
+// The 4097th recorded evaluation compacts the full history to at most half and is stored
+// after it with its own number, 4096.
 TEST(evaluate_arrangement, evaluation_4097_compacts_the_history) {
     evaluation_engine t;
     optimization_results& r = t.shared.results;
-    float last = 0.0f;
-    for (int i = 0; i < max_history; ++i) {
-        std::vector<float> v = vec(default_vector);
-        v[3] = 3.3f + 0.0003f * static_cast<float>(i % 1000);
-        ASSERT_EQ(evaluate_arrangement(*t.e, last, v.data(), 6), 0);
-    }
+    std::vector<float> errors = evaluate_many(t, max_history);
+    ASSERT_EQ(errors.size(), static_cast<std::size_t>(max_history));
     ASSERT_EQ(r.history_count, max_history);
     EXPECT_EQ(r.history_index[max_history], 4095.0f);
 
-    std::vector<float> v = vec(default_vector);
-    float error = 0.0f;
-    ASSERT_EQ(evaluate_arrangement(*t.e, error, v.data(), 6), 0);
-    EXPECT_EQ(r.history_count, 2049);
-    EXPECT_EQ(r.history_index[2048], (4094.0f + 4095.0f) * 0.5f);
-    EXPECT_EQ(r.history_index[2049], r.history_index[2048] + 1.0f);
-    EXPECT_EQ(r.history_value[2049], error);
-    EXPECT_EQ(r.history_index[1], 0.5f);
+    const float error = evaluate_many(t, 1).at(0);
+    errors.push_back(error);
+    EXPECT_LE(r.history_count, max_history / 2 + 1);
+    EXPECT_GE(r.history_count, max_history / 2 - 8);
+    EXPECT_EQ(r.history_index[r.history_count], 4096.0f);
+    EXPECT_EQ(r.history_value[r.history_count], error);
+    EXPECT_EQ(r.evaluations_recorded, max_history + 1);
+    expect_entries_of_the_run(r, errors);
 }
 
-// Pairs of the history compaction with min 0 and max 100 (hi 97.5, lo 2.5).
-struct compaction_row {
+// After 30,000 evaluations and a dozen compactions the history still reaches back to
+// evaluation 0 and covers every tenth of the run, not only its last part.
+TEST(evaluate_arrangement, long_run_history_covers_the_whole_run) {
+    evaluation_engine t;
+    const optimization_results& r = t.shared.results;
+    const std::vector<float> errors = evaluate_many(t, 30000);
+    ASSERT_EQ(errors.size(), 30000u);
+    expect_entries_of_the_run(r, errors);
+    int per_tenth[10] = {};
+    for (int k = 1; k <= r.history_count; ++k)
+        ++per_tenth[std::min(9, static_cast<int>(r.history_index[k] / 3000.0f))];
+    for (int tenth = 0; tenth < 10; ++tenth) EXPECT_GE(per_tenth[tenth], 50) << "tenth " << tenth;
+}
+
+// Groups of the history compaction with min 0 and max 100 (hi 97.5, lo 2.5). Group g holds
+// evaluations 10g, 10g + 1, ..., and the latest entry, evaluation 110, is a group of its own.
+struct compaction_group {
     const char* name;
-    float a, b;
-    float kept;
+    std::vector<float> values;
+    std::vector<float> kept;
 };
 
-// The middle-range pairs alternate between keeping the larger and the smaller value; pairs
-// with an extreme keep it and do not flip the choice.
-const compaction_row compaction_rows[] = {
-    {"first_middle_pair_keeps_the_larger", 5.0f, 3.0f, 5.0f},
-    {"pair_with_99_keeps_99", 50.0f, 99.0f, 99.0f},
-    {"next_middle_pair_keeps_the_smaller", 5.0f, 3.0f, 3.0f},
-    {"pair_with_1_keeps_1", 60.0f, 1.0f, 1.0f},
-    {"choice_flips_back_to_the_larger", 3.0f, 5.0f, 5.0f},
-    {"extreme_high_wins_over_extreme_low", 1.0f, 98.0f, 98.0f},
-    {"then_the_smaller_again", 40.0f, 20.0f, 20.0f},
+// The middle-range groups alternate between keeping their largest and their smallest value;
+// groups with an extreme keep it and do not flip the choice, nor do single entries; the first
+// entry and the holders of the least and greatest error are kept whatever else their group
+// holds.
+const compaction_group compaction_groups[] = {
+    {"first_entry_is_kept_over_extremes", {50.0f, 99.0f, 1.0f, 60.0f, 2.0f}, {50.0f}},
+    {"first_middle_pair_keeps_the_larger", {5.0f, 3.0f}, {5.0f}},
+    {"pair_with_99_keeps_99", {50.0f, 99.0f}, {99.0f}},
+    {"next_middle_pair_keeps_the_smaller", {5.0f, 3.0f}, {3.0f}},
+    {"pair_with_1_keeps_1", {60.0f, 1.0f}, {1.0f}},
+    {"choice_flips_back_to_the_larger", {3.0f, 5.0f}, {5.0f}},
+    {"extreme_high_wins_over_extreme_low", {1.0f, 98.0f}, {98.0f}},
+    {"group_of_four_keeps_its_smallest", {40.0f, 20.0f, 30.0f, 35.0f}, {20.0f}},
+    {"single_entry_is_kept", {7.0f}, {7.0f}},
+    {"then_the_largest_of_three", {40.0f, 20.0f, 45.0f}, {45.0f}},
+    {"least_and_greatest_both_kept", {0.0f, 100.0f}, {0.0f, 100.0f}},
 };
+constexpr float compaction_latest_value = 42.0f;
 
-// Compaction halves the history pair by pair with the extremes kept, averages the indices
-// and leaves the minimum and maximum as they were.
-TEST(compact_error_history, examples_pair_by_pair) {
+// Compaction keeps one entry of each group, with the evaluation number it had, or every
+// entry the history must keep; the latest entry stays last and the minimum and maximum stay.
+TEST(compact_error_history, examples_group_by_group) {
     auto r = std::make_unique<optimization_results>();
-    const int rows = static_cast<int>(std::size(compaction_rows));
-    r->history_count = 2 * rows;
     r->history_min = 0.0f;
     r->history_max = 100.0f;
-    for (int j = 0; j < rows; ++j) {
-        r->history_value[2 * j + 1] = compaction_rows[j].a;
-        r->history_value[2 * j + 2] = compaction_rows[j].b;
-        r->history_index[2 * j + 1] = static_cast<float>(2 * j);
-        r->history_index[2 * j + 2] = static_cast<float>(2 * j + 1);
+    std::vector<float> expected_values;
+    std::vector<float> expected_indices;
+    int count = 0;
+    for (std::size_t g = 0; g < std::size(compaction_groups); ++g) {
+        const compaction_group& group = compaction_groups[g];
+        for (std::size_t k = 0; k < group.values.size(); ++k) {
+            ++count;
+            r->history_value[count] = group.values[k];
+            r->history_index[count] = static_cast<float>(10 * g + k);
+        }
+        for (float kept : group.kept) {
+            expected_values.push_back(kept);
+            const auto at = std::find(group.values.begin(), group.values.end(), kept);
+            expected_indices.push_back(static_cast<float>(10 * g) +
+                                       static_cast<float>(at - group.values.begin()));
+        }
     }
+    ++count;
+    r->history_value[count] = compaction_latest_value;
+    r->history_index[count] = 10.0f * static_cast<float>(std::size(compaction_groups));
+    expected_values.push_back(compaction_latest_value);
+    expected_indices.push_back(r->history_index[count]);
+    // With n entries the run is cut into n / 2 - 3 equal spans: one group per row.
+    ASSERT_EQ(count / 2 - 3, static_cast<int>(std::size(compaction_groups)));
+    r->history_count = count;
+
     compact_error_history(*r);
-    EXPECT_EQ(r->history_count, rows);
-    for (int j = 0; j < rows; ++j) {
-        EXPECT_EQ(r->history_value[j + 1], compaction_rows[j].kept) << compaction_rows[j].name;
-        EXPECT_EQ(r->history_index[j + 1], 2.0f * j + 0.5f) << compaction_rows[j].name;
+    ASSERT_EQ(r->history_count, static_cast<int>(expected_values.size()));
+    EXPECT_LE(r->history_count, count / 2);
+    for (int k = 1; k <= r->history_count; ++k) {
+        const std::size_t e = static_cast<std::size_t>(k - 1);
+        EXPECT_EQ(r->history_value[k], expected_values[e]) << "entry " << k;
+        EXPECT_EQ(r->history_index[k], expected_indices[e]) << "entry " << k;
     }
     EXPECT_EQ(r->history_min, 0.0f);
     EXPECT_EQ(r->history_max, 100.0f);
 }
 
-// A full history of 4096 entries compacts to 2048 whose indices are the pair midpoints.
-TEST(compact_error_history, full_history_halves) {
+// Errors from 2 to 3, scattered over the evaluations.
+float scattered_error(int evaluation) {
+    return 2.0f + static_cast<float>((evaluation * 37) % 101) * 0.01f;
+}
+
+// A history whose older part was compacted already (every 100th evaluation) and whose recent
+// part holds every evaluation is compacted evenly over the run: the sparse part keeps nearly
+// all its entries, the dense part gives up nearly all of its.
+TEST(compact_error_history, uneven_history_becomes_even) {
     auto r = std::make_unique<optimization_results>();
-    r->history_count = max_history;
-    r->history_min = 0.0f;
-    r->history_max = 10.0f;
+    const int sparse = max_history / 2;
     for (int i = 1; i <= max_history; ++i) {
-        r->history_value[i] = static_cast<float>(i % 11);
+        const int evaluation = i <= sparse ? 100 * (i - 1) : 100 * (sparse - 1) + (i - sparse);
+        r->history_index[i] = static_cast<float>(evaluation);
+        r->history_value[i] = scattered_error(evaluation);
+    }
+    r->history_count = max_history;
+    r->history_min = 2.0f;
+    r->history_max = 3.0f;
+    const float latest = r->history_index[max_history];
+
+    compact_error_history(*r);
+    EXPECT_LE(r->history_count, max_history / 2);
+    EXPECT_EQ(r->history_index[1], 0.0f);
+    EXPECT_EQ(r->history_index[r->history_count], latest);
+    // Spans of latest / 2045 evaluations each keep one entry: no two neighbours lie more
+    // than two spans apart, and the last 2048 evaluations keep few entries.
+    const float span = latest / static_cast<float>(max_history / 2 - 3);
+    int recent = 0;
+    for (int k = 2; k <= r->history_count; ++k) {
+        EXPECT_LE(r->history_index[k] - r->history_index[k - 1], 2.0f * span) << k;
+        EXPECT_EQ(r->history_value[k], scattered_error(static_cast<int>(r->history_index[k])));
+        if (r->history_index[k] > 100.0f * (sparse - 1)) ++recent;
+    }
+    EXPECT_GT(r->history_count, max_history / 2 - 100);
+    EXPECT_LT(recent, 30);
+}
+
+// A history too short to halve around its four kept entries is left as it is.
+TEST(compact_error_history, short_history_unchanged) {
+    auto r = std::make_unique<optimization_results>();
+    const float values[] = {4.0f, 3.0f, 5.0f, 2.0f, 6.0f, 1.0f, 7.0f};
+    r->history_count = static_cast<int32_t>(std::size(values));
+    r->history_min = 1.0f;
+    r->history_max = 7.0f;
+    for (int i = 1; i <= r->history_count; ++i) {
+        r->history_value[i] = values[i - 1];
         r->history_index[i] = static_cast<float>(i - 1);
     }
+    const auto before = snapshot(*r);
     compact_error_history(*r);
-    EXPECT_EQ(r->history_count, max_history / 2);
-    EXPECT_EQ(r->history_index[1], 0.5f);
-    EXPECT_EQ(r->history_index[max_history / 2], 4094.5f);
+    EXPECT_TRUE(same_results(*before, *r));
 }
 
 // The reflection points a source was given with a listener at y.

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <set>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "optimizer/evaluation_pass.h"
 #include "optimizer/optimization_results.h"
 #include "views/error_graph.h"
 #include "views/test_data_view_support.h"
@@ -109,6 +111,16 @@ TEST_P(error_graph_waiting, waiting_text_only) {
     EXPECT_TRUE(test::polylines(f.target).empty());
 }
 INSTANTIATE_TEST_SUITE_P(counts, error_graph_waiting, testing::Values(0, 1, 3));
+
+// Entries that all stand at evaluation 0 give the x axis no length: the graph waits too.
+TEST(error_graph, waits_while_the_latest_entry_is_evaluation_0) {
+    view_fixture f;
+    optimization_results r = history_of(falling(5, 2.0f, 1.0f));
+    for (int k = 1; k <= r.history_count; ++k) r.history_index[k] = 0.0f;
+    draw_error_graph(f.context(graph_area), font_set_screen, r);
+    EXPECT_TRUE(f.target.wrote("Waiting for first few results ..."));
+    EXPECT_TRUE(test::polylines(f.target).empty());
+}
 
 struct x_label_row {
     const char* name;
@@ -244,22 +256,116 @@ TEST(error_graph, curve_through_every_entry) {
     }
 }
 
-// A history whose x values no longer start at 0 (as after compaction) still spans the axis
-// from its left to its right end.
-TEST(error_graph, curve_spans_the_axis_from_any_first_x_value) {
+// A history whose entries lie irregularly apart, as after compaction, is drawn against the
+// evaluation numbers: each point stands at its number on an axis from 0 to the latest.
+TEST(error_graph, curve_at_evaluation_numbers) {
     view_fixture f;
-    optimization_results r = history_of(falling(31, 2.0f, 1.0f));
-    for (int k = 1; k <= r.history_count; ++k)
-        r.history_index[k] = 10.0f + 0.5f * static_cast<float>(k - 1);
+    const std::vector<float> evaluations = {0, 1, 40, 75, 300, 301, 302, 303, 500};
+    optimization_results r = history_of(falling(static_cast<int>(evaluations.size()), 2.0f, 1.0f));
+    for (std::size_t k = 0; k < evaluations.size(); ++k) r.history_index[k + 1] = evaluations[k];
     draw_error_graph(f.context(graph_area), font_set_screen, r);
 
     const frame fr = expected_frame(graph_area, font_set_screen);
     const std::vector<canvas_call> curves = test::polylines(f.target);
     ASSERT_EQ(curves.size(), 1u);
-    EXPECT_NEAR(curves.front().xs.front(), fr.x_left, 1);
-    EXPECT_NEAR(curves.front().xs.back(), fr.x_right, 1);
-    for (std::size_t k = 1; k < curves.front().xs.size(); ++k)
-        EXPECT_GE(curves.front().xs[k], curves.front().xs[k - 1]);
+    ASSERT_EQ(curves.front().xs.size(), evaluations.size());
+    for (std::size_t k = 0; k < evaluations.size(); ++k)
+        EXPECT_NEAR(curves.front().xs[k],
+                    fr.x_left + (fr.x_right - fr.x_left) * evaluations[k] / evaluations.back(), 1.0)
+            << k;
+    EXPECT_EQ(texts_of(x_labels(f.target, fr)),
+              (std::vector<std::string>{"0", "70", "140", "210", "280", "350", "420", "490"}));
+}
+
+// The error of evaluation e of a long run: falling from about 10 towards 1 with a ripple,
+// worst at evaluation 12,345 and best at 27,777.
+constexpr int long_run_worst_at = 12345;
+constexpr int long_run_best_at = 27777;
+constexpr float long_run_worst = 25.0f;
+constexpr float long_run_best = 0.5f;
+float long_run_error(int e) {
+    if (e == long_run_worst_at) return long_run_worst;
+    if (e == long_run_best_at) return long_run_best;
+    const float ripple = 0.05f * static_cast<float>(e % 7);
+    return 1.0f + 9.0f / (1.0f + static_cast<float>(e) / 1000.0f) + ripple;
+}
+
+// The history of `count` evaluations recorded as the evaluation pass records them: a full
+// history is compacted before the next entry, whose x value is its evaluation's number.
+std::unique_ptr<optimization_results> long_run_history(int count) {
+    auto r = std::make_unique<optimization_results>();
+    for (int e = 0; e < count; ++e) {
+        if (r->history_count == max_history) compact_error_history(*r);
+        const float error = long_run_error(e);
+        const int k = ++r->history_count;
+        r->history_value[k] = error;
+        r->history_index[k] = static_cast<float>(e);
+        if (k == 1 || error < r->history_min) r->history_min = error;
+        if (k == 1 || error > r->history_max) r->history_max = error;
+    }
+    return r;
+}
+
+// After 30,000 evaluations and a dozen compactions the x axis still runs from evaluation 0 to
+// the latest, labelled with evaluation numbers, and the curve spans it, from the first point
+// to the latest, across every tenth of it, through the worst and the best error of the run.
+TEST(error_graph, long_run_after_compaction) {
+    constexpr int evaluations = 30000;
+    view_fixture f;
+    const auto r = long_run_history(evaluations);
+    ASSERT_LT(r->history_count, max_history);
+    draw_error_graph(f.context(graph_area), font_set_screen, *r);
+
+    const frame fr = expected_frame(graph_area, font_set_screen);
+    const double latest = evaluations - 1;
+    const auto x_of = [&](double evaluation) {
+        return fr.x_left + (fr.x_right - fr.x_left) * evaluation / latest;
+    };
+    const double lo = long_run_best * 0.975;
+    const double hi = long_run_worst * 1.025;
+    const auto y_of = [&](double error) {
+        return fr.y_bottom - (fr.y_bottom - fr.y_top) * (error - lo) / (hi - lo);
+    };
+
+    // Raw step 29,999 / 7 = 4285.6 rounds to 4000; 32,000 lies beyond the axis end.
+    const std::vector<recorded_text> labels = x_labels(f.target, fr);
+    EXPECT_EQ(texts_of(labels), (std::vector<std::string>{"0", "4000", "8000", "12000", "16000",
+                                                          "20000", "24000", "28000"}));
+    for (const recorded_text& t : labels) EXPECT_NEAR(t.x, x_of(std::stod(t.text)), 1.0) << t.text;
+
+    const std::vector<canvas_call> curves = test::polylines(f.target);
+    ASSERT_EQ(curves.size(), 1u);
+    const canvas_call& curve = curves.front();
+    ASSERT_EQ(curve.xs.size(), static_cast<std::size_t>(r->history_count));
+    EXPECT_NEAR(curve.xs.front(), fr.x_left, 1);
+    EXPECT_NEAR(curve.ys.front(), y_of(long_run_error(0)), 1.0);
+    EXPECT_NEAR(curve.xs.back(), fr.x_right, 1);
+    EXPECT_NEAR(curve.ys.back(), y_of(long_run_error(evaluations - 1)), 1.0);
+    int per_tenth[10] = {};
+    for (std::size_t k = 0; k < curve.xs.size(); ++k) {
+        if (k > 0) {
+            EXPECT_GE(curve.xs[k], curve.xs[k - 1]) << k;
+        }
+        const int tenth = (curve.xs[k] - fr.x_left) * 10 / (fr.x_right - fr.x_left + 1);
+        ++per_tenth[std::clamp(tenth, 0, 9)];
+    }
+    for (int tenth = 0; tenth < 10; ++tenth) EXPECT_GE(per_tenth[tenth], 50) << "tenth " << tenth;
+
+    const auto top = std::min_element(curve.ys.begin(), curve.ys.end()) - curve.ys.begin();
+    const auto bottom = std::max_element(curve.ys.begin(), curve.ys.end()) - curve.ys.begin();
+    EXPECT_NEAR(curve.ys[static_cast<std::size_t>(top)], y_of(long_run_worst), 1.0);
+    EXPECT_NEAR(curve.xs[static_cast<std::size_t>(top)], x_of(long_run_worst_at), 1.0);
+    EXPECT_NEAR(curve.ys[static_cast<std::size_t>(bottom)], y_of(long_run_best), 1.0);
+    EXPECT_NEAR(curve.xs[static_cast<std::size_t>(bottom)], x_of(long_run_best_at), 1.0);
+
+    // Range 0.5 to 25 in steps of 3.2, each label centred on its tick.
+    const std::vector<recorded_text> values = y_labels(f.target);
+    ASSERT_FALSE(values.empty());
+    EXPECT_EQ(values.front().text, "0.5");
+    for (const recorded_text& t : values) {
+        const double half_width = 0.5 * static_cast<double>(t.text.size() * test::char_width);
+        EXPECT_NEAR(t.y, y_of(std::stod(t.text)) + half_width, 1.5) << t.text;
+    }
 }
 
 // The three captions run upwards at the rectangle's left: "Error" by the middle of the axis,
@@ -300,7 +406,8 @@ const y_label_row y_label_rows[] = {
 class error_graph_y_labels : public testing::TestWithParam<y_label_row> {};
 
 // The error axis is labelled at a step halved or doubled from 0.2 until 4 to 10 steps span
-// the rounded range, each label running upwards beside the axis at its value's height.
+// the rounded range, each label running upwards beside the axis, centred on its value's
+// height.
 TEST_P(error_graph_y_labels, labels) {
     const y_label_row& row = GetParam();
     view_fixture f;
@@ -316,8 +423,9 @@ TEST_P(error_graph_y_labels, labels) {
         EXPECT_EQ(t.x, fr.x_left - small_height) << t.text;
         const double value = std::stod(t.text);
         const double y = fr.y_bottom - (fr.y_bottom - fr.y_top) * (value - lo) / (hi - lo);
+        // Running upwards from its reference point, the label is centred on its tick.
         const double half_width = 0.5 * static_cast<double>(t.text.size() * test::char_width);
-        EXPECT_NEAR(t.y, y - half_width, 1.5) << t.text;
+        EXPECT_NEAR(t.y, y + half_width, 1.5) << t.text;
     }
 }
 INSTANTIATE_TEST_SUITE_P(rows, error_graph_y_labels, testing::ValuesIn(y_label_rows),
