@@ -27,7 +27,9 @@ std::string loudspeaker_label(bool dependent, int number, int32_t name_index,
                               const speaker_name_list& names);
 
 // Draws into the view's rectangle with its fonts, the scheme's text pen and the units of its
-// preferences.
+// preferences. While the results hold no recorded evaluation (before the first run, or a run
+// that has not evaluated an arrangement) only the title and a line saying that no solution
+// was found are written.
 void draw_data_view(const view_context& view, const data_view_source& source);
 
 }  // namespace tessaly

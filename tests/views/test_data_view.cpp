@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <ostream>
 #include <string>
@@ -19,7 +20,8 @@ using test::view_fixture;
 const rectangle screen_area{0, 0, 1000, 700};
 
 // A 6 x 4 x 3 m room with one unnamed independent loudspeaker and no dependent ones; the
-// best arrangement puts the loudspeaker at (1, 1, 0.8) and the listener at (3, 2, 1.2).
+// run has recorded evaluations, and its best arrangement puts the loudspeaker at (1, 1, 0.8)
+// and the listener at (3, 2, 1.2).
 struct data_view_case {
     optimization_results results{};
     room_configuration configuration{};
@@ -37,6 +39,7 @@ struct data_view_case {
         results.errors[result_worst] = 12.5f;
         results.errors[result_best] = 0.5f;
         results.errors[result_current] = 3.0f;
+        results.history_count = 1;
         set_speaker_name(names, 0, "Unnamed");
         set_speaker_name(names, 1, "Left front");
         set_speaker_name(names, 2, "Right front");
@@ -316,6 +319,66 @@ TEST(data_view, metres) {
     draw_data_view(f.context(screen_area), c.source());
     EXPECT_TRUE(has_line(f.target, "Listener position: (4.267,1.14,12.5 ) m"));
     EXPECT_TRUE(has_line(f.target, "Independent loudspeaker 1: ( 0.6096,0.4572,3.048 ) m"));
+}
+
+struct no_solution_row {
+    const char* name;
+    void (*arrange)(data_view_case&);
+};
+void PrintTo(const no_solution_row& row, std::ostream* os) { *os << row.name; }
+
+// A run that recorded no evaluation: its start reset the errors and emptied the history, and
+// the positions are still the previous run's.
+void run_without_evaluation(data_view_case& c) {
+    c.solutions_found = 0;
+    reset_run_results(c.results);
+}
+// Before the first run every result is zero and the history empty.
+void before_the_first_run(data_view_case& c) {
+    c.solutions_found = 0;
+    c.results = optimization_results{};
+}
+
+const no_solution_row no_solution_rows[] = {
+    {"after_a_run_without_evaluation", run_without_evaluation},
+    {"before_the_first_run", before_the_first_run},
+};
+
+class data_view_no_solution : public testing::TestWithParam<no_solution_row> {};
+
+// Without a recorded evaluation the view says that no solution was found, in the normal font
+// under the title's rule, and shows neither error values nor coordinates.
+TEST_P(data_view_no_solution, says_so_without_values_or_coordinates) {
+    view_fixture f;
+    data_view_case c;
+    GetParam().arrange(c);
+    draw_data_view(f.context(screen_area), c.source());
+
+    EXPECT_EQ(test::written_lines(f.target),
+              (std::vector<std::string>{"Optimization data", "No solution found so far"}));
+    const auto line = test::find(f.target, "No solution found so far");
+    ASSERT_TRUE(line.has_value());
+    EXPECT_EQ(line->x, screen_area.left);
+    EXPECT_EQ(line->y, 21 + 6 * 1);  // the title line, then the rule's three steps either side
+    EXPECT_EQ(std::abs(line->font.height), 16);
+    EXPECT_EQ(line->font.underline, 0);
+    EXPECT_EQ(test::straight_lines(f.target).size(), 1u);  // the rule under the title alone
+}
+INSTANTIATE_TEST_SUITE_P(rows, data_view_no_solution, testing::ValuesIn(no_solution_rows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The first evaluation of a run brings the values and the coordinates back.
+TEST(data_view, first_evaluation_shows_values_and_coordinates) {
+    view_fixture f;
+    data_view_case c;
+    reset_run_results(c.results);
+    c.results.errors[result_best] = c.results.errors[result_worst] = 0.5f;
+    c.results.errors[result_current] = 0.5f;
+    c.results.history_count = 1;
+    draw_data_view(f.context(screen_area), c.source());
+    EXPECT_FALSE(f.target.wrote("No solution found so far"));
+    EXPECT_TRUE(has_line(f.target, "Best value so far: 0.5"));
+    EXPECT_TRUE(has_line(f.target, "Listener position: (3,2,1.2 ) m"));
 }
 
 // The data view draws inside a rectangle that does not start at the origin (a printed page).
