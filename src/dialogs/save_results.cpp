@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "resources/drawmenu.h"
@@ -19,6 +20,8 @@ namespace {
 
 // The results filter as the program has always shown it.
 const char* const results_filter = "Comma and \"\" delimiated files (*.txt)|*.txt";
+
+namespace fs = std::filesystem;
 
 bool write_all(int fd, const char* bytes, size_t count) {
     while (count > 0) {
@@ -33,33 +36,94 @@ bool write_all(int fd, const char* bytes, size_t count) {
     return true;
 }
 
-// Copies the file, replacing the destination. Every read, write and the close are checked,
-// so a full disk is noticed and not taken for a saved file.
-bool copy_file_contents(const std::string& from, const std::string& to) {
-    const int in = open(from.c_str(), O_RDONLY);
-    if (in < 0) return false;
-    const int out = open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-    if (out < 0) {
-        close(in);
-        return false;
-    }
+// Every read and write is checked, so a full disk is noticed and not taken for a saved file.
+bool copy_contents(int in, int out) {
     std::vector<char> buffer(64 * 1024);
-    bool ok = true;
     for (;;) {
         const ssize_t got = read(in, buffer.data(), buffer.size());
         if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) {
-            ok = got == 0;
-            break;
-        }
-        if (!write_all(out, buffer.data(), static_cast<size_t>(got))) {
-            ok = false;
-            break;
-        }
+        if (got <= 0) return got == 0;
+        if (!write_all(out, buffer.data(), static_cast<size_t>(got))) return false;
     }
-    close(in);
-    if (close(out) != 0) ok = false;
+}
+
+// The file to replace: a symbolic link is followed so that the link itself stays.
+std::string target_of(const std::string& path) {
+    struct stat st {};
+    if (lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        std::error_code error;
+        const fs::path resolved = fs::canonical(path, error);
+        if (!error) return resolved.string();
+    }
+    return path;
+}
+
+// Straight into the target: for a device, or where the folder takes no new file.
+bool copy_in_place(int in, const std::string& target) {
+    const int out = open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (out < 0) return false;
+    bool ok = copy_contents(in, out);
+    struct stat st {};
+    if (ok && fstat(out, &st) == 0 && S_ISREG(st.st_mode)) ok = fsync(out) == 0;
+    ok = close(out) == 0 && ok;
     return ok;
+}
+
+// Copies `from` over `to` through a file written beside the target and renamed over it only
+// when complete and on disk, so a failed copy leaves an earlier file of that name as it was.
+bool copy_file_atomically(const std::string& from, const std::string& to) {
+    const int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) return false;
+    const std::string target = target_of(to);
+    struct stat existing {};
+    const bool exists = stat(target.c_str(), &existing) == 0;
+    if (exists && !S_ISREG(existing.st_mode)) {
+        // Renaming over a device would replace the device; a folder refuses to be opened.
+        const bool ok = copy_in_place(in, target);
+        close(in);
+        return ok;
+    }
+
+    std::string temporary;
+    int out = -1;
+    for (int attempt = 0; attempt < 100 && out < 0; ++attempt) {
+        temporary = target + ".tmp" + std::to_string(getpid()) + "-" + std::to_string(attempt);
+        out = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (out < 0 && errno != EEXIST) break;
+    }
+    if (out < 0) {
+        const bool folder_read_only = errno == EACCES || errno == EPERM || errno == EROFS;
+        const bool ok = folder_read_only && copy_in_place(in, target);
+        close(in);
+        return ok;
+    }
+    bool ok = true;
+    if (exists) ok = fchmod(out, existing.st_mode & 07777) == 0;
+    ok = ok && copy_contents(in, out) && fsync(out) == 0;
+    ok = close(out) == 0 && ok;
+    close(in);
+    ok = ok && rename(temporary.c_str(), target.c_str()) == 0;
+    if (!ok) unlink(temporary.c_str());
+    return ok;
+}
+
+// Whether two names lead to one file: by device and inode when both exist (a link, a
+// relative name, a doubled slash), else by their normalised absolute paths.
+bool same_file(const std::string& a, const std::string& b) {
+    if (a.empty() || b.empty()) return false;
+    std::error_code error;
+    if (fs::exists(a, error) && fs::exists(b, error)) {
+        const bool same = fs::equivalent(a, b, error);
+        return !error && same;
+    }
+    const auto normalised = [](const std::string& p) {
+        std::error_code e;
+        fs::path full = fs::absolute(p, e);
+        if (e) full = p;
+        const fs::path resolved = fs::weakly_canonical(full, e);
+        return (e ? full : resolved).lexically_normal();
+    };
+    return normalised(a) == normalised(b);
 }
 
 std::string temporary_directory() {
@@ -187,18 +251,29 @@ void save_results::run_save_options_dialog() {
 }
 
 void save_results::save_previous_run() {
+    const std::string name_before = state_.results_file_name;
     if (choose_results_file() != 1) return;
-    if (!copy_file_contents(state_.temp_results_path, state_.results_file_name)) {
-        // The temporary file is the only copy of the results: it stays, and so does
+    const std::string& source = state_.last_run_results_path;
+    const std::string& destination = state_.results_file_name;
+    // A run written straight into the chosen file is saved already: copying a file onto
+    // itself would only risk it.
+    const bool already_there = same_file(source, destination);
+    if (!already_there && !copy_file_atomically(source, destination)) {
+        // The last run's file is the only copy of the results: it stays, and so does
         // everything that says the results still need saving.
         show_message(boxes_,
-                     "Could not write the results file\n" + state_.results_file_name +
+                     "Could not write the results file\n" + destination +
                          "\nThe results of the last run are kept.",
                      "Save results", box_icon::stop);
+        state_.results_file_name = name_before;
         return;
     }
-    unlink(state_.temp_results_path.c_str());
+    // A temporary file the user chose as the results file is theirs now and stays.
+    if (!state_.temp_results_path.empty() && !same_file(state_.temp_results_path, destination)) {
+        unlink(state_.temp_results_path.c_str());
+    }
     state_.temp_results_path.clear();
+    state_.last_run_results_path.clear();
     state_.results_file_name.clear();
     results_unsaved_ = 0;
     state_.results_file_mode = results_mode_saved;
@@ -232,8 +307,13 @@ bool save_results::confirm_results_overwrite() {
 }
 
 std::string save_results::results_path_for_run() {
-    if (state_.results_file_mode == results_mode_named) return state_.results_file_name;
+    // An earlier temporary file holds older results than this run's: left behind, it would
+    // later be taken for the last run's results.
     delete_temp_results_file();
+    if (state_.results_file_mode == results_mode_named) {
+        state_.last_run_results_path = state_.results_file_name;
+        return state_.results_file_name;
+    }
     std::string pattern = temporary_directory() + "/tsyXXXXXX";
     if (pattern.size() >= static_cast<size_t>(max_results_path)) pattern = "/tmp/tsyXXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
@@ -243,6 +323,7 @@ std::string save_results::results_path_for_run() {
         close(fd);  // the engine opens it by name
         state_.temp_results_path = name.data();
     }
+    state_.last_run_results_path = state_.temp_results_path;
     state_.results_file_mode = results_mode_temporary;
     return state_.temp_results_path;
 }
@@ -250,6 +331,7 @@ std::string save_results::results_path_for_run() {
 void save_results::delete_temp_results_file() {
     if (state_.temp_results_path.empty()) return;
     unlink(state_.temp_results_path.c_str());
+    if (state_.last_run_results_path == state_.temp_results_path) state_.last_run_results_path.clear();
     state_.temp_results_path.clear();
 }
 

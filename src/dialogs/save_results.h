@@ -30,6 +30,9 @@ struct results_file_state {
     std::atomic<int32_t> results_file_mode{results_mode_none};
     std::string results_file_name = no_results_file_name;
     std::string temp_results_path;
+    // The file the last run wrote, named or temporary: what "Save results from previous run"
+    // copies. It outlives a change of results_file_name made after the run.
+    std::string last_run_results_path;
 };
 
 // "No name set" and an empty name both mean that the user has not chosen a file.
@@ -62,8 +65,9 @@ public:
     int choose_results_file();
 
     // When a run starts: the path the engine writes. The named file in mode 1; otherwise a
-    // fresh temporary file, after the previous one is deleted, and the mode becomes 2.
-    // Empty when no temporary file could be made.
+    // fresh temporary file and the mode becomes 2. Either way an earlier temporary file is
+    // deleted first, since it holds older results than the run about to start. Empty when
+    // no temporary file could be made.
     std::string results_path_for_run();
 
     // At exit: the temporary results file of the last run goes.

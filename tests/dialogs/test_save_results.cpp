@@ -11,6 +11,8 @@
 #include <optional>
 #include <string>
 
+#include <sys/stat.h>
+
 #include "resources/drawmenu.h"
 #include "support/scripted_common_dialogs.h"
 #include "support/scripted_dialog_host.h"
@@ -63,6 +65,28 @@ protected:
         write_file(path, text);
         unsaved_ = 1;
         return path;
+    }
+
+    // What the user does for "Save results from previous run" onto `destination`.
+    void save_previous_run_onto(const std::string& destination) {
+        dialogs_.expect(question_dialog, {"check 101", "press 1"});
+        common_.answer_save(destination);
+        saver_.save_results_command();
+    }
+
+    // A run written straight into `named`.
+    void named_run(const std::string& named, const std::string& text) {
+        saver_.state().results_file_name = named;
+        saver_.state().results_file_mode = results_mode_named;
+        EXPECT_EQ(run_that_writes(text), named);
+    }
+
+    void expect_saved() {
+        EXPECT_TRUE(boxes_.shown().empty());
+        EXPECT_EQ(unsaved_, 0);
+        EXPECT_EQ(saver_.state().results_file_mode, results_mode_saved);
+        EXPECT_TRUE(saver_.state().results_file_name.empty());
+        EXPECT_TRUE(saver_.state().temp_results_path.empty());
     }
 
     std::atomic<int32_t> unsaved_{0};
@@ -309,6 +333,128 @@ TEST_F(save_results_test, failed_copy_keeps_everything) {
     EXPECT_EQ(read_file(good), results_text);
     EXPECT_FALSE(fs::exists(temp));
     EXPECT_EQ(unsaved_, 0);
+}
+
+// An unsaved run into a temporary file, then a run straight into a named file, then saving
+// the previous run onto that name: the name keeps the second run's results, and the first
+// run's temporary file went when the second run started instead of being copied over them.
+TEST_F(save_results_test, older_temporary_file_never_replaces_a_named_runs_results) {
+    const std::string first = run_that_writes("first run\n");
+    const std::string named = (user_dir_ / "named.txt").string();
+    named_run(named, "second run\n");
+    EXPECT_FALSE(fs::exists(first));
+    EXPECT_TRUE(saver_.state().temp_results_path.empty());
+
+    save_previous_run_onto(named);
+    EXPECT_EQ(read_file(named), "second run\n");
+    EXPECT_TRUE(fs::is_empty(temp_dir_));
+    expect_saved();
+}
+
+// After a run into a named file, saving the previous run onto that very file (however it is
+// spelt) writes nothing and counts as saved; another file gets a copy of the named file,
+// which stays, also when the name for the next run was changed after the run.
+TEST_F(save_results_test, saving_after_a_named_run) {
+    struct row {
+        const char* name;
+        std::string destination;
+        bool older_file_there;      // another file already has the chosen name
+        std::string next_run_name;  // set after the run, as "Set &filename" would
+    };
+    const std::string named = (user_dir_ / "named.txt").string();
+    const std::string link = (user_dir_ / "link.txt").string();
+    const std::string other = (user_dir_ / "other.txt").string();
+    const row rows[] = {
+        {"same_name", named, false, ""},
+        {"same_file_other_spelling", (user_dir_ / "." / "named.txt").string(), false, ""},
+        {"link_to_it", link, false, ""},
+        {"other_file", other, false, ""},
+        {"other_existing_file", other, true, ""},
+        {"name_changed_after_run", other, false, (user_dir_ / "next.txt").string()},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        fs::remove(named);
+        fs::remove(link);
+        fs::remove(other);
+        named_run(named, "named run\n");
+        fs::create_symlink(named, link);
+        if (r.older_file_there) write_file(r.destination, "older\n");
+        if (!r.next_run_name.empty()) saver_.state().results_file_name = r.next_run_name;
+        struct stat before {};
+        ASSERT_EQ(stat(named.c_str(), &before), 0);
+        boxes_.clear();
+
+        save_previous_run_onto(r.destination);
+        expect_saved();
+        EXPECT_EQ(read_file(r.destination), "named run\n");
+        EXPECT_EQ(read_file(named), "named run\n");
+        struct stat after {};
+        ASSERT_EQ(stat(named.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino) << "the named file was replaced";
+        EXPECT_TRUE(after.st_mtim.tv_sec == before.st_mtim.tv_sec &&
+                    after.st_mtim.tv_nsec == before.st_mtim.tv_nsec)
+            << "the named file was written";
+        EXPECT_TRUE(fs::is_symlink(link));
+        if (!r.next_run_name.empty()) {
+            EXPECT_FALSE(fs::exists(r.next_run_name));
+        }
+        EXPECT_TRUE(fs::is_empty(temp_dir_));
+    }
+}
+
+// Choosing the temporary file itself as the results file keeps it: nothing is copied or
+// deleted, and it is no longer the program's to delete at exit.
+TEST_F(save_results_test, saving_onto_the_temporary_file_itself_keeps_it) {
+    const std::string temp = run_that_writes();
+    save_previous_run_onto(temp);
+    expect_saved();
+    EXPECT_EQ(read_file(temp), results_text);
+    saver_.delete_temp_results_file();
+    EXPECT_EQ(read_file(temp), results_text);
+}
+
+// A copy that fails half way leaves an existing file of the chosen name as it was, with no
+// stray file beside it, and after a named run the name and mode for the next run stay.
+TEST_F(save_results_test, failed_copy_leaves_the_chosen_file_untouched) {
+    // A folder where the run's file should be: it opens, but reading it fails.
+    const fs::path folder = user_dir_ / "folder.txt";
+    fs::create_directories(folder);
+    saver_.state().results_file_name = folder.string();
+    saver_.state().results_file_mode = results_mode_named;
+    saver_.results_path_for_run();
+    unsaved_ = 1;
+    const fs::path kept = user_dir_ / "kept.txt";
+    write_file(kept, "earlier results\n");
+
+    save_previous_run_onto(kept.string());
+    ASSERT_EQ(boxes_.texts().size(), 1u);
+    EXPECT_EQ(boxes_.texts()[0].rfind("Could not write the results file", 0), 0u);
+    EXPECT_EQ(read_file(kept), "earlier results\n");
+    std::vector<fs::path> left;
+    for (const fs::directory_entry& e : fs::directory_iterator(user_dir_)) left.push_back(e.path());
+    EXPECT_EQ(left.size(), 2u) << "a partial copy was left beside the chosen file";
+    EXPECT_EQ(unsaved_, 1);
+    EXPECT_EQ(saver_.state().results_file_mode, results_mode_named);
+    EXPECT_EQ(saver_.state().results_file_name, folder.string());
+}
+
+// A replaced file keeps its permissions, and a chosen link keeps being a link to the file
+// that now holds the results.
+TEST_F(save_results_test, replacing_keeps_permissions_and_links) {
+    run_that_writes();
+    const fs::path target = user_dir_ / "target.txt";
+    const fs::path link = user_dir_ / "link.txt";
+    write_file(target, "older\n");
+    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    fs::create_symlink(target, link);
+
+    save_previous_run_onto(link.string());
+    expect_saved();
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(read_file(target), results_text);
+    EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
 
 // Start asks before a run replaces an existing named file, and only then; the run starts

@@ -1,80 +1,19 @@
 // Running an optimisation from the window, with the real engine on a small search, on the
 // scripted platform: Start, Stop, the end-of-run messages, menus, views, the semaphore and
 // the temporary results file.
-#include <fcntl.h>
-#include <semaphore.h>
-#include <unistd.h>
-
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <thread>
 
 #include "shell/exit_sequence.h"
-#include "shell_fixture.h"
+#include "run_fixture.h"
 
 namespace tessaly::testing {
 namespace {
 
-std::string read_text(const std::string& path) {
-    std::ifstream in(path);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-class run_test : public shell_test {
+// Runs whose stereo constraint cannot be met, beside the ordinary ones.
+class run_commands_test : public run_test {
 protected:
-    run_test() : semaphore_name("/tessaly-test-" + std::to_string(getpid())) {}
-    ~run_test() override {
-        if (semaphore) {
-            sem_close(semaphore);
-            sem_unlink(semaphore_name.c_str());
-        }
-    }
-
-    void SetUp() override {
-        // Real locks shared by the window and the worker thread.
-        startup_services services = startup();
-        services.create_locks = [](message_boxes&) { return make_in_process_locks(); };
-        ASSERT_EQ(start(std::move(services)), 0);
-        window->runs().set_semaphore_name(semaphore_name);
-        run_settings& s = state().eng().settings;
-        // A short search: one solution, no confirming search, few iterations.
-        s.solutions = 1;
-        s.confirm_factor = 1;
-        s.max_iterations = 20;
-        s.repeatable_starts = 1;
-        // Temporary results files go into the test's own directory.
-        const char* old = std::getenv("TMPDIR");
-        if (old) old_tmpdir = old;
-        setenv("TMPDIR", dir.path().c_str(), 1);
-    }
-    void TearDown() override {
-        if (window) window->runs().wait_until_idle();
-        if (old_tmpdir.empty()) {
-            unsetenv("TMPDIR");
-        } else {
-            setenv("TMPDIR", old_tmpdir.c_str(), 1);
-        }
-    }
-
-    // The outside program that waits for the end of a run.
-    void make_semaphore() {
-        semaphore = sem_open(semaphore_name.c_str(), O_CREAT | O_EXCL, 0600, 0);
-        ASSERT_NE(semaphore, SEM_FAILED);
-    }
-    int semaphore_value() {
-        int v = -1;
-        sem_getvalue(semaphore, &v);
-        return v;
-    }
-
-    void run_to_end() {
-        window->on_command(cmd_start);
-        window->runs().wait_until_idle();
-    }
-
     // Listener and loudspeaker fixed where the stereo ratio can never reach its range.
     void make_stereo_impossible() {
         room_configuration& w = state().eng().work;
@@ -85,15 +24,11 @@ protected:
             w.listener.maximum[c] = w.listener.minimum[c];
         }
     }
-
-    std::string semaphore_name;
-    sem_t* semaphore = nullptr;
-    std::string old_tmpdir;
 };
 
 // A run that finishes says so, restores the idle menus, shows the Data view, leaves its
 // results unsaved in an existing temporary file, and tells the waiting program.
-TEST_F(run_test, finished_run) {
+TEST_F(run_commands_test, finished_run) {
     make_semaphore();
     run_to_end();
 
@@ -119,7 +54,7 @@ TEST_F(run_test, finished_run) {
 }
 
 // Start from the start-up screen moves to the Room view; from the Spectra view it stays.
-TEST_F(run_test, start_switches_only_from_screens_without_results) {
+TEST_F(run_commands_test, start_switches_only_from_screens_without_results) {
     struct row {
         int before;
         int during;
@@ -137,7 +72,7 @@ TEST_F(run_test, start_switches_only_from_screens_without_results) {
 }
 
 // Stop during the run ends it as terminated by the user, with the Data view.
-TEST_F(run_test, stop_during_the_run) {
+TEST_F(run_commands_test, stop_during_the_run) {
     state().eng().settings.max_iterations = 10000;
     state().eng().settings.termination_mode = termination_within_1mm;
     state().eng().settings.solutions = 5;
@@ -154,7 +89,7 @@ TEST_F(run_test, stop_during_the_run) {
 
 // A stereo constraint that cannot be met gives both messages in order, keeps the view and
 // does not release the semaphore.
-TEST_F(run_test, impossible_stereo_constraint) {
+TEST_F(run_commands_test, impossible_stereo_constraint) {
     make_semaphore();
     make_stereo_impossible();
     state().view_mode = cmd_view_error;
@@ -172,7 +107,7 @@ TEST_F(run_test, impossible_stereo_constraint) {
 }
 
 // A second run deletes the first run's temporary results file and makes a new one.
-TEST_F(run_test, second_run_replaces_the_temporary_file) {
+TEST_F(run_commands_test, second_run_replaces_the_temporary_file) {
     run_to_end();
     const std::string first = state().results_files.temp_results_path;
     run_to_end();
@@ -182,23 +117,24 @@ TEST_F(run_test, second_run_replaces_the_temporary_file) {
     EXPECT_TRUE(std::filesystem::exists(second));
 }
 
-// Exit during a run asks to terminate it; OK stops it, asks about the unsaved results and the
-// window goes only after the worker has finished, taking the temporary file with it.
-TEST_F(run_test, exit_during_a_run_waits_for_the_worker) {
+// Exit during a run asks to terminate it; OK stops it, and only after the run's end-of-run
+// message has been answered does the exit ask about the unsaved results; the window goes
+// after the worker has finished, taking the temporary file with it.
+TEST_F(run_commands_test, exit_during_a_run_waits_for_the_worker) {
     state().eng().settings.max_iterations = 10000;
     state().eng().settings.termination_mode = termination_within_1mm;
     state().eng().settings.solutions = 5;
-    platform.boxes.answer({box_answer::ok, box_answer::yes});
+    platform.boxes.answer({box_answer::ok, box_answer::ok, box_answer::yes});
     window->on_command(cmd_start);
     while (platform.window.repaint_requests() < 3) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 
     window->on_command(cmd_exit);
-    // Exit posted Stop, Stop posts Exit again, and that pass waits for the worker.
+    // Exit posted Stop, Stop posts Exit again, and that pass waits for the end of the run.
     platform.window.run_posted_commands();
     window->runs().wait_until_idle();
     platform.window.run_posted_commands();
 
-    const std::vector<std::string> expected{"Terminate optimization?",
+    const std::vector<std::string> expected{"Terminate optimization?", "Optimization was terminated by user",
                                             "Your results have not been saved, exit program?"};
     EXPECT_EQ(platform.boxes.texts(), expected);
     EXPECT_TRUE(platform.window.destroyed());
@@ -208,7 +144,7 @@ TEST_F(run_test, exit_during_a_run_waits_for_the_worker) {
 // Saving after a run through "&Save Results...": the question dialog, the file dialog, the
 // copy; the temporary file goes, the results count as saved, and a second Save goes
 // straight to the options dialog.
-TEST_F(run_test, save_results_after_a_run) {
+TEST_F(run_commands_test, save_results_after_a_run) {
     run_to_end();
     const std::string temp = state().results_files.temp_results_path;
     const std::string written = read_text(temp);
@@ -229,7 +165,7 @@ TEST_F(run_test, save_results_after_a_run) {
 }
 
 // A run into a named file that exists asks first: Cancel starts nothing, OK runs into it.
-TEST_F(run_test, start_asks_before_replacing_a_named_results_file) {
+TEST_F(run_commands_test, start_asks_before_replacing_a_named_results_file) {
     const std::string named = dir.file("named.txt");
     {
         std::ofstream(named) << "earlier results";

@@ -1,0 +1,81 @@
+// A main window on the scripted platform that runs the real engine on a short search: one
+// solution, no confirming search, few iterations, with in-process locks shared by the window
+// and its worker, and temporary results files in the test's own directory.
+#pragma once
+
+#include <fcntl.h>
+#include <semaphore.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "shell_fixture.h"
+
+namespace tessaly::testing {
+
+inline std::string read_text(const std::string& path) {
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class run_test : public shell_test {
+protected:
+    run_test() : semaphore_name("/tessaly-test-" + std::to_string(getpid())) {}
+    ~run_test() override {
+        if (semaphore) {
+            sem_close(semaphore);
+            sem_unlink(semaphore_name.c_str());
+        }
+    }
+
+    void SetUp() override {
+        // Real locks shared by the window and the worker thread.
+        startup_services services = startup();
+        services.create_locks = [](message_boxes&) { return make_in_process_locks(); };
+        ASSERT_EQ(start(std::move(services)), 0);
+        window->runs().set_semaphore_name(semaphore_name);
+        run_settings& s = state().eng().settings;
+        // A short search: one solution, no confirming search, few iterations.
+        s.solutions = 1;
+        s.confirm_factor = 1;
+        s.max_iterations = 20;
+        s.repeatable_starts = 1;
+        // Temporary results files go into the test's own directory.
+        const char* old = std::getenv("TMPDIR");
+        if (old) old_tmpdir = old;
+        setenv("TMPDIR", dir.path().c_str(), 1);
+    }
+    void TearDown() override {
+        if (window) window->runs().wait_until_idle();
+        if (old_tmpdir.empty()) {
+            unsetenv("TMPDIR");
+        } else {
+            setenv("TMPDIR", old_tmpdir.c_str(), 1);
+        }
+    }
+
+    // The outside program that waits for the end of a run.
+    void make_semaphore() {
+        semaphore = sem_open(semaphore_name.c_str(), O_CREAT | O_EXCL, 0600, 0);
+        ASSERT_NE(semaphore, SEM_FAILED);
+    }
+    int semaphore_value() {
+        int v = -1;
+        sem_getvalue(semaphore, &v);
+        return v;
+    }
+
+    void run_to_end() {
+        window->on_command(cmd_start);
+        window->runs().wait_until_idle();
+    }
+
+    std::string semaphore_name;
+    sem_t* semaphore = nullptr;
+    std::string old_tmpdir;
+};
+
+}  // namespace tessaly::testing
