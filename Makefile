@@ -25,13 +25,16 @@ run: build
 gui: build
 	@cd $(BUILD)/run && ../bin/tessaly
 
+# The engine's benchmarks, then a run from the window (off screen) against the same run headless.
 bench: build
 	@$(BUILD)/bench/tessaly_bench
+	@if [ -x $(BUILD)/bench/tessaly_window_bench ]; then \
+	  export XDG_RUNTIME_DIR=$$(mktemp -d) && $(BUILD)/bench/tessaly_window_bench; fi
 
 # The run-control tests (label runctl) under ThreadSanitizer. Qt stays out: its libraries are
 # not instrumented, and these tests reach the window only through the scripted platform.
 # Only the programs that carry the label are built: add a program here when it gets it.
-TSAN_TESTS ?= test_named_locks test_lock_messages test_run_commands
+TSAN_TESTS ?= test_named_locks test_lock_messages test_run_commands test_results_sequence
 test-tsan: deps
 	@cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSALY_BUILD_BENCH=OFF \
 	  -DTESSALY_BUILD_GUI=OFF -DCMAKE_CXX_FLAGS="-fsanitize=thread -g" >/dev/null

@@ -10,6 +10,7 @@
 #include "optimizer/positions.h"
 #include "optimizer/random_numbers.h"
 #include "optimizer/results_file.h"
+#include "runctl/lock_service.h"
 
 namespace tessaly {
 
@@ -129,7 +130,11 @@ int run_optimisation(engine& e, room_configuration& record, const run_request& r
         }
     }
 
-    copy_configuration_from_engine(e, record);
+    {
+        // The window copies the record for its views under the same locks.
+        held_locks held(e.shared.locks, wbymutex, hwndmutex);
+        copy_configuration_from_engine(e, record);
+    }
 
     // Vertices a stopped set-up never reached hold zeros rather than undefined values.
     vertex_table table{};

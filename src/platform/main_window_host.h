@@ -35,8 +35,13 @@ public:
 
     // Invalidates the whole client area (with erasing); paint comes later.
     virtual void invalidate() = 0;
-    // From the worker thread: only posts a repaint to the window's thread.
+    // From the worker thread: only posts a repaint to the window's thread. The host may
+    // gather requests that come faster than a screen can show them into one later paint,
+    // which then shows the latest results.
     virtual void request_repaint() = 0;
+    // Invalidates the whole client area after about `milliseconds`; a second call before
+    // then moves the one pending invalidation rather than adding another.
+    virtual void invalidate_later(int milliseconds) = 0;
     virtual void post_command(int command) = 0;
     virtual void set_title(const std::string& title) = 0;
     virtual void destroy() = 0;

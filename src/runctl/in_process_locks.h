@@ -1,4 +1,7 @@
-// Two recursive mutexes inside one process: the engine's locks for the batch tool and tests.
+// Two recursive mutexes inside one process: the engine's locks for the batch tool and tests,
+// and the window's when the system-wide ones cannot be made. Nobody outside the process can
+// hold them and the worker holds them only to record an evaluation, so a timed wait simply
+// waits.
 #pragma once
 
 #include <mutex>

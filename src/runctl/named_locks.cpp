@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <ctime>
 #include <utility>
 
 #include <fcntl.h>
@@ -174,7 +175,30 @@ shared_lock_block* named_locks::block(int index) const {
 
 void named_locks::take_through(shared_lock_block* b, std::string_view operation) {
     if (b == nullptr) return;
-    const int result = pthread_mutex_lock(&b->mutex);
+    note_take_result(b, pthread_mutex_lock(&b->mutex), operation);
+}
+
+int named_locks::take_through_within(shared_lock_block* b, std::string_view operation,
+                                     std::chrono::milliseconds timeout) {
+    // A lock that was never created excludes nothing, as with the untimed wait.
+    if (b == nullptr) return 0;
+    // Measured on the monotonic clock, so that a change of the wall clock neither shortens
+    // nor stretches the wait.
+    timespec deadline{};
+    clock_gettime(CLOCK_MONOTONIC, &deadline);
+    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(timeout).count();
+    deadline.tv_sec += static_cast<time_t>(ns / 1'000'000'000);
+    deadline.tv_nsec += static_cast<long>(ns % 1'000'000'000);
+    if (deadline.tv_nsec >= 1'000'000'000) {
+        deadline.tv_sec += 1;
+        deadline.tv_nsec -= 1'000'000'000;
+    }
+    const int result = pthread_mutex_clocklock(&b->mutex, CLOCK_MONOTONIC, &deadline);
+    note_take_result(b, result, operation);
+    return result == EOWNERDEAD ? 0 : result;
+}
+
+void named_locks::note_take_result(shared_lock_block* b, int result, std::string_view operation) {
     if (result != 0 && result != EOWNERDEAD) return;
     note_taken(b);
     if (result == EOWNERDEAD) {
@@ -197,6 +221,10 @@ void named_locks::take_ownership_of_mutex_c(int index) {
 
 void named_locks::take_ownership_of_mutex_f(int index) {
     take_through(block(index), "take_ownership_of_mutex_f");
+}
+
+bool named_locks::take_ownership_of_mutex_c_within(int index, std::chrono::milliseconds timeout) {
+    return take_through_within(block(index), "take_ownership_of_mutex_c", timeout) == 0;
 }
 
 void named_locks::release_ownership_of_mutex_c(int index) {

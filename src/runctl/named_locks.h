@@ -4,6 +4,7 @@
 // users cannot block us.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -48,6 +49,9 @@ public:
     // abandoned, and then owned by the caller. A lock that was never created is not taken.
     void take_ownership_of_mutex_c(int index);
     void take_ownership_of_mutex_f(int index);
+    // The window's wait: at most `timeout`; false when another holder kept the lock that
+    // long. Abandonment is handled as by the untimed wait.
+    bool take_ownership_of_mutex_c_within(int index, std::chrono::milliseconds timeout);
     void release_ownership_of_mutex_c(int index);
     void release_ownership_of_mutex_f(int index);
 
@@ -63,6 +67,9 @@ private:
         explicit window_side_service(named_locks& owner) : owner_(owner) {}
         void take(int lock) override { owner_.take_ownership_of_mutex_c(lock); }
         void release(int lock) override { owner_.release_ownership_of_mutex_c(lock); }
+        bool take_within(int lock, std::chrono::milliseconds timeout) override {
+            return owner_.take_ownership_of_mutex_c_within(lock, timeout);
+        }
 
     private:
         named_locks& owner_;
@@ -70,6 +77,10 @@ private:
 
     shared_lock_block* block(int index) const;
     void take_through(shared_lock_block* b, std::string_view operation);
+    // 0 taken, ETIMEDOUT not taken; any other error: not taken.
+    int take_through_within(shared_lock_block* b, std::string_view operation,
+                            std::chrono::milliseconds timeout);
+    void note_take_result(shared_lock_block* b, int result, std::string_view operation);
     void release_through(shared_lock_block* b, std::string_view operation);
 
     named_lock_names names_;

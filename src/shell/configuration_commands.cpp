@@ -73,7 +73,8 @@ void load_configuration(program_state& state, platform_services& services,
     set_menu_item_check(host, menu_define, cmd_repeatable_starts, check_of(e.settings.repeatable_starts));
     set_menu_item_check(host, menu_define, cmd_frequency_based_modal,
                         check_of(e.settings.frequency_based_modal));
-    host.set_title(title_prefix + *path);
+    state.window_title = title_prefix + *path;
+    host.set_title(state.window_title);
 }
 
 }  // namespace tessaly

@@ -74,9 +74,9 @@ main_window::main_window(platform_services& services, startup_services startup)
 }
 
 void main_window::install_screens() {
-    install_result_views(screens_, result_view_inputs{&state_.shared.results, &state_.shared.solutions_found,
-                                                      &state_.record, &state_.names(),
-                                                      &state_.eng().settings, &state_.only_best});
+    paint_snapshot& p = *snapshot_;
+    install_result_views(screens_, result_view_inputs{&p.results, &p.solutions_found, &p.record, &p.names,
+                                                      &p.settings, &p.only_best});
 }
 
 main_window::~main_window() = default;
@@ -134,7 +134,9 @@ void main_window::show_start_screen() {
 }
 
 void main_window::redraw() {
-    held_locks held(state_.window_locks, hwndmutex);
+    // Invalidating only marks the area; the paint that follows takes the locks itself and
+    // keeps the last picture if it cannot have them, so a missed lock here loses nothing.
+    timed_held_locks held(state_.window_locks, timing_.wait, hwndmutex);
     services_.window.invalidate();
 }
 
@@ -163,6 +165,14 @@ void main_window::install_commands() {
     display_state& d = s.display;
 
     commands_[cmd_exit] = [this] {
+        // A run that has been asked to stop, or has failed, is still ending: its end-of-run
+        // message comes first, and the worker posts the exit again once it is answered, so
+        // that the exit's own question never appears on top of it.
+        if (state_.run_in_progress && state_.shared.run_state.load() != run_running &&
+            runs_->exit_after_end_of_run())
+            return;
+        // The stop that a confirmed "Terminate optimization?" asked for has taken effect.
+        if (!state_.run_in_progress) state_.exit_after_stop = 0;
         if (exit_sequence(state_, services_) != exit_decision::exit) {
             redraw();
             return;
@@ -185,7 +195,9 @@ void main_window::install_commands() {
     command_then_redraw(cmd_save_configuration, [this] { save_configuration(state_, services_); });
     commands_[cmd_stop] = [this] {
         {
-            held_locks held(state_.window_locks, hwndmutex);
+            // The request is one atomic store: it is made even when another instance keeps
+            // hwndmutex past the wait, so a Stop is never lost.
+            timed_held_locks held(state_.window_locks, timing_.wait, hwndmutex);
             state_.shared.run_state = run_stop_requested;
         }
         if (state_.exit_after_stop == 1) {
@@ -256,17 +268,68 @@ void main_window::on_command(int command) {
     handler();
 }
 
-void main_window::on_erase(canvas& back_buffer, const rectangle& update) {
+void main_window::on_erase(canvas&, const rectangle& update) {
     if (state_.view_mode < 0) return;
-    held_locks held(state_.window_locks, hwndmutex);
-    back_buffer.fill_rectangle(update, state_.display.current().background_brush);
+    timed_held_locks held(state_.window_locks, timing_.wait, hwndmutex);
+    if (!held.held()) {
+        paint_refused_ = true;
+        return;
+    }
+    // The background is filled by the paint that follows, once it has its copy of the
+    // results: if that paint cannot have the locks, the last picture stays whole.
+    erase_due_ = true;
+    erase_rect_ = update;
 }
 
 void main_window::on_paint(canvas& back_buffer, const rectangle& update) {
     if (state_.view_mode < 0) return;
-    // The engine's results must not change under a view, and no other drawing may interleave.
-    held_locks held(state_.window_locks, wbymutex, hwndmutex);
+    if (paint_refused_) {
+        paint_refused_ = false;
+        paint_postponed();
+        return;
+    }
+    {
+        // The locks are held only for the copy: the engine waits for that, never for drawing.
+        timed_held_locks held(state_.window_locks, timing_.wait, wbymutex, hwndmutex);
+        if (!held.held()) {
+            paint_postponed();
+            return;
+        }
+        paint_snapshot& p = *snapshot_;
+        p.results = state_.shared.results;
+        p.solutions_found = state_.shared.solutions_found;
+        p.record = state_.record;
+        p.names = state_.names();
+        p.settings = state_.eng().settings;
+        p.only_best = state_.only_best;
+    }
+    if (erase_due_) {
+        back_buffer.fill_rectangle(erase_rect_, state_.display.current().background_brush);
+        erase_due_ = false;
+    }
     paint_screen(screens_, state_.view_mode, back_buffer, update, state_.client, state_.display);
+    paint_done();
+}
+
+void main_window::paint_postponed() {
+    const auto now = std::chrono::steady_clock::now();
+    if (!locks_missed_) {
+        locks_missed_ = true;
+        missed_since_ = now;
+    }
+    if (!busy_title_shown_ && now - missed_since_ >= timing_.busy_notice) {
+        services_.window.set_title(state_.window_title + busy_title_suffix);
+        busy_title_shown_ = true;
+    }
+    services_.window.invalidate_later(static_cast<int>(timing_.retry.count()));
+}
+
+void main_window::paint_done() {
+    locks_missed_ = false;
+    if (busy_title_shown_) {
+        services_.window.set_title(state_.window_title);
+        busy_title_shown_ = false;
+    }
 }
 
 void main_window::on_resize(const rectangle& client) {

@@ -4,6 +4,7 @@
 // shows or asks goes back through platform_services.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,6 +16,7 @@
 #include "platform/window_events.h"
 #include "runctl/lock_service.h"
 #include "shell/menu_commands.h"
+#include "shell/paint_snapshot.h"
 #include "shell/program_state.h"
 #include "shell/run_commands.h"
 #include "shell/screen_table.h"
@@ -56,6 +58,18 @@ constexpr const char* preference_file_message =
     "Can not find or read file colors.ini or names.ini in application directory, program "
     "closing down ...";
 
+// How long the window's thread waits for the shared-state locks, and what it does when it
+// cannot have them. Every instance of the program shares the locks, so another instance that
+// hangs or is stopped while holding them must not freeze this window.
+struct window_lock_timing {
+    std::chrono::milliseconds wait{25};        // one attempt to take the locks
+    std::chrono::milliseconds retry{250};      // until the next attempt to paint
+    std::chrono::milliseconds busy_notice{3000};  // locks missed this long: the title says so
+};
+
+// Appended to the window's title while another instance keeps the locks.
+constexpr const char* busy_title_suffix = " - another Tessaly is busy";
+
 class main_window final : public window_events {
 public:
     main_window(platform_services& services, startup_services startup = default_startup_services());
@@ -86,6 +100,10 @@ public:
     void set_command(int command, std::function<void()> handler);
     screen_table& screens() { return screens_; }
 
+    void set_lock_timing(const window_lock_timing& timing) { timing_ = timing; }
+    // What the result views read: the copy taken by the last paint.
+    const paint_snapshot& painted() const { return *snapshot_; }
+
     program_state& state() { return state_; }
     platform_services& services() { return services_; }
     run_commands& runs() { return *runs_; }
@@ -97,6 +115,9 @@ private:
     void command_then_redraw(int command, std::function<void()> action);
     void select_display_scheme(int32_t scheme);
     void report_startup_failure(const char* text);
+    // Painting could not have the locks: the last picture stays and a new attempt is made.
+    void paint_postponed();
+    void paint_done();
 
     platform_services& services_;
     startup_services startup_;
@@ -104,6 +125,18 @@ private:
     screen_table screens_;
     std::unordered_map<int, std::function<void()>> commands_;
     std::unique_ptr<save_results> results_;
+    // The copy the result views draw from.
+    std::unique_ptr<paint_snapshot> snapshot_ = std::make_unique<paint_snapshot>();
+    window_lock_timing timing_;
+    // Erasing could not have hwndmutex, so this paint must not draw either.
+    bool paint_refused_ = false;
+    // The part of the back buffer that an erase asked to clear; cleared by the next paint.
+    bool erase_due_ = false;
+    rectangle erase_rect_{0, 0, 0, 0};
+    // Since when paints have failed to get the locks, and whether the title says so.
+    bool locks_missed_ = false;
+    std::chrono::steady_clock::time_point missed_since_{};
+    bool busy_title_shown_ = false;
     // Last member: destroyed first, waiting for a worker that still uses the others.
     std::unique_ptr<run_commands> runs_;
 };

@@ -29,6 +29,8 @@ struct program_state {
     results_file_state results_files;
     int32_t only_best = 0;    // Room and Spectra views: only the best arrangement
     int32_t wizard_used = 0;
+    // The window's title: the program's name, then the configuration file's once one is used.
+    std::string window_title = "Tessaly";
     // The path last chosen in either configuration file dialog; both start from it.
     std::string configuration_path;
 

@@ -123,11 +123,23 @@ bool run_commands::defer_exit() {
     return true;
 }
 
+bool run_commands::exit_after_end_of_run() {
+    std::lock_guard<std::mutex> lock(idle_mutex_);
+    if (!state_.run_in_progress) return false;
+    exit_after_end_ = true;
+    return true;
+}
+
 void run_commands::run_over() {
     // Last touch of this object on the worker thread: once idle, the window may go.
     std::lock_guard<std::mutex> lock(idle_mutex_);
     state_.run_in_progress = false;
-    if (state_.exit_pending) services_.window.post_command(cmd_finish_exit);
+    if (state_.exit_pending) {
+        services_.window.post_command(cmd_finish_exit);
+    } else if (exit_after_end_) {
+        services_.window.post_command(cmd_exit);
+    }
+    exit_after_end_ = false;
     worker_running_ = false;
     idle_.notify_all();
 }

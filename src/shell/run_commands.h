@@ -40,6 +40,10 @@ public:
     // Exit was allowed: true when a run is still ending, in which case the worker posts
     // cmd_finish_exit once it has closed its results file; false when the window may go now.
     bool defer_exit();
+    // Exit was chosen while a stopped or failed run is still ending: true when the worker will
+    // post cmd_exit after its end-of-run messages have been answered; false when no run is
+    // in progress any more and the exit may go on now.
+    bool exit_after_end_of_run();
 
     // The semaphore released at the end of a run (tests use a name of their own).
     void set_semaphore_name(std::string name) { semaphore_name_ = std::move(name); }
@@ -63,6 +67,7 @@ private:
     std::mutex idle_mutex_;
     std::condition_variable idle_;
     bool worker_running_ = false;
+    bool exit_after_end_ = false;  // under idle_mutex_
     std::string semaphore_name_ = end_of_run_semaphore_name;
 };
 

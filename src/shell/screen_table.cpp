@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "display/offset_canvas.h"
 #include "display/wallpaper.h"
 #include "resources/drawmenu.h"
 #include "views/startup_view.h"
@@ -33,7 +34,7 @@ const screen_entry* screen_table::find(int view_mode) const {
 }
 
 void paint_screen(const screen_table& screens, int view_mode, canvas& target, const rectangle& update,
-                  const rectangle& client, display_state& display) {
+                  const rectangle& client, display_state& display, int margin) {
     const colour_set& colours = display.current();
     target.fill_rectangle(update, colours.background_brush);
     target.set_text_colour(colours.text_colour);
@@ -47,8 +48,11 @@ void paint_screen(const screen_table& screens, int view_mode, canvas& target, co
                             preferences.more_wallpaper == 1);
     if (wallpaper) draw_wallpaper(target, client, colours);
     if (screen->draw) {
-        const rectangle area{0, 0, client.width(), client.height()};
-        screen->draw(view_context{target, area, colours, display.font_sets[font_set_screen], display.cursor,
+        // A window too small for the margin gets none, rather than a view of negative size.
+        if (2 * margin >= client.width() || 2 * margin >= client.height()) margin = 0;
+        offset_canvas inset(target, margin, margin);
+        const rectangle area{0, 0, client.width() - 2 * margin, client.height() - 2 * margin};
+        screen->draw(view_context{inset, area, colours, display.font_sets[font_set_screen], display.cursor,
                                   preferences});
     }
 }

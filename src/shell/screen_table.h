@@ -35,11 +35,16 @@ private:
     std::map<int, screen_entry> entries_;
 };
 
+// Space kept free between the window's edges and a view on the screen, pixels: without it the
+// views' text would touch the window frame. Printed pages have margins of their own.
+constexpr int screen_view_margin_px = 8;
+
 // Paints the screen of `view_mode` into `target` as the window shows it: the update rectangle
 // in the scheme's background, the scheme's text colour, the wallpaper over the client
-// rectangle where the screen's rule asks for it, then the view over the client area with the
-// screen fonts. The caller holds the paint locks.
+// rectangle where the screen's rule asks for it, then the view with the screen fonts over the
+// client area less `margin` pixels on every side. The views read what the caller hands them
+// and nothing else may change it meanwhile.
 void paint_screen(const screen_table& screens, int view_mode, canvas& target, const rectangle& update,
-                  const rectangle& client, display_state& display);
+                  const rectangle& client, display_state& display, int margin = screen_view_margin_px);
 
 }  // namespace tessaly

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QMenuBar>
 #include <QTest>
 #include <QThread>
@@ -155,12 +157,47 @@ TEST_F(qt_main_window_test, worker_requests_are_queued_to_the_window_thread) {
     worker.join();
     EXPECT_TRUE(events.order.empty());
     EXPECT_TRUE(events.commands.empty());
-    QApplication::processEvents();
-    QApplication::processEvents();
+    // Repaints come at most about 30 times a second: the first may wait for the rest of an
+    // interval since the paint that showed the window.
+    for (int i = 0; i < 200 && events.order.empty(); ++i) {
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(1);
+    }
     EXPECT_EQ(events.commands, (std::vector<int>{cmd_print}));
     EXPECT_EQ(events.command_thread, QThread::currentThreadId());
     ASSERT_FALSE(events.order.empty());
     EXPECT_EQ(events.order[0], "erase");
+}
+
+// A worker's flood of repaint requests becomes a few paints, not one per request, and the
+// last request is always followed by a paint (it shows the latest results).
+TEST_F(qt_main_window_test, repaint_requests_are_gathered) {
+    show();
+    events.order.clear();
+    std::thread worker([this] {
+        for (int i = 0; i < 20000; ++i) window->request_repaint();
+    });
+    worker.join();
+    QTest::qWait(200);
+    const auto paints = std::count(events.order.begin(), events.order.end(), "paint");
+    EXPECT_GE(paints, 1);
+    EXPECT_LE(paints, 3);
+
+    // A request made after that paint, however soon, gets a paint of its own.
+    events.order.clear();
+    std::thread late([this] { window->request_repaint(); });
+    late.join();
+    QTest::qWait(200);
+    EXPECT_EQ(std::count(events.order.begin(), events.order.end(), "paint"), 1);
+}
+
+// invalidate_later paints once after the delay, however often it is asked meanwhile.
+TEST_F(qt_main_window_test, late_invalidation_paints_once) {
+    show();
+    events.order.clear();
+    for (int i = 0; i < 5; ++i) window->invalidate_later(20);
+    QTest::qWait(200);
+    EXPECT_EQ(std::count(events.order.begin(), events.order.end(), "paint"), 1);
 }
 
 // The close button asks the program and leaves the window; destroy ends it.

@@ -51,13 +51,18 @@ protected:
     }
 
     // The real start-up steps, in the private directory, with recording locks.
-    startup_services startup() {
+    startup_services startup() { return startup_with(locks_seen); }
+
+    // The same with locks of the given kind as both sides of the shared-state locks; `seen`
+    // points at them once the window has made them.
+    template <class locks_type>
+    startup_services startup_with(locks_type*& seen) {
         startup_services s = default_startup_services();
         const std::string app = dir.path();
         s.current_directory = [app] { return app.substr(0, app.size() - 1); };
-        s.create_locks = [this](message_boxes&) {
-            auto locks = std::make_unique<recording_locks>();
-            locks_seen = locks.get();
+        s.create_locks = [&seen](message_boxes&) {
+            auto locks = std::make_unique<locks_type>();
+            seen = locks.get();
             created_locks c;
             c.engine_side = locks.get();
             c.window_side = locks.get();

@@ -83,31 +83,33 @@ TEST_F(shell_test, exit_during_a_run_cancelled) {
     EXPECT_FALSE(platform.window.destroyed());
 }
 
-// Closing during a run: OK stops it, and Stop brings Exit back, which without asking about
-// the run again asks about the unsaved results and then exits.
+// Closing during a run: OK stops it; once the run's end-of-run message has been answered,
+// Exit comes back and, without asking about the run again, asks about the unsaved results
+// and then exits. The exit's question never appears while the run's message is up.
 TEST_F(shell_test, close_during_a_run_stops_then_asks_about_results) {
     start();
     state().run_in_progress = true;
     state().shared.run_state = run_running;
     state().shared.results_unsaved = 1;
-    platform.boxes.answer({box_answer::ok, box_answer::yes});
+    platform.boxes.answer({box_answer::ok, box_answer::ok, box_answer::yes});
     platform.window.close_button();
     platform.window.run_posted_commands();
     EXPECT_EQ(state().exit_after_stop, 1);
     EXPECT_EQ(state().shared.run_state.load(), run_stop_requested);
-    const std::vector<std::string> expected_questions = {"Terminate optimization?",
-                                                         "Your results have not been saved, exit program?"};
-    EXPECT_EQ(platform.boxes.texts(), expected_questions);
+    EXPECT_EQ(platform.boxes.texts(), std::vector<std::string>{"Terminate optimization?"});
     // The window waits for the worker to finish its evaluation and close its file.
     EXPECT_FALSE(platform.window.destroyed());
     window->runs().end_of_run(run_stop_requested);
     platform.window.run_posted_commands();
-    EXPECT_EQ(platform.boxes.texts(), expected_questions);
+    const std::vector<std::string> expected = {"Terminate optimization?", "Optimization was terminated by user",
+                                               "Your results have not been saved, exit program?"};
+    EXPECT_EQ(platform.boxes.texts(), expected);
     EXPECT_TRUE(platform.window.destroyed());
+    EXPECT_EQ(state().exit_after_stop, 0);
 }
 
 // A run that has already been asked to stop (or failed) does not ask about the run; the
-// window goes once the worker has ended the run.
+// exit goes on after the run's own message, and the window goes.
 TEST_F(shell_test, exit_after_a_stop_request_skips_the_run_question) {
     start();
     state().run_in_progress = true;
@@ -117,8 +119,26 @@ TEST_F(shell_test, exit_after_a_stop_request_skips_the_run_question) {
     EXPECT_FALSE(platform.window.destroyed());
     window->runs().end_of_run(run_stop_requested);
     platform.window.run_posted_commands();
-    EXPECT_TRUE(platform.boxes.shown().empty());
+    EXPECT_EQ(platform.boxes.texts(), std::vector<std::string>{"Optimization was terminated by user"});
     EXPECT_TRUE(platform.window.destroyed());
+}
+
+// Answering No to the unsaved results after a terminated run keeps the window, and a later
+// Stop no longer counts as part of that exit.
+TEST_F(shell_test, exit_declined_after_terminating_forgets_the_exit) {
+    start();
+    state().run_in_progress = true;
+    state().shared.run_state = run_running;
+    state().shared.results_unsaved = 1;
+    platform.boxes.answer({box_answer::ok, box_answer::ok, box_answer::no});
+    platform.window.choose(menu_file, cmd_exit);
+    platform.window.run_posted_commands();
+    window->runs().end_of_run(run_stop_requested);
+    platform.window.run_posted_commands();
+    EXPECT_FALSE(platform.window.destroyed());
+    EXPECT_EQ(state().exit_after_stop, 0);
+    window->on_command(cmd_stop);
+    EXPECT_TRUE(platform.window.posted_commands().empty());
 }
 
 // Stop sets the stop request under hwndmutex and redraws when no exit waits for it.

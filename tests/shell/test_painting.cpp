@@ -232,8 +232,9 @@ TEST_F(shell_test, registered_view_drawn_in_the_client_rectangle) {
     window->on_command(cmd_view_room);
     platform.window.paint();
     EXPECT_EQ(draws, 1);
-    EXPECT_EQ(drawn_in.right, 900);
-    EXPECT_EQ(drawn_in.bottom, 600);
+    EXPECT_EQ(drawn_in.left, 0);
+    EXPECT_EQ(drawn_in.right, 900 - 2 * screen_view_margin_px);
+    EXPECT_EQ(drawn_in.bottom, 600 - 2 * screen_view_margin_px);
     EXPECT_EQ(state().client.width(), 900);
 }
 
@@ -264,6 +265,126 @@ TEST_F(shell_test, accelerator_reaches_the_command) {
     platform.dialogs.expect("AboutBox", {"press 110"});
     EXPECT_TRUE(platform.window.press_keys(virtual_key::f1, false, false, false));
     EXPECT_EQ(platform.dialogs.runs().size(), 1u);
+}
+
+}  // namespace
+}  // namespace tessaly
+
+namespace tessaly {
+namespace {
+
+// Locks that another instance of the program may be keeping: while `refuse` is set, every
+// timed wait gives up.
+class refusable_locks final : public lock_service {
+public:
+    void take(int lock) override { mutexes_[lock].lock(); }
+    void release(int lock) override { mutexes_[lock].unlock(); }
+    bool take_within(int lock, std::chrono::milliseconds timeout) override {
+        ++timed_waits;
+        if (refuse) return false;
+        return mutexes_[lock].try_lock_for(timeout);
+    }
+    bool refuse = false;
+    int timed_waits = 0;
+
+private:
+    std::recursive_timed_mutex mutexes_[2];
+};
+
+class refused_paint_test : public shell_test {
+protected:
+    void SetUp() override {
+        startup_services s = startup_with(locks);
+        ASSERT_EQ(start(s), 0);
+        window->set_lock_timing(window_lock_timing{std::chrono::milliseconds(1), std::chrono::milliseconds(250),
+                                                   std::chrono::milliseconds(0)});
+        platform.window.paint();
+    }
+    refusable_locks* locks = nullptr;
+};
+
+// While the locks are kept elsewhere, a paint draws nothing (the last picture stays), asks to
+// be tried again, and the title says once that another instance is busy; when the locks come
+// free the picture and the title come back.
+TEST_F(refused_paint_test, a_refused_paint_keeps_the_picture_and_tries_again) {
+    recording_canvas& buffer = platform.window.back_buffer();
+    buffer.clear();
+    locks->refuse = true;
+    window->redraw();
+    platform.window.paint();
+    platform.window.paint();
+    EXPECT_TRUE(buffer.calls().empty());
+    EXPECT_EQ(platform.window.late_invalidations(), (std::vector<int>{250, 250}));
+    EXPECT_EQ(platform.window.title(), std::string("Tessaly") + busy_title_suffix);
+
+    locks->refuse = false;
+    platform.window.paint();
+    EXPECT_TRUE(buffer.wrote(startup_heading));
+    EXPECT_EQ(platform.window.title(), "Tessaly");
+    EXPECT_EQ(platform.window.late_invalidations().size(), 2u);
+}
+
+// The busy notice waits for its time: a single missed paint leaves the title alone.
+TEST_F(refused_paint_test, a_short_wait_leaves_the_title_alone) {
+    window->set_lock_timing(window_lock_timing{std::chrono::milliseconds(1), std::chrono::milliseconds(250),
+                                               std::chrono::hours(1)});
+    platform.window.set_title("Tessaly: room.roi");
+    state().window_title = "Tessaly: room.roi";
+    locks->refuse = true;
+    window->redraw();
+    platform.window.paint();
+    EXPECT_EQ(platform.window.title(), "Tessaly: room.roi");
+}
+
+// Stop is never lost: the request is stored even when hwndmutex cannot be had.
+TEST_F(refused_paint_test, stop_is_stored_without_the_lock) {
+    state().shared.run_state = run_running;
+    locks->refuse = true;
+    window->on_command(cmd_stop);
+    EXPECT_EQ(state().shared.run_state.load(), run_stop_requested);
+    EXPECT_GT(locks->timed_waits, 0);
+}
+
+// The views draw from a copy: while a view draws, neither lock is held, and the results the
+// engine writes meanwhile do not change what the view reads.
+TEST_F(shell_test, views_draw_from_a_copy_without_the_locks) {
+    start();
+    state().shared.results.errors[result_best] = 1.25f;
+    std::vector<recording_locks::event> seen_while_drawing;
+    float before = 0.0f, after = 0.0f;
+    window->screens().set_view(cmd_view_data, [&](const view_context&) {
+        seen_while_drawing = locks_seen->events;
+        before = window->painted().results.errors[result_best];
+        state().shared.results.errors[result_best] = 9.0f;  // the engine moving on meanwhile
+        after = window->painted().results.errors[result_best];
+    });
+    window->on_command(cmd_view_data);
+    locks_seen->events.clear();
+    platform.window.paint();
+    using e = recording_locks::event;
+    const std::vector<e> copy_only = {
+        {true, hwndmutex}, {false, hwndmutex},                                       // erase
+        {true, wbymutex},  {true, hwndmutex}, {false, wbymutex}, {false, hwndmutex}  // the copy
+    };
+    EXPECT_EQ(seen_while_drawing, copy_only);
+    EXPECT_EQ(before, 1.25f);
+    EXPECT_EQ(after, 1.25f);
+}
+
+// The screen keeps a margin: a view's text at its origin lands inside the window's edges.
+TEST_F(shell_test, views_keep_a_margin_from_the_window_edges) {
+    start();
+    window->screens().set_view(cmd_view_room, [](const view_context& v) { v.target.text_out(0, 0, "edge"); });
+    window->on_command(cmd_view_room);
+    platform.window.paint();
+    bool found = false;
+    for (const auto& t : platform.window.back_buffer().texts()) {
+        if (t.text != "edge") continue;
+        found = true;
+        EXPECT_EQ(t.x, screen_view_margin_px);
+        EXPECT_EQ(t.y, screen_view_margin_px);
+    }
+    EXPECT_TRUE(found);
 }
 
 }  // namespace

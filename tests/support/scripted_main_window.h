@@ -40,6 +40,7 @@ public:
 
     void invalidate() override;
     void request_repaint() override;
+    void invalidate_later(int milliseconds) override { late_invalidations_.push_back(milliseconds); }
     void post_command(int command) override;
     void set_title(const std::string& title) override { title_ = title; }
     void destroy() override { destroyed_ = true; }
@@ -75,6 +76,8 @@ public:
     bool popup_item_checked(int command) const;
     int invalidations() const { return invalidations_; }
     int repaint_requests() const { return repaint_requests_.load(); }
+    // The delays of every invalidate_later, in the order asked.
+    const std::vector<int>& late_invalidations() const { return late_invalidations_; }
     int menu_bar_redraws() const { return menu_bar_redraws_; }
     const std::vector<shown_popup>& popups() const { return popups_; }
     const std::string& title() const { return title_; }
@@ -97,6 +100,7 @@ private:
     std::atomic<int> repaint_requests_{0};
     int menu_bar_redraws_ = 0;
     std::vector<shown_popup> popups_;
+    std::vector<int> late_invalidations_;
     mutable std::mutex posted_mutex_;
     std::deque<int> posted_;
     std::string title_;

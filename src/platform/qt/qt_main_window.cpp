@@ -41,6 +41,9 @@ private:
 
 namespace {
 
+// About 30 pictures a second: smooth to the eye, and a run's worker never waits for more.
+constexpr int min_repaint_interval_ms = 33;
+
 int qt_key(int key) {
     if (key >= virtual_key::f1 && key <= virtual_key::f12) return Qt::Key_F1 + (key - virtual_key::f1);
     switch (key) {
@@ -101,6 +104,16 @@ qt_main_window::qt_main_window(const menu_template& bar, const menu_template& po
 
     client_ = new qt_client_area(this);
     setCentralWidget(client_);
+
+    repaint_timer_ = new QTimer(this);
+    repaint_timer_->setSingleShot(true);
+    connect(repaint_timer_, &QTimer::timeout, this, [this] {
+        repaint_posted_ = false;
+        invalidate();
+    });
+    late_timer_ = new QTimer(this);
+    late_timer_->setSingleShot(true);
+    connect(late_timer_, &QTimer::timeout, this, [this] { invalidate(); });
 
     const QSize full = screen_size();
     back_buffer_ = QImage(full, QImage::Format_RGB32);
@@ -196,7 +209,31 @@ void qt_main_window::invalidate() {
 }
 
 void qt_main_window::request_repaint() {
-    QMetaObject::invokeMethod(this, [this] { invalidate(); }, Qt::QueuedConnection);
+    // One request on its way is enough: the paint it leads to copies the results as they are
+    // then, which includes every evaluation recorded meanwhile.
+    if (repaint_posted_.exchange(true)) return;
+    QMetaObject::invokeMethod(this, [this] { schedule_repaint(); }, Qt::QueuedConnection);
+}
+
+void qt_main_window::schedule_repaint() {
+    const qint64 since = since_paint_.isValid() ? since_paint_.elapsed() : min_repaint_interval_ms;
+    if (since >= min_repaint_interval_ms) {
+        // Cleared before the paint copies the results: a request made after this point is
+        // not covered by that copy, so it must post again.
+        repaint_posted_ = false;
+        invalidate();
+        return;
+    }
+    repaint_timer_->start(static_cast<int>(min_repaint_interval_ms - since));
+}
+
+void qt_main_window::invalidate_later(int milliseconds) {
+    if (!on_window_thread()) {
+        QMetaObject::invokeMethod(this, [this, milliseconds] { invalidate_later(milliseconds); },
+                                  Qt::QueuedConnection);
+        return;
+    }
+    late_timer_->start(std::max(0, milliseconds));
 }
 
 void qt_main_window::post_command(int command) {
@@ -228,6 +265,7 @@ void qt_main_window::closeEvent(QCloseEvent* event) {
 }
 
 void qt_main_window::paint_client(QPaintEvent* event) {
+    since_paint_.start();
     const QRect update = event->rect().intersected(back_buffer_.rect());
     const rectangle r{update.left(), update.top(), update.left() + update.width(), update.top() + update.height()};
     if (events_) {

@@ -5,10 +5,13 @@
 
 #include <functional>
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QMainWindow>
 #include <QMenu>
 #include <QShortcut>
+#include <QTimer>
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -41,6 +44,7 @@ public:
 
     void invalidate() override;
     void request_repaint() override;
+    void invalidate_later(int milliseconds) override;
     void post_command(int command) override;
     void set_title(const std::string& title) override;
     void destroy() override;
@@ -70,6 +74,7 @@ private:
     QAction* find(int position, int command) const;
     bool on_window_thread() const;
     void on_window(const std::function<void()>& change);
+    void schedule_repaint();
 
     window_events* events_ = nullptr;
     qt_client_area* client_ = nullptr;
@@ -79,6 +84,12 @@ private:
     QImage back_buffer_;
     std::unique_ptr<qt_canvas> back_canvas_;
     bool erase_pending_ = true;
+    // A run asks for a repaint after every evaluation, thousands of times a second; the
+    // screen shows at most one picture per min_repaint_interval, always the latest results.
+    std::atomic<bool> repaint_posted_{false};
+    QTimer* repaint_timer_ = nullptr;  // the rest of the interval since the last paint
+    QTimer* late_timer_ = nullptr;     // invalidate_later
+    QElapsedTimer since_paint_;
     bool destroyed_ = false;
 };
 
