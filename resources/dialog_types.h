@@ -20,7 +20,8 @@ struct dialog_control {
         radio_button,
         group_box,
         list_box,
-        combo_box,
+        combo_box,         // an edit box whose list drops down; text may be typed
+        combo_box_listed,  // an edit box with its list shown below it at all times
         scroll_bar_horizontal,
         scroll_bar_vertical,
         icon

@@ -131,4 +131,58 @@ constexpr int ctl_stereo_ratio_max = 202;
 constexpr int ctl_stereo_enabled = 203;
 constexpr int ctl_stereo_min_distance_enabled = 204;
 
+// "Define new configuration": one radio button per wizard (100 to 105) and 106 for none.
+constexpr int ctl_new_ok = 1;
+constexpr int ctl_new_cancel = 2;
+constexpr int ctl_new_first_choice = 100;
+constexpr int ctl_new_last_choice = 106;
+constexpr int ctl_new_heading = 110;
+constexpr int ctl_new_or = 200;
+
+// Buttons and the title line shared by every dialog of the define chain.
+constexpr int ctl_define_title = 100;
+constexpr int ctl_define_cancel = 111;
+constexpr int ctl_define_next = 136;
+constexpr int ctl_define_back = 150;
+
+// "Room dimensions"
+constexpr int ctl_room_length = 140;
+constexpr int ctl_room_width = 141;
+constexpr int ctl_room_height = 142;
+constexpr int ctl_room_metres = 112;
+constexpr int ctl_room_feet = 113;
+
+// "Woofer spacing"
+constexpr int ctl_woofer_count = 100;
+constexpr int ctl_woofer_spacing = 102;
+
+// "Listener limits": minimum x, y, z then maximum x, y, z.
+constexpr int ctl_listener_first_minimum = 140;
+constexpr int ctl_listener_first_maximum = 143;
+
+// "Number of loudspeakers"
+constexpr int ctl_count_independent = 140;
+constexpr int ctl_count_dependent = 141;
+
+// "Independent driver limits": minimum x, y, z then maximum x, y, z; the check boxes that
+// tie a minimum (240 to 242) or a maximum (1240 to 1242) to the listener.
+constexpr int ctl_independent_first_minimum = 140;
+constexpr int ctl_independent_first_maximum = 143;
+constexpr int ctl_independent_first_minimum_tied = 240;
+constexpr int ctl_independent_first_maximum_tied = 1240;
+
+// The name box of both loudspeaker dialogs and its delete button.
+constexpr int ctl_name_box = 340;
+constexpr int ctl_name_delete = 999;
+
+// "dependent driver position"
+constexpr int ctl_dependent_controller = 104;
+constexpr int ctl_dependent_first_displacement = 140;  // x, y, z
+constexpr int ctl_dependent_zero = 125;
+constexpr int ctl_dependent_first_mirror = 120;        // X-axis, Y-axis, Z-axis
+constexpr int ctl_dependent_out_of_phase = 128;
+constexpr int ctl_dependent_about_room_centre = 130;
+constexpr int ctl_dependent_about_listener = 131;
+constexpr int ctl_dependent_centre_front = 132;
+
 }  // namespace tessaly

@@ -184,5 +184,90 @@ TEST(scripted_dialog_host, modeless_dialog_plays_later_steps) {
     EXPECT_EQ(host.modeless(), nullptr);
 }
 
+constexpr int name_drop_down = 340;
+constexpr int name_listed = 341;
+constexpr int name_limit = 25;
+
+dialog_template names_template() {
+    dialog_template t;
+    t.name = "Names";
+    t.caption = "Names";
+    t.cx = 200;
+    t.cy = 100;
+    t.controls = {
+        {name_drop_down, dialog_control::combo_box, "", 10, 10, 80, 60},
+        {name_listed, dialog_control::combo_box_listed, "", 100, 10, 80, 60},
+        {button_ok, dialog_control::default_push_button, "OK", 10, 80, 40, 14},
+    };
+    return t;
+}
+
+// Fills both name boxes and records, at each report, what a handler reads from them.
+struct names_handler : dialog_handler {
+    std::vector<std::pair<int, std::string>> reads;  // selection and text of the box reported
+    void on_init(dialog_controls& d) override {
+        for (int box : {name_drop_down, name_listed}) {
+            for (const char* name : {"Unnamed", "Left front", "Right front", "Center"}) d.add_item(box, name);
+            d.set_text_limit(box, name_limit);
+        }
+    }
+    void on_command(dialog_controls& d, int control) override {
+        if (control == button_ok || control == scripted_cancel_command) {
+            d.end_dialog(control);
+            return;
+        }
+        reads.emplace_back(d.selected_item(control), d.text(control));
+    }
+};
+
+// Both kinds of combo box play alike: a selected entry is what text() gives, typing leaves no
+// entry selected and is cut to the box's limit, and a choice reports the box.
+TEST(scripted_dialog_host, combo_boxes_type_and_select) {
+    for (int box : {name_drop_down, name_listed}) {
+        SCOPED_TRACE(box);
+        const std::string n = std::to_string(box);
+        scripted_dialog_host host;
+        names_handler handler;
+        std::vector<std::pair<int, std::string>> seen;
+        auto look = [&](scripted_controls& c) { seen.emplace_back(c.selected_item(box), c.text(box)); };
+        host.expect("Names", {look, "select 3 in " + n, look, "type Rear height channel, left side in " + n, look,
+                              "select 1 in " + n, "type  in " + n, look, "press 136"});
+        EXPECT_EQ(host.run_modal(names_template(), handler), button_ok);
+        const std::vector<std::pair<int, std::string>> expected_seen = {
+            {-1, ""}, {3, "Center"}, {-1, "Rear height channel, left"}, {-1, ""}};
+        EXPECT_EQ(seen, expected_seen);
+        const std::vector<std::pair<int, std::string>> expected_reads = {{3, "Center"}, {1, "Left front"}};
+        EXPECT_EQ(handler.reads, expected_reads);
+        EXPECT_EQ(host.last_run().controls.at(box).text, "");
+    }
+}
+
+// What the handler does to a combo box: set_text is typed text and clears the selection;
+// selecting puts the entry in the line and selecting none empties it; clearing the entries
+// empties the line too.
+TEST(scripted_dialog_host, combo_box_handler_calls) {
+    for (int box : {name_drop_down, name_listed}) {
+        SCOPED_TRACE(box);
+        scripted_dialog_host host;
+        names_handler handler;
+        std::vector<std::string> seen;
+        host.expect("", {[&](scripted_controls& c) {
+                             c.select_item(box, 2);
+                             seen.push_back(c.state(box).text);
+                             c.set_text(box, "An unusually long loudspeaker name");
+                             seen.push_back(c.text(box) + "|" + std::to_string(c.selected_item(box)));
+                             c.select_item(box, 1);
+                             c.select_item(box, 7);
+                             seen.push_back(c.text(box) + "|" + std::to_string(c.selected_item(box)));
+                             c.select_item(box, 0);
+                             c.clear_items(box);
+                             seen.push_back(c.text(box) + "|" + std::to_string(c.items(box).size()));
+                         },
+                         "press 136"});
+        host.run_modal(names_template(), handler);
+        EXPECT_EQ(seen, (std::vector<std::string>{"Right front", "An unusually long loudspe|-1", "|-1", "|0"}));
+    }
+}
+
 }  // namespace
 }  // namespace tessaly

@@ -33,6 +33,14 @@ const std::map<std::string, scroll_action> scroll_actions{
     {"end_scroll", scroll_action::end_scroll},
 };
 
+bool is_combo(const dialog_control_state& s) {
+    return s.type == dialog_control::combo_box || s.type == dialog_control::combo_box_listed;
+}
+
+std::string cut(const std::string& text, int limit) {
+    return static_cast<int>(text.size()) > limit ? text.substr(0, limit) : text;
+}
+
 dialog_control_state& fallback_state() {
     static dialog_control_state none;
     none = dialog_control_state{};
@@ -86,14 +94,19 @@ std::string scripted_controls::text(int control) const {
     auto found = controls_.find(control);
     if (found == controls_.end()) return {};
     const dialog_control_state& s = found->second;
-    if (s.type == dialog_control::edit && static_cast<int>(s.text.size()) > s.limit) return s.text.substr(0, s.limit);
-    if (s.type == dialog_control::combo_box && s.selected >= 0 && s.selected < static_cast<int>(s.items.size())) {
-        return s.items[s.selected];
+    if (s.type == dialog_control::edit) return cut(s.text, s.limit);
+    if (is_combo(s)) {
+        if (s.selected >= 0 && s.selected < static_cast<int>(s.items.size())) return s.items[s.selected];
+        return cut(s.text, s.limit);
     }
     return s.text;
 }
 
-void scripted_controls::set_text(int control, const std::string& text) { touch(control).text = text; }
+void scripted_controls::set_text(int control, const std::string& text) {
+    dialog_control_state& s = touch(control);
+    s.text = text;
+    if (is_combo(s)) s.selected = -1;
+}
 
 void scripted_controls::set_text_limit(int control, int characters) {
     touch(control).limit = characters > 0 ? characters : default_edit_limit;
@@ -135,6 +148,7 @@ void scripted_controls::clear_items(int control) {
     dialog_control_state& s = touch(control);
     s.items.clear();
     s.selected = -1;
+    if (is_combo(s)) s.text.clear();
 }
 
 void scripted_controls::add_item(int control, const std::string& item) { touch(control).items.push_back(item); }
@@ -142,6 +156,8 @@ void scripted_controls::add_item(int control, const std::string& item) { touch(c
 void scripted_controls::select_item(int control, int index) {
     dialog_control_state& s = touch(control);
     s.selected = index >= 0 && index < static_cast<int>(s.items.size()) ? index : -1;
+    // A combo box's line shows the entry chosen, and nothing when none is.
+    if (is_combo(s)) s.text = s.selected >= 0 ? s.items[s.selected] : std::string();
 }
 
 int scripted_controls::selected_item(int control) const {
@@ -199,7 +215,9 @@ bool scripted_dialog_host::play(scripted_controls& controls, dialog_handler& han
         }
         if (!needs(control)) return false;
         dialog_control_state& st = controls.state(control);
-        st.text = static_cast<int>(text.size()) > st.limit ? text.substr(0, st.limit) : text;
+        st.text = cut(text, st.limit);
+        // Typing in a combo box's line leaves no entry selected.
+        if (is_combo(st)) st.selected = -1;
         return true;
     }
     if (word == "press" || word == "check" || word == "uncheck") {

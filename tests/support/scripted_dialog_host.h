@@ -1,7 +1,8 @@
 // Dialogs run from test scripts. Each run_modal takes the next queued script, builds an
 // in-memory model of the template's controls, calls the handler's on_init and then plays the
 // steps against the handler, as a user would:
-//   "type TEXT in N"        replaces the text of edit N (cut to its length limit)
+//   "type TEXT in N"        replaces the text of edit or combo box N (cut to its length
+//                           limit); in a combo box it leaves no entry selected
 //   "press N"               clicks control N (reports N to the handler)
 //   "check N", "uncheck N"  sets check box or radio button N, then reports N; a radio button
 //                           clears the other radio buttons next to it in the template
@@ -12,6 +13,10 @@
 // A step may also be a function, to look at or change the controls in the middle.
 // Steps stop when the handler ends the dialog. A script that runs out first is followed by
 // "cancel"; a dialog still open after that returns 2 and is marked as not ended.
+// Both kinds of combo box behave alike: text() is the selected entry, else the typed text cut
+// to the limit; set_text sets the typed text and, as typing does, leaves no entry selected;
+// selecting an entry puts its text in the line, and selecting none or clearing the entries
+// empties it; adding entries selects nothing.
 // A step on a disabled control is refused (recorded, nothing reported); a malformed step or
 // one naming a control the template lacks fails the running test.
 #pragma once

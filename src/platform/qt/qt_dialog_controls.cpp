@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QComboBox>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -15,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/qt/qt_combo_box.h"
 #include "platform/qt/qt_scroll_bar.h"
 #include "platform/qt/qt_strings.h"
 
@@ -162,13 +162,14 @@ QWidget* qt_dialog::make_control(const dialog_control& c) {
             w = l;
             break;
         }
-        case dialog_control::combo_box: {
-            auto* b = new QComboBox(this);
-            connect(b, &QComboBox::activated, this, [this, id] { report(id); });
-            w = b;
-            // The template's height includes the dropped-down list.
-            b->setGeometry(r.x(), r.y(), r.width(), b->sizeHint().height());
-            return w;
+        case dialog_control::combo_box:
+        case dialog_control::combo_box_listed: {
+            const auto kind = c.type == dialog_control::combo_box ? dialog_combo_box::list_kind::drop_down
+                                                                  : dialog_combo_box::list_kind::always_shown;
+            auto* b = new dialog_combo_box(kind, this, [this, id] { report(id); });
+            // The template's height includes the list, dropped down or shown below.
+            b->place(r);
+            return b;
         }
         case dialog_control::scroll_bar_horizontal:
         case dialog_control::scroll_bar_vertical: {
@@ -308,7 +309,7 @@ std::string qt_dialog::text(int control) const {
     if (auto* l = as<QLabel>(w)) return to_std_string(l->text());
     if (auto* b = as<QAbstractButton>(w)) return to_std_string(b->text());
     if (auto* g = as<QGroupBox>(w)) return to_std_string(g->title());
-    if (auto* c = as<QComboBox>(w)) return to_std_string(c->currentText());
+    if (auto* c = as<dialog_combo_box>(w)) return to_std_string(c->text());
     return {};
 }
 
@@ -319,11 +320,13 @@ void qt_dialog::set_text(int control, const std::string& text) {
     else if (auto* l = as<QLabel>(w)) l->setText(without_mnemonics(s));
     else if (auto* b = as<QAbstractButton>(w)) b->setText(s);
     else if (auto* g = as<QGroupBox>(w)) g->setTitle(s);
-    else if (auto* c = as<QComboBox>(w)) c->setCurrentText(s);
+    else if (auto* c = as<dialog_combo_box>(w)) c->set_text(s);
 }
 
 void qt_dialog::set_text_limit(int control, int characters) {
-    if (auto* e = as<QLineEdit>(control_widget(control))) e->setMaxLength(characters > 0 ? characters : 30000);
+    QWidget* w = control_widget(control);
+    if (auto* e = as<QLineEdit>(w)) e->setMaxLength(characters > 0 ? characters : 30000);
+    else if (auto* c = as<dialog_combo_box>(w)) c->set_text_limit(characters);
 }
 
 bool qt_dialog::checked(int control) const {
@@ -358,25 +361,25 @@ int qt_dialog::scroll_position(int control) const {
 
 void qt_dialog::clear_items(int control) {
     QWidget* w = control_widget(control);
-    if (auto* c = as<QComboBox>(w)) c->clear();
+    if (auto* c = as<dialog_combo_box>(w)) c->clear_items();
     else if (auto* l = as<QListWidget>(w)) l->clear();
 }
 
 void qt_dialog::add_item(int control, const std::string& item) {
     QWidget* w = control_widget(control);
-    if (auto* c = as<QComboBox>(w)) c->addItem(to_qstring(item));
+    if (auto* c = as<dialog_combo_box>(w)) c->add_item(to_qstring(item));
     else if (auto* l = as<QListWidget>(w)) l->addItem(to_qstring(item));
 }
 
 void qt_dialog::select_item(int control, int index) {
     QWidget* w = control_widget(control);
-    if (auto* c = as<QComboBox>(w)) c->setCurrentIndex(index);
+    if (auto* c = as<dialog_combo_box>(w)) c->select_item(index);
     else if (auto* l = as<QListWidget>(w)) l->setCurrentRow(index);
 }
 
 int qt_dialog::selected_item(int control) const {
     QWidget* w = control_widget(control);
-    if (auto* c = as<QComboBox>(w)) return c->currentIndex();
+    if (auto* c = as<dialog_combo_box>(w)) return c->selected_item();
     if (auto* l = as<QListWidget>(w)) return l->currentRow();
     return -1;
 }
@@ -388,6 +391,7 @@ void qt_dialog::set_focus(int control) {
     w->setFocus(Qt::OtherFocusReason);
     // A field handed back to the user for correction has its text selected for retyping.
     if (auto* e = as<QLineEdit>(w)) e->selectAll();
+    else if (auto* c = as<dialog_combo_box>(w)) c->line()->selectAll();
 }
 
 void qt_dialog::end_dialog(int result) {

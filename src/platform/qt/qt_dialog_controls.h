@@ -8,7 +8,8 @@
 // focus; a run of neighbouring radio buttons is one stop (its selected button), and the arrow
 // keys select within the run. The first control that takes input (not a push button) has the
 // focus when the dialog opens, unless the handler gave it elsewhere. Enter presses the
-// template's default push button, or the push button that has the focus.
+// template's default push button, or the push button that has the focus. Combo boxes are
+// editable (qt_combo_box.h); a combo box with its list and edit line is one tab stop.
 #pragma once
 
 #include <QDialog>
