@@ -79,7 +79,7 @@ bool ends_with_ignoring_case(const std::string& text, const std::string& tail) {
 
 bool is_exported_view(int32_t view) {
     return view == view_startup || view == cmd_view_data || view == cmd_view_room ||
-           view == cmd_view_spectra || view == cmd_view_error;
+           view == cmd_view_spectra || view == cmd_view_configuration || view == cmd_view_error;
 }
 
 // "WIDTHxHEIGHT", each a whole number of pixels within the picture limits.
@@ -134,6 +134,11 @@ bool check_view_options(const batch_options& o, bool size_given, std::string& er
         error = "--view 98 draws the start-up screen, which shows no results: it cannot be given with --evaluate";
         return false;
     }
+    if (*o.view == cmd_view_configuration && o.evaluate) {
+        error = "--view 304 draws the configuration report, which shows no results: it cannot be given with "
+                "--evaluate";
+        return false;
+    }
     return true;
 }
 
@@ -165,10 +170,17 @@ bool parse_batch_options(const std::vector<std::string>& arguments, batch_option
             o.evaluate = text;
         } else if (option == "--view") {
             if (!r.integer_in(option, 0, 999, o.view)) return false;
+            // A wizard's use is not stored in a configuration file: only the window that ran
+            // the wizard knows what to report.
+            if (*o.view == cmd_view_wizard_info) {
+                error = "--view 305: the wizard report exists only in the window session that ran the wizard";
+                return false;
+            }
             if (!is_exported_view(*o.view)) {
                 error = "--view " + std::to_string(*o.view) +
                         " is not a screen tessaly-batch can draw: 98 (start-up screen), 301 (Data view), "
-                        "302 (Room view), 303 (Spectra view) or 307 (error-parameter graph)";
+                        "302 (Room view), 303 (Spectra view), 304 (configuration report) or 307 "
+                        "(error-parameter graph)";
                 return false;
             }
         } else if (option == "--output") {
@@ -339,7 +351,10 @@ std::string batch_usage() {
         "  --view N             after the run (or the evaluation), draw screen N as the window\n"
         "                       shows it: 301 the Data view, 302 the Room view, 303 the\n"
         "                       Spectra view, 307 the error-parameter graph;\n"
-        "                       98 the start-up screen, drawn without running anything.\n"
+        "                       98 the start-up screen and 304 the configuration report (of\n"
+        "                       --config or the default), drawn without running anything.\n"
+        "                       305, the wizard report, exists only in the window that ran\n"
+        "                       the wizard.\n"
         "                       Colours and fonts come from colors.ini and names.ini in the\n"
         "                       data directory (both needed), in the \"Color\" scheme. Needs\n"
         "                       a tessaly-batch built with Qt (TESSALY_BUILD_GUI=ON)\n"

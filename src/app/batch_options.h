@@ -35,7 +35,7 @@ struct batch_options {
     bool quiet = false;
     bool help = false;
 
-    // A screen drawn into a picture: a view_mode (98, 301 or 307), the .png or .pdf file and
+    // A screen drawn into a picture: a view_mode (98, 301 to 304 or 307), the .png or .pdf file and
     // its size in pixels (points on a PDF page).
     std::optional<int32_t> view;
     std::string output_path;

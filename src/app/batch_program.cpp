@@ -378,6 +378,12 @@ int batch_main(const std::vector<std::string>& arguments, const batch_streams& i
 
     auto s = std::make_unique<session>();
     if (int status = start_session(*s, options, io); status != exit_finished) return status;
+    // The configuration report tells what would be run, not what a run found: it is drawn
+    // from the configuration as loaded, with nothing run.
+    if (options.view && *options.view == cmd_view_configuration) {
+        const batch_view_source source{nullptr, 0, &s->record, &s->names, &s->e->settings};
+        return export_picture(options, io, *display, source);
+    }
     if (!options.save_config_path.empty()) return save_configuration(*s, options, io);
     bool results_made = false;
     const int status = options.evaluate ? evaluate_one(*s, options, io, results_made)

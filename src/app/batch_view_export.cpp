@@ -15,7 +15,9 @@ bool export_batch_view(int32_t view_mode, const batch_view_source& source, displ
     // goes under there; the result views read the batch run instead of the window's.
     screen_table screens;
     const int32_t only_best = 0;
-    if (source.results) {
+    // Nothing is registered for the start-up screen, which draws itself; the configuration
+    // report reads only the record and the names, so it comes without results.
+    if (source.record) {
         install_result_views(screens, result_view_inputs{source.results, &source.solutions_found,
                                                          source.record, source.names, source.settings,
                                                          &only_best});

@@ -1,6 +1,6 @@
-// The screens tessaly-batch draws into a picture: the start-up screen, and the result views
-// (Data, Room, Spectra, error graph) of the run or evaluation it has just made, painted as
-// the window paints them.
+// The screens tessaly-batch draws into a picture: the start-up screen, the configuration
+// report of the configuration it loaded, and the result views (Data, Room, Spectra, error
+// graph) of the run or evaluation it has just made, painted as the window paints them.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +12,8 @@
 
 namespace tessaly {
 
-// What the result views read; the start-up screen reads none of it.
+// What the result views read. The start-up screen reads none of it, the configuration
+// report only the record and the names (results stays null for it).
 struct batch_view_source {
     const optimization_results* results = nullptr;
     int32_t solutions_found = 0;

@@ -17,6 +17,7 @@ struct paint_snapshot {
     speaker_name_list names{};
     run_settings settings{};
     int32_t only_best = 0;
+    int32_t wizard_used = 0;
 };
 
 }  // namespace tessaly

@@ -1,5 +1,6 @@
 #include "shell/result_views.h"
 
+#include "define/reports.h"
 #include "display/font_set.h"
 #include "resources/drawmenu.h"
 #include "views/data_view.h"
@@ -22,6 +23,13 @@ void install_result_views(screen_table& screens, const result_view_inputs& in) {
     });
     screens.set_view(cmd_view_error, [in](const view_context& v) {
         draw_error_graph(v, font_set_screen, *in.results);
+    });
+    screens.set_view(cmd_view_configuration, [in](const view_context& v) {
+        draw_configuration_report(v, configuration_report_source{in.record, in.names});
+    });
+    screens.set_view(cmd_view_wizard_info, [in](const view_context& v) {
+        if (in.wizard_used == nullptr || *in.wizard_used == 0) return;
+        draw_wizard_report(v, wizard_report_source{in.record, in.names, *in.wizard_used});
     });
 }
 

@@ -1,5 +1,5 @@
-// The screens that show a run's results (Data view, Room view, Spectra view, error graph),
-// registered in a screen table from what they read. The window and the batch tool's picture
+// The screens that show a run's results (Data view, Room view, Spectra view, error graph) and
+// the two reports of the configuration, registered in a screen table from what they read. The window and the batch tool's picture
 // export use the same registrations, so both draw the same screens the same way.
 #pragma once
 
@@ -20,6 +20,9 @@ struct result_view_inputs {
     const speaker_name_list* names = nullptr;
     const run_settings* settings = nullptr;  // frequency_high of the Spectra view
     const int32_t* only_best = nullptr;      // 1 while printing only the best arrangement
+    // The wizard the wizard-information report tells of; that screen stays empty while it is
+    // 0 or not given (a wizard's use is not stored with a configuration).
+    const int32_t* wizard_used = nullptr;
 };
 
 void install_result_views(screen_table& screens, const result_view_inputs& in);

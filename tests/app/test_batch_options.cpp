@@ -140,7 +140,7 @@ struct view_case {
     int32_t height;
 };
 
-// --view takes the three screens it can draw, with its picture's name and size; the size
+// --view takes the screens it can draw, with its picture's name and size; the size
 // defaults to 1280x800 and its limits are accepted.
 TEST(batch_options, view_options_are_read) {
     const view_case cases[] = {
@@ -150,6 +150,7 @@ TEST(batch_options, view_options_are_read) {
         {"upper_case_suffix", {"--view", "301", "--output", "D.PNG"}, 301, 1280, 800},
         {"room_view", {"--view", "302", "--output", "r.png"}, 302, 1280, 800},
         {"spectra_view", {"--view", "303", "--output", "s.pdf"}, 303, 1280, 800},
+        {"configuration_report", {"--view", "304", "--output", "c.png", "--config", "a.roi"}, 304, 1280, 800},
         {"smallest", {"--view", "98", "--output", "s.png", "--size", "160x160"}, 98, 160, 160},
         {"largest", {"--view", "98", "--output", "s.pdf", "--size", "8192x8192"}, 98, 8192, 8192},
         {"with_evaluate", {"--view", "307", "--output", "e.png", "--evaluate", "1,1,1;2,2,1"}, 307, 1280, 800},
@@ -178,9 +179,12 @@ TEST(batch_options, view_options_are_read) {
 // and the combinations that make no sense are refused, each with a message saying why.
 TEST(batch_options, bad_view_options_are_refused_with_a_message) {
     const bad_case cases[] = {
-        {"configuration_report", {"--view", "304", "--output", "r.png"},
-         "98 (start-up screen), 301 (Data view), 302 (Room view), 303 (Spectra view) or 307"},
-        {"defining_screen", {"--view", "700", "--output", "r.png"}, "--view 700 is not a screen"},
+        {"defining_screen", {"--view", "700", "--output", "r.png"},
+         "--view 700 is not a screen tessaly-batch can draw: 98 (start-up screen), 301 (Data view), "
+         "302 (Room view), 303 (Spectra view), 304 (configuration report) or 307"},
+        {"wizard_report", {"--view", "305", "--output", "w.png"},
+         "--view 305: the wizard report exists only in the window session that ran the wizard"},
+        {"grp_view", {"--view", "306", "--output", "g.png"}, "--view 306 is not a screen"},
         {"view_text", {"--view", "data", "--output", "r.png"}, "whole number"},
         {"view_without_value", {"--view"}, "--view needs a value"},
         {"view_without_output", {"--view", "98"}, "--view needs --output"},
@@ -197,6 +201,11 @@ TEST(batch_options, bad_view_options_are_refused_with_a_message) {
         {"with_save_config", {"--view", "301", "--output", "d.png", "--save-config", "x.roi"}, "--save-config"},
         {"startup_with_evaluate", {"--view", "98", "--output", "s.png", "--evaluate", "1,1,1;2,2,1"},
          "--evaluate"},
+        {"configuration_report_with_evaluate",
+         {"--view", "304", "--output", "c.png", "--evaluate", "1,1,1;2,2,1"},
+         "--view 304 draws the configuration report, which shows no results"},
+        {"configuration_report_with_save_config", {"--view", "304", "--output", "c.png", "--save-config", "x.roi"},
+         "--save-config"},
     };
     for (const bad_case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/batch_process.h"
+#include "config/configuration_file.h"
 #include "display/preference_files.h"
 
 namespace tessaly {
@@ -102,6 +103,62 @@ TEST(batch_view_cli, error_graph_of_an_evaluation_as_pdf) {
     EXPECT_EQ(file_text(dir.file("graph.PDF")).rfind("%PDF", 0), 0u);
 }
 
+// The configuration report needs no run: it is drawn from the configuration given with
+// --config (or the default one), nothing is run and nothing is printed on stdout; another
+// room gives another picture, the same one the same picture.
+TEST(batch_view_cli, configuration_report_without_a_run) {
+    view_dir dir;
+    colour_file_contents stored;
+    ASSERT_TRUE(read_colour_file(dir.file(colours_file_name), stored));
+    const outcome saved = dir.run({"--save-config", "default.roi", "--quiet"});
+    ASSERT_EQ(saved.status, 0) << saved.err;
+    configuration_file_data data{};
+    ASSERT_EQ(load_configuration_file(dir.file("default.roi"), data), load_result::ok);
+    data.room.room_dimensions[0] = 8.0f;
+    ASSERT_TRUE(save_configuration_file(dir.file("long.roi"), data));
+
+    const outcome o = dir.run({"--view", "304", "--output", "default.png", "--size", "800x600"});
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_TRUE(o.out.empty()) << o.out;
+    EXPECT_NE(o.err.find("View 304 (800x600) saved to default.png"), std::string::npos) << o.err;
+    EXPECT_TRUE(no_temporary_results(dir));
+    const QImage image(QString::fromStdString(dir.file("default.png")));
+    ASSERT_FALSE(image.isNull());
+    EXPECT_TRUE(image_has_colour(image, as_rgb(stored.colours.text))) << "no text";
+
+    const outcome same = dir.run({"--view", "304", "--output", "same.png", "--size", "800x600", "--quiet",
+                                  "--config", "default.roi"});
+    ASSERT_EQ(same.status, 0) << same.err;
+    const outcome longer = dir.run({"--view", "304", "--output", "long.png", "--size", "800x600", "--quiet",
+                                    "--config", "long.roi"});
+    ASSERT_EQ(longer.status, 0) << longer.err;
+    EXPECT_EQ(QImage(QString::fromStdString(dir.file("same.png"))), image);
+    EXPECT_NE(QImage(QString::fromStdString(dir.file("long.png"))), image);
+    EXPECT_TRUE(no_temporary_results(dir));
+}
+
+// A configuration file that cannot be read is refused as without --view: status 2, no picture.
+TEST(batch_view_cli, configuration_report_of_a_missing_file) {
+    view_dir dir;
+    const outcome o = dir.run({"--view", "304", "--output", "c.png", "--config", "none.roi"});
+    EXPECT_EQ(o.status, 2);
+    EXPECT_NE(o.err.find("none.roi"), std::string::npos) << o.err;
+    EXPECT_TRUE(file_text(dir.file("c.png")).empty());
+}
+
+// The wizard report is refused before anything is read or run: status 2 and the reason.
+TEST(batch_view_cli, wizard_report_is_refused) {
+    view_dir dir;
+    const outcome o = dir.run({"--view", "305", "--output", "w.png"});
+    EXPECT_EQ(o.status, 2);
+    EXPECT_NE(o.err.find("--view 305: the wizard report exists only in the window session that ran the wizard"),
+              std::string::npos)
+        << o.err;
+    EXPECT_TRUE(o.out.empty()) << o.out;
+    EXPECT_TRUE(file_text(dir.file("w.png")).empty());
+    EXPECT_TRUE(no_temporary_results(dir));
+}
+
 struct wallpaper_case {
     const char* name;
     const char* view;
@@ -110,12 +167,15 @@ struct wallpaper_case {
 };
 
 // The wallpaper goes under a screen as the window's paint puts it there: always under the
-// start-up screen, under the Data view only with "More Wallpaper" on, never under the graph.
+// start-up screen, under the Data view and the configuration report only with "More
+// Wallpaper" on, never under the graph.
 TEST(batch_view_cli, wallpaper_follows_the_window_rule) {
     const wallpaper_case cases[] = {
         {"startup_without_more_wallpaper", "98", 0, true},
         {"data_view_with_more_wallpaper", "301", 1, true},
         {"data_view_without_more_wallpaper", "301", 0, false},
+        {"configuration_report_with_more_wallpaper", "304", 1, true},
+        {"configuration_report_without_more_wallpaper", "304", 0, false},
         {"error_graph_with_more_wallpaper", "307", 1, false},
     };
     for (const wallpaper_case& c : cases) {
@@ -130,7 +190,8 @@ TEST(batch_view_cli, wallpaper_follows_the_window_rule) {
         ASSERT_TRUE(write_colour_file(dir.file(colours_file_name), stored));
 
         std::vector<std::string> args = {"--view", c.view, "--output", "view.png", "--size", "640x400", "--quiet"};
-        if (std::string(c.view) != "98") args.insert(args.end(), {"--evaluate", "1.2,0.8,0.305;3.0,2.1335,1.14"});
+        const std::string view = c.view;
+        if (view != "98" && view != "304") args.insert(args.end(), {"--evaluate", "1.2,0.8,0.305;3.0,2.1335,1.14"});
         const outcome o = dir.run(args);
         ASSERT_EQ(o.status, 0) << o.err;
         const QImage image(QString::fromStdString(dir.file("view.png")));
