@@ -5,6 +5,7 @@
 #include <climits>
 #include <utility>
 
+#include "define/define_sequence.h"
 #include "dialogs/lock_messages.h"
 #include "dialogs/settings_dialogs.h"
 #include "display/pickers.h"
@@ -76,7 +77,7 @@ main_window::main_window(platform_services& services, startup_services startup)
 void main_window::install_screens() {
     paint_snapshot& p = *snapshot_;
     install_result_views(screens_, result_view_inputs{&p.results, &p.solutions_found, &p.record, &p.names,
-                                                      &p.settings, &p.only_best});
+                                                      &p.settings, &p.only_best, &p.wizard_used});
 }
 
 main_window::~main_window() = default;
@@ -258,6 +259,49 @@ void main_window::install_commands() {
         command_then_redraw(command, [this, command] { select_display_scheme(command - cmd_display_color); });
     }
     commands_[cmd_about] = [this] { show_about_box(services_.dialogs); };
+    install_define_commands();
+}
+
+void main_window::install_define_commands() {
+    const auto context = [this] {
+        program_state& s = state_;
+        return define_context{services_.dialogs,
+                              services_.boxes,
+                              s.record,
+                              s.eng().work,
+                              s.eng().settings,
+                              s.names(),
+                              s.definition,
+                              [&s] { return s.preferences().metric_units; },
+                              [this, &s] {
+                                  return s.preferences().metric_units = toggle_item(menu_edit, cmd_metric_units);
+                              }};
+    };
+    commands_[cmd_new_configuration] = [this, context] {
+        const int32_t before = state_.view_mode;
+        state_.view_mode = view_defining;
+        redraw();
+        define_context c = context();
+        const new_configuration_outcome outcome = new_configuration(c);
+        if (!outcome.went_on) {
+            // Nothing was defined: the screen the user left comes back, not the blank one.
+            state_.view_mode = before;
+        } else {
+            state_.wizard_used = outcome.wizard_used;
+            set_menu_item_state(services_.window, menu_view, cmd_view_wizard_info,
+                                outcome.wizard_used != 0 ? menu_enabled : menu_grayed);
+            state_.view_mode = outcome.wizard_used != 0 ? cmd_view_wizard_info : cmd_view_configuration;
+        }
+        redraw();
+    };
+    commands_[cmd_whole_configuration] = [this, context] {
+        state_.view_mode = view_defining;
+        redraw();
+        define_context c = context();
+        define_sequence(c, define_mode_whole);
+        state_.view_mode = cmd_view_configuration;
+        redraw();
+    };
 }
 
 void main_window::on_command(int command) {
@@ -302,6 +346,7 @@ void main_window::on_paint(canvas& back_buffer, const rectangle& update) {
         p.names = state_.names();
         p.settings = state_.eng().settings;
         p.only_best = state_.only_best;
+        p.wizard_used = state_.wizard_used;
     }
     if (erase_due_) {
         back_buffer.fill_rectangle(erase_rect_, state_.display.current().background_brush);

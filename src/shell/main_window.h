@@ -111,6 +111,7 @@ public:
 
 private:
     void install_commands();
+    void install_define_commands();
     void install_screens();
     void command_then_redraw(int command, std::function<void()> action);
     void select_display_scheme(int32_t scheme);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "config/configuration.h"
+#include "define/define_state.h"
 #include "display/display_state.h"
 #include "display/preference_files.h"
 #include "dialogs/save_results.h"
@@ -28,7 +29,9 @@ struct program_state {
     // results_file_mode, results_file_name and temp_results_path.
     results_file_state results_files;
     int32_t only_best = 0;    // Room and Spectra views: only the best arrangement
-    int32_t wizard_used = 0;
+    int32_t wizard_used = 0;  // the wizard the wizard-information view reports; 0 none
+    // The staged configuration and the rest of what a definition keeps until the next.
+    define_state definition;
     // The window's title: the program's name, then the configuration file's once one is used.
     std::string window_title = "Tessaly";
     // The path last chosen in either configuration file dialog; both start from it.
