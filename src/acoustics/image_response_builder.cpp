@@ -376,6 +376,7 @@ image_response_builder::image_response_builder(bool use_simd)
     tie_batch_amplitude_.assign(tie_batch, 0.0f);
     tie_position_.assign(tie_batch, 0.0f);
     sums_.assign(static_cast<size_t>(lanes) * fixed_stride, 0.0f);
+    pending_.reserve(max_sources);
 }
 
 void image_response_builder::begin(const room_acoustics& room, int max_order, float dt, int n,
@@ -385,7 +386,7 @@ void image_response_builder::begin(const room_acoustics& room, int max_order, fl
     dt_ = dt;
     re_ = re;
     im_ = im;
-    origin_set_ = false;
+    pending_.clear();
     last_ = 1;
     n_ = std::clamp(n, 0, max_long_samples);
     if (cell_order_ != max_order_) set_cell_order();
@@ -493,19 +494,36 @@ void image_response_builder::set_cells() {
 
 void image_response_builder::add_source(const float source[3], const float listener[3],
                                         int polarity, float level_db) {
+    pending_source p{{source[0], source[1], source[2]},
+                     {listener[0], listener[1], listener[2]},
+                     polarity,
+                     level_db};
+    // The nearest image of a source combines the smallest component of each axis, and with
+    // the listener in the room it is the source itself. Its delay is found as the list finds
+    // it, so that both take the same earliest arrival for sample 1.
     for (int axis = 0; axis < 3; ++axis) set_axis(axis, source[axis], listener[axis]);
+    const int images = 2 * max_order_ + 1;
+    float nearest_sq[3];
+    for (int axis = 0; axis < 3; ++axis)
+        nearest_sq[axis] = *std::min_element(component_sq_[axis].data(),
+                                             component_sq_[axis].data() + images);
+    const float position = list_position(nearest_sq[0], nearest_sq[1], nearest_sq[2],
+                                         room_.speed_of_sound, dt_);
+    if (pending_.empty() || position < earliest_position_) earliest_position_ = position;
+    pending_.push_back(p);
+}
+
+void image_response_builder::place_source(const pending_source& p) {
+    for (int axis = 0; axis < 3; ++axis) set_axis(axis, p.source[axis], p.listener[axis]);
     set_cells();
     const float* x_sq = component_sq_[0].data();
     const float* y_sq = component_sq_[1].data();
     const float* z_sq = component_sq_[2].data();
     const float c = room_.speed_of_sound;
     const float dt = dt_;
-
-    if (!origin_set_) {
-        first_sample_base_ = 1 - nint(list_position(x_sq[0], y_sq[0], z_sq[0], c, dt));
-        origin_set_ = true;
-    }
     const int base = first_sample_base_;
+    const int polarity = p.polarity;
+    const float level_db = p.level_db;
 
     // Amplitudes are formed over the distance in samples: 1 / d = (1 / q) / (c dt).
     const float samples_per_metre = 1.0f / (c * dt);
@@ -604,6 +622,11 @@ int image_response_builder::place_ties() {
 }
 
 int image_response_builder::finish(bool time_based) {
+    // Sample 1 is known only once every source is in: the arrivals are placed now, source
+    // after source in the order they came, as the arrival list adds them.
+    if (!pending_.empty()) first_sample_base_ = 1 - nint(earliest_position_);
+    for (const pending_source& p : pending_) place_source(p);
+    pending_.clear();
     const int stride = fixed_stride;
     const float* lane[lanes];
     for (int l = 0; l < lanes; ++l) lane[l] = sums_.data() + l * stride;

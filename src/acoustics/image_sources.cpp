@@ -83,9 +83,12 @@ int build_impulse_response(const arrival_list& list, float re[], float im[], int
     std::fill(im + 1, im + n + 1, 0.0f);
     int last = 1;
     if (list.count >= 1) {
-        // The first source's direct sound defines sample 1; an arrival outside the window
-        // (earlier than that by more than half a sample, or after sample n) has no place.
-        const int offset = -nint(list.time[1] / dt);
+        // Sample 1 is the earliest arrival: the direct sound of the source nearest the
+        // listener, whichever number it has (every image lies farther than its source). An
+        // arrival after sample n has no place in the window.
+        float earliest = list.time[1];
+        for (int i = 2; i <= list.count; ++i) earliest = std::min(earliest, list.time[i]);
+        const int offset = -nint(earliest / dt);
         for (int i = 1; i <= list.count; ++i) {
             const int k = nint(list.time[i] / dt) + offset + 1;
             if (k < 1 || k > n) continue;

@@ -32,7 +32,9 @@ void add_arrival(arrival_list& list, float dx, float dy, float dz, float rho_x, 
 void add_image_sources(arrival_list& list, const float source[3], const float listener[3],
                        int polarity, float level_db, int max_order, const room_acoustics& room);
 // Fills re/im[1..n] (zeroing them first) from the arrivals; in time-based mode the tail is
-// faded. Returns `last`, the latest occupied sample. Arrivals outside 1..n are dropped.
+// faded. The earliest arrival, the direct sound of the nearest source, lands in sample 1, so
+// no source loses its direct sound or early reflections to the numbering of the sources.
+// Returns `last`, the latest occupied sample. Arrivals after sample n are dropped.
 int build_impulse_response(const arrival_list& list, float re[], float im[], int n, float dt,
                            bool time_based);
 
@@ -43,7 +45,8 @@ void cut_short_window(const float long_re[], int n, float short_re[], float shor
 // Fast path: builds the same impulse response as add_image_sources followed by
 // build_impulse_response, without the arrival list: every arrival lands in the same sample,
 // and the sample values agree to float rounding. Per-axis image distances and factors are
-// computed once per source and order; allocates only in its constructor.
+// computed once per source and order; allocates only in its constructor (for up to
+// max_sources sources).
 class image_response_builder {
 public:
     // use_simd false keeps to the portable kernel even where AVX2 is available.
@@ -51,13 +54,21 @@ public:
     // Starts an evaluation: clears re/im[1..n]. max_order is at most max_builder_image_order
     // and n at most max_long_samples.
     void begin(const room_acoustics& room, int max_order, float dt, int n, float re[], float im[]);
-    // Adds one source; the first source's direct sound fixes the time origin (sample 1).
+    // Adds one source. Its arrivals are placed by finish: the time origin (sample 1) is the
+    // earliest direct sound of all the evaluation's sources.
     void add_source(const float source[3], const float listener[3], int polarity, float level_db);
-    // Writes the response into re[1..n], applying the time-based fade when asked; returns
-    // `last` as build_impulse_response does.
+    // Places every source's arrivals and writes the response into re[1..n], applying the
+    // time-based fade when asked; returns `last` as build_impulse_response does.
     int finish(bool time_based);
 
 private:
+    struct pending_source {
+        float source[3];
+        float listener[3];
+        int polarity;
+        float level_db;
+    };
+    void place_source(const pending_source& p);
     void set_axis(int axis, float source, float listener);
     void set_cell_order();
     void set_factors();
@@ -104,8 +115,11 @@ private:
     int n_ = 0;
     float* re_ = nullptr;
     float* im_ = nullptr;
+    // Sources of the evaluation, in order, until finish places them; and the earliest
+    // arrival among them, in samples (the delay of the nearest image of each source).
+    std::vector<pending_source> pending_;
+    float earliest_position_ = 0.0f;
     int first_sample_base_ = 1;  // sample = nint(time / dt) + base
-    bool origin_set_ = false;
     int last_ = 1;
     bool avx2_ = false;  // the processor runs the AVX2 block kernel
 };

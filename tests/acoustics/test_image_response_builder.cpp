@@ -80,9 +80,12 @@ void expect_same_response(builders& fast, const room_acoustics& room, int order,
     const int direct_last =
         build_impulse_response(*list, direct_re.data(), direct_im.data(), n, dt, time_based);
 
-    // Sum of magnitudes per sample, from the list, placed as the direct path places them.
+    // Sum of magnitudes per sample, from the list, placed as the direct path places them:
+    // the earliest arrival in sample 1.
     std::vector<float> magnitude(n + 1, 0.0f);
-    const int offset = -nint(list->time[1] / dt);
+    const float earliest = *std::min_element(list->time.begin() + 1,
+                                             list->time.begin() + list->count + 1);
+    const int offset = -nint(earliest / dt);
     for (int i = 1; i <= list->count; ++i) {
         const int k = nint(list->time[i] / dt) + offset + 1;
         if (k >= 1 && k <= n) magnitude[k] += std::sqrt(std::fabs(list->energy[i]));
@@ -205,7 +208,7 @@ TEST(fast_image_response, begin_clears_the_window) {
     EXPECT_EQ(re[65], 4.0f);
 }
 
-// The first source's direct sound lands in sample 1 with amplitude 10 10^(L/20) / d.
+// A lone source's direct sound lands in sample 1 with amplitude 10 10^(L/20) / d.
 TEST(fast_image_response, first_direct_sound_in_sample_one) {
     std::vector<float> re(257), im(257);
     image_response_builder builder;
@@ -216,6 +219,34 @@ TEST(fast_image_response, first_direct_sound_in_sample_one) {
     builder.add_source(source, listener, -1, 6.0f);
     EXPECT_EQ(builder.finish(true), 1);
     EXPECT_NEAR(re[1], -10.0f * std::pow(10.0f, 6.0f / 20.0f) / 2.0f, 1e-5f);
+}
+
+// The numbering of the sources does not move the time origin: the same sources added in
+// either order give the same response and `last`, to the rounding of the order of the sums,
+// whichever of them is nearest the listener.
+TEST(fast_image_response, source_order_does_not_move_the_origin) {
+    constexpr int order = 10, n = 256;
+    const room_acoustics room = make_room(default_room_m, make_constants(0.15f, order));
+    const float listener[3] = {3.3f, 2.1f, 1.1f};
+    const float near_source[3] = {2.6f, 3.2f, 1.0f};  // 1.3 m from the listener
+    const float far_source[3] = {0.6f, 0.5f, 0.4f};   // 3.2 m
+    for (const bool simd : {true, false}) {
+        std::vector<float> near_first(n + 1), far_first(n + 1), im(n + 1);
+        image_response_builder builder(simd);
+        builder.begin(room, order, dt, n, near_first.data(), im.data());
+        builder.add_source(near_source, listener, 1, 0.0f);
+        builder.add_source(far_source, listener, -1, 2.0f);
+        const int last_near_first = builder.finish(true);
+        builder.begin(room, order, dt, n, far_first.data(), im.data());
+        builder.add_source(far_source, listener, -1, 2.0f);
+        builder.add_source(near_source, listener, 1, 0.0f);
+        EXPECT_EQ(builder.finish(true), last_near_first) << simd;
+        // The nearer source's direct sound, 10 / 1.3 m, is in sample 1 both times.
+        EXPECT_NEAR(far_first[1], near_first[1], 1e-5f * std::fabs(near_first[1])) << simd;
+        EXPECT_GT(far_first[1], 7.0f) << simd;
+        for (int k = 1; k <= n; ++k)
+            ASSERT_NEAR(far_first[k], near_first[k], 1e-4f) << simd << " sample " << k;
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -158,41 +159,74 @@ TEST_F(list_fixture, opposite_polarity_at_equal_distance_cancels) {
 struct placement_case {
     const char* name;
     float first_distance_m, second_distance_m;
-    int expected_sample;  // of the second source's direct sound; 0 when dropped
+    int expected_first_sample, expected_second_sample;
 };
 
-// A direct sound of time t lands in sample nint(t/dt) - nint(t1/dt) + 1; one that would come
-// before sample 1 is dropped.
+// The earliest direct sound lands in sample 1, whichever source it belongs to; a direct sound
+// of time t lands in sample nint(t/dt) - nint(t_earliest/dt) + 1. The last two rows are the
+// second source nearer than the first, by more than half a sample.
 const placement_case expected_placements[] = {
-    {"later_source", 1.0f, 3.4f, 8},           // nint(10) - nint(2.94) + 1
-    {"same_distance", 2.0f, 2.0f, 1},
-    {"within_half_a_sample", 3.4f, 3.3f, 1},   // nint(9.71) = 10
-    {"earlier_source_dropped", 3.4f, 1.0f, 0}, // -6
+    {"later_source", 1.0f, 3.4f, 1, 8},             // nint(10) - nint(2.94) + 1
+    {"same_distance", 2.0f, 2.0f, 1, 1},
+    {"within_half_a_sample", 3.4f, 3.3f, 1, 1},     // nint(9.71) = 10
+    {"nearer_by_0_6_samples", 3.4f, 3.2f, 2, 1},    // nint(9.41) = 9
+    {"nearer_second_source", 3.4f, 1.0f, 8, 1},
 };
 
-// Every row of the placement table lands the second direct sound where it says.
+// Every row of the placement table lands both direct sounds where it says, in the arrival
+// list's response and in the fast builder's with either kernel.
 TEST_F(list_fixture, direct_sound_sample_placement) {
     const room_acoustics room = make_room(testing::default_room_m, make_constants(0.1f, 0));
     const float listener[3] = {4.5f, 2.0f, 1.2f};
+    image_response_builder simd(true), portable(false);
     for (const auto& c : expected_placements) {
         list->count = 0;
         const float first[3] = {listener[0] - c.first_distance_m, listener[1], listener[2]};
         const float second[3] = {listener[0] - c.second_distance_m, listener[1], listener[2]};
         add_image_sources(*list, first, listener, 1, 0.0f, 0, room);
         add_image_sources(*list, second, listener, 1, 0.0f, 0, room);
+        std::vector<float> expected(257, 0.0f);
+        expected[static_cast<std::size_t>(c.expected_first_sample)] += 10.0f / c.first_distance_m;
+        expected[static_cast<std::size_t>(c.expected_second_sample)] += 10.0f / c.second_distance_m;
+        const int expected_last = std::max(c.expected_first_sample, c.expected_second_sample);
+
         const int last = build_impulse_response(*list, re.data(), im.data(), 256, dt, false);
-        const float a1 = 10.0f / c.first_distance_m, a2 = 10.0f / c.second_distance_m;
-        if (c.expected_sample == 0) {
-            EXPECT_EQ(last, 1) << c.name;
-            EXPECT_NEAR(re[1], a1, 1e-5f * a1) << c.name;
-        } else if (c.expected_sample == 1) {
-            EXPECT_NEAR(re[1], a1 + a2, 1e-5f) << c.name;
-        } else {
-            EXPECT_EQ(last, c.expected_sample) << c.name;
-            EXPECT_NEAR(re[c.expected_sample], a2, 1e-5f * a2) << c.name;
-            EXPECT_NEAR(re[1], a1, 1e-5f * a1) << c.name;
+        EXPECT_EQ(last, expected_last) << c.name;
+        for (int k = 1; k <= 256; ++k)
+            EXPECT_NEAR(re[k], expected[k], 1e-5f * expected[k]) << c.name << " sample " << k;
+
+        for (image_response_builder* builder : {&simd, &portable}) {
+            builder->begin(room, 0, dt, 256, re.data(), im.data());
+            builder->add_source(first, listener, 1, 0.0f);
+            builder->add_source(second, listener, 1, 0.0f);
+            EXPECT_EQ(builder->finish(false), expected_last) << c.name;
+            for (int k = 1; k <= 256; ++k)
+                EXPECT_NEAR(re[k], expected[k], 1e-5f * expected[k])
+                    << c.name << (builder == &simd ? " simd" : " portable") << " sample " << k;
         }
     }
+}
+
+// A layout whose first source is the nearest keeps its time origin there: the response is,
+// bit for bit, the one with sample 1 at the first source's direct sound.
+TEST_F(list_fixture, first_source_nearest_keeps_its_origin) {
+    const room_acoustics room = make_room(testing::default_room_m, make_constants(0.2f, 0));
+    const float listener[3] = {3.6f, 2.1f, 1.1f};
+    const float sources[3][3] = {{2.9f, 1.6f, 0.9f}, {1.0f, 0.7f, 0.4f}, {1.2f, 3.6f, 2.2f}};
+    for (const auto& source : sources) add_image_sources(*list, source, listener, 1, 0.0f, 6, room);
+    const int n = 128;
+    std::vector<float> expected(static_cast<std::size_t>(n) + 1, 0.0f);
+    const int offset = -nint(list->time[1] / dt);
+    for (int i = 1; i <= list->count; ++i) {
+        const int k = nint(list->time[i] / dt) + offset + 1;
+        ASSERT_GE(k, 1);
+        if (k > n) continue;
+        const float e = list->energy[i];
+        float& sample = expected[static_cast<std::size_t>(k)];
+        sample = e >= 0.0f ? sample + std::sqrt(e) : sample - std::sqrt(-e);
+    }
+    build_impulse_response(*list, re.data(), im.data(), n, dt, false);
+    for (int k = 1; k <= n; ++k) ASSERT_EQ(re[k], expected[static_cast<std::size_t>(k)]) << k;
 }
 
 // Images beyond the long window are dropped and `last` is the latest kept sample.

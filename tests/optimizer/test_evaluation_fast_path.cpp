@@ -1,7 +1,8 @@
 // The fast path of the evaluation (image responses built without the arrival list, the modal
 // sum from tables prepared per run) held against the direct transcription of the formulas on
-// real arrangements: random vectors in the default stereo pair and in a five-source layout,
-// time-based at image order 10 and 20 and frequency-based.
+// real arrangements: random vectors in the default stereo pair, in a five-source layout and
+// with two loudspeakers free in the room (either may be the nearer one), time-based at image
+// order 10 and 20 and frequency-based.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -45,20 +46,37 @@ void use_five_sources(room_configuration& c) {
     set_box(c.listener.minimum, c.listener.maximum, 2.438f, 4.2f, 1.2f, 3.0f, 1.0f, 1.3f);
 }
 
+// Two independent loudspeakers and the listener anywhere in the room, no constraints: the
+// second loudspeaker is as often the nearer one as the first.
+void use_two_free_loudspeakers(room_configuration& c) {
+    c.dependent_count = 0;
+    c.independent_count = 2;
+    c.constraints.min_distance_enabled = 0;
+    c.constraints.stereo_enabled = 0;
+    const float* d = c.room_dimensions;
+    for (int i = 0; i < 2; ++i)
+        set_box(c.independent[i].minimum, c.independent[i].maximum, 0.05f, d[0] - 0.05f, 0.05f,
+                d[1] - 0.05f, 0.05f, d[2] - 0.05f);
+    set_box(c.listener.minimum, c.listener.maximum, 0.05f, d[0] - 0.05f, 0.05f, d[1] - 0.05f,
+            0.05f, d[2] - 0.05f);
+}
+
 struct path_case {
     const char* name;
     int time_based_order;
     int frequency_based;
-    bool five_sources;
+    void (*layout)(room_configuration&);  // null: the default stereo pair
 };
 
 const path_case path_cases[] = {
-    {"stereo_pair_time_based_order_10", 10, 0, false},
-    {"stereo_pair_time_based_order_20", 20, 0, false},
-    {"stereo_pair_frequency_based", 10, 1, false},
-    {"five_sources_time_based_order_10", 10, 0, true},
-    {"five_sources_time_based_order_20", 20, 0, true},
-    {"five_sources_frequency_based", 10, 1, true},
+    {"stereo_pair_time_based_order_10", 10, 0, nullptr},
+    {"stereo_pair_time_based_order_20", 20, 0, nullptr},
+    {"stereo_pair_frequency_based", 10, 1, nullptr},
+    {"five_sources_time_based_order_10", 10, 0, use_five_sources},
+    {"five_sources_time_based_order_20", 20, 0, use_five_sources},
+    {"five_sources_frequency_based", 10, 1, use_five_sources},
+    {"two_free_loudspeakers_time_based_order_10", 10, 0, use_two_free_loudspeakers},
+    {"two_free_loudspeakers_frequency_based", 10, 1, use_two_free_loudspeakers},
 };
 
 // A vector drawn uniformly inside the working boxes.
@@ -86,9 +104,9 @@ TEST_P(fast_path, agrees_with_direct_transcription) {
     const path_case& p = GetParam();
     evaluation_engine fast(p.time_based_order, p.frequency_based, false);
     evaluation_engine direct(p.time_based_order, p.frequency_based, true);
-    if (p.five_sources) {
-        use_five_sources(fast.e->work);
-        use_five_sources(direct.e->work);
+    if (p.layout != nullptr) {
+        p.layout(fast.e->work);
+        p.layout(direct.e->work);
         fast.start_run();
         direct.start_run();
     }
