@@ -1,6 +1,9 @@
 #include "config/configuration.h"
 
+#include <cmath>
 #include <cstring>
+
+#include "config/units.h"
 
 namespace tessaly {
 
@@ -43,6 +46,17 @@ void copy_blocks(const From& from, To& to)
 
 bool is_flag(int32_t value) { return value == 0 || value == 1; }
 
+constexpr const char* axis_letters[3] = {"x", "y", "z"};
+constexpr const char* dimension_names[3] = {"length", "width", "height"};
+
+// Written as an "inside" test so that a NaN fails it.
+bool inside(float value, float dimension) { return value >= 0.0f && value <= dimension; }
+
+std::string outside_text(const std::string& box, int axis)
+{
+    return box + " limits lie outside the room (" + axis_letters[axis] + ")";
+}
+
 }  // namespace
 
 void set_speaker_name(speaker_name_list& names, int index, const char* text)
@@ -80,26 +94,42 @@ void copy_configuration_from_engine(const room_configuration& engine_copy, room_
     record.constraints = engine_copy.constraints;
 }
 
-bool run_settings_valid(const run_settings& s)
+std::string run_settings_problem(const run_settings& s)
 {
     using namespace limits;
+    const auto number = [](double v) { return real_text(v, 5); };
     // Written as "inside" tests so that a NaN read from a file fails them.
-    const bool low_ok = s.frequency_low >= frequency_low_min && s.frequency_low <= frequency_low_max;
-    const bool high_ok = s.frequency_high >= frequency_high_min && s.frequency_high <= frequency_high_max
-                         && s.frequency_high >= s.frequency_low + band_min_width;
-    const bool solutions_ok = s.solutions >= solutions_min && s.solutions <= solutions_max;
-    const bool confirm_ok = s.confirm_factor == 1 || s.confirm_factor == 2;
-    const bool weights_ok = s.weight_short_term >= 0 && s.weight_short_term <= 100
-                            && s.weight_long_term == 100 - s.weight_short_term;
-    const bool starts_ok = is_flag(s.extreme_starts) && is_flag(s.repeatable_starts);
-    const bool mode_ok = s.termination_mode == termination_within_1mm
-                         || s.termination_mode == termination_error_tolerance
-                         || s.termination_mode == termination_either;
-    const bool iterations_ok = s.max_iterations >= iterations_min && s.max_iterations <= iterations_max;
-    const bool tolerance_ok = s.error_tolerance >= tolerance_min && s.error_tolerance <= tolerance_max;
-    return low_ok && high_ok && solutions_ok && confirm_ok && weights_ok && starts_ok && mode_ok
-           && iterations_ok && tolerance_ok && is_flag(s.frequency_based_modal);
+    if (!(s.frequency_low >= frequency_low_min && s.frequency_low <= frequency_low_max))
+        return "The lowest frequency " + number(s.frequency_low) + " Hz is outside " + number(frequency_low_min)
+               + " to " + number(frequency_low_max);
+    if (!(s.frequency_high >= frequency_high_min && s.frequency_high <= frequency_high_max
+          && s.frequency_high >= s.frequency_low + band_min_width))
+        return "The highest frequency " + number(s.frequency_high) + " Hz is outside " + number(frequency_high_min)
+               + " to " + number(frequency_high_max) + " or less than " + number(band_min_width)
+               + " Hz above the lowest";
+    if (s.solutions < solutions_min || s.solutions > solutions_max)
+        return "The number of solutions " + std::to_string(s.solutions) + " is outside " + std::to_string(solutions_min)
+               + " to " + std::to_string(solutions_max);
+    if (s.confirm_factor != 1 && s.confirm_factor != 2)
+        return "The confirm factor " + std::to_string(s.confirm_factor) + " is neither 1 nor 2";
+    if (s.weight_short_term < 0 || s.weight_short_term > 100 || s.weight_long_term != 100 - s.weight_short_term)
+        return "The error weights " + std::to_string(s.weight_short_term) + " and " + std::to_string(s.weight_long_term)
+               + " do not make up 100 per cent";
+    if (!is_flag(s.extreme_starts) || !is_flag(s.repeatable_starts) || !is_flag(s.frequency_based_modal))
+        return "A switch of the starting positions or the modal calculation is neither 0 nor 1";
+    if (s.termination_mode != termination_within_1mm && s.termination_mode != termination_error_tolerance
+        && s.termination_mode != termination_either)
+        return "The termination mode " + std::to_string(s.termination_mode) + " is none of 1, 10 and 11";
+    if (s.max_iterations < iterations_min || s.max_iterations > iterations_max)
+        return "The iteration limit " + std::to_string(s.max_iterations) + " is outside "
+               + std::to_string(iterations_min) + " to " + std::to_string(iterations_max);
+    if (!(s.error_tolerance >= tolerance_min && s.error_tolerance <= tolerance_max))
+        return "The error tolerance " + number(s.error_tolerance) + " is outside " + number(tolerance_min) + " to "
+               + number(tolerance_max);
+    return {};
 }
+
+bool run_settings_valid(const run_settings& s) { return run_settings_problem(s).empty(); }
 
 bool constraint_settings_valid(const constraint_settings& c)
 {
@@ -109,6 +139,41 @@ bool constraint_settings_valid(const constraint_settings& c)
     const bool ratio_max_ok = c.stereo_ratio_max >= c.stereo_ratio_min && c.stereo_ratio_max <= stereo_ratio_highest;
     return is_flag(c.min_distance_enabled) && distance_ok && is_flag(c.stereo_enabled) && ratio_min_ok
            && ratio_max_ok;
+}
+
+std::string room_dimensions_problem(const float (&room_dimensions)[3])
+{
+    for (int axis = 0; axis < 3; ++axis) {
+        const float d = room_dimensions[axis];
+        if (!(std::isfinite(d) && d > 0.0f))
+            return std::string("The room ") + dimension_names[axis] + " is not a finite length above 0";
+    }
+    return {};
+}
+
+std::string limits_outside_room(const room_configuration& room)
+{
+    const float (&dims)[3] = room.room_dimensions;
+    for (int axis = 0; axis < 3; ++axis)
+        if (!inside(room.listener.minimum[axis], dims[axis]) || !inside(room.listener.maximum[axis], dims[axis]))
+            return outside_text("Listener", axis);
+    const int count = room.independent_count < 0 ? 0
+                      : room.independent_count > max_loudspeakers ? max_loudspeakers
+                                                                  : room.independent_count;
+    for (int k = 0; k < count; ++k) {
+        const independent_driver& ils = room.independent[k];
+        for (int axis = 0; axis < 3; ++axis) {
+            // The same reading of the rule as the search's: odd values tie the minimum, 2 and
+            // above the maximum.
+            const int32_t rule = ils.constrain_to_listener[axis];
+            const bool minimum_in_use = rule % 2 != 1;
+            const bool maximum_in_use = rule < constrain_maximum;
+            if ((minimum_in_use && !inside(ils.minimum[axis], dims[axis]))
+                || (maximum_in_use && !inside(ils.maximum[axis], dims[axis])))
+                return outside_text("Independent loudspeaker " + std::to_string(k + 1), axis);
+        }
+    }
+    return {};
 }
 
 }  // namespace tessaly

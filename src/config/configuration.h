@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace tessaly {
 
@@ -143,6 +144,21 @@ constexpr float stereo_ratio_lowest = 0.5f, stereo_ratio_highest = 5.0f;
 
 // True when every run setting lies in its valid range (weights summing to 100 included).
 bool run_settings_valid(const run_settings& s);
+// Empty when they do; otherwise names the first setting that does not and its range.
+std::string run_settings_problem(const run_settings& s);
 bool constraint_settings_valid(const constraint_settings& c);
+
+// Empty when each room dimension is a finite length above 0; otherwise names the first that
+// is not: "The room height is not a finite length above 0".
+std::string room_dimensions_problem(const float (&room_dimensions)[3]);
+
+// Empty when every limit in use lies within the room, 0 <= limit <= the room dimension of its
+// axis; otherwise names the first box that does not, as "Listener limits lie outside the room
+// (z)" or "Independent loudspeaker 2 limits lie outside the room (x)". Only the independent
+// loudspeakers within the count are looked at, and of theirs only the limits that
+// constrain_to_listener leaves in use (a tied limit is the listener's coordinate, which the
+// listener's own box keeps inside). A minimum above its maximum is allowed. A room dimension
+// that is not a finite length above 0 leaves no limit inside the room.
+std::string limits_outside_room(const room_configuration& room);
 
 }  // namespace tessaly

@@ -1,15 +1,10 @@
 #include "config/configuration_file.h"
 
 #include <cerrno>
-#include <climits>
-#include <cstdio>
-#include <cstdlib>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
+#include "config/atomic_file.h"
 #include "config/byte_io.h"
+#include "config/file_reader.h"
 
 namespace tessaly {
 
@@ -142,60 +137,55 @@ bool name_terminated(const char (&name)[name_bytes])
     return false;
 }
 
-// The values other parts use as table indexes or loop bounds, and the run settings the
-// engine's arrays are sized for. A file failing any of them would make the program read
-// outside its tables, so it is refused as a whole.
-bool usable(const configuration_file_data& data)
+std::string outside(const char* what, int32_t value, int low, int high)
+{
+    return std::string(what) + " " + std::to_string(value) + " is outside " + std::to_string(low) + " to "
+           + std::to_string(high);
+}
+
+// The values other parts use as table indexes or loop bounds, the run settings the engine's
+// arrays are sized for, and the room and boxes the analysis grid and the search are built
+// on. A file failing any of them would make the program read outside its tables or compute
+// with a room that is not one, so it is refused as a whole. Empty when the data is usable.
+std::string problem_of(const configuration_file_data& data)
 {
     const room_configuration& room = data.room;
     if (room.independent_count < 1 || room.independent_count > max_loudspeakers)
-        return false;
+        return outside("The independent loudspeaker count", room.independent_count, 1, max_loudspeakers);
     if (room.dependent_count < 0 || room.dependent_count > max_loudspeakers)
-        return false;
+        return outside("The dependent loudspeaker count", room.dependent_count, 0, max_loudspeakers);
     for (int d = 0; d < room.dependent_count; ++d) {
         const int32_t m = room.dependent[d].controlling_driver;
         if (m < 1 || m > room.independent_count)
-            return false;
+            return outside(("The controlling loudspeaker of dependent loudspeaker " + std::to_string(d + 1)).c_str(),
+                           m, 1, room.independent_count);
     }
     for (const independent_driver& ils : room.independent)
         if (ils.name_index < 0 || ils.name_index >= max_names)
-            return false;
+            return outside("A name index", ils.name_index, 0, max_names - 1);
     for (const dependent_driver& dls : room.dependent)
         if (dls.name_index < 0 || dls.name_index >= max_names)
-            return false;
+            return outside("A name index", dls.name_index, 0, max_names - 1);
     if (data.names.speaker_name_count < 0 || data.names.speaker_name_count > max_names)
-        return false;
-    for (const auto& name : data.names.speaker_names)
-        if (!name_terminated(name))
-            return false;
-    return run_settings_valid(data.settings);
+        return outside("The name count", data.names.speaker_name_count, 0, max_names);
+    for (int i = 0; i < max_names; ++i)
+        if (!name_terminated(data.names.speaker_names[i]))
+            return "Name " + std::to_string(i) + " has no terminating zero";
+    std::string problem = run_settings_problem(data.settings);
+    if (!problem.empty())
+        return problem;
+    // The analysis grid divides by the room and takes logarithms of its diagonal: a room of
+    // 0, NaN or infinity would give it no meaning.
+    problem = room_dimensions_problem(room.room_dimensions);
+    if (problem.empty())
+        problem = limits_outside_room(room);
+    return problem;
 }
 
-bool write_all(int fd, const std::string& bytes)
+void report(std::string* problem, std::string text)
 {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-// The file to replace: a symbolic link is followed so that the link itself stays.
-std::string target_of(const std::string& path)
-{
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-        char resolved[PATH_MAX];
-        if (::realpath(path.c_str(), resolved) != nullptr)
-            return resolved;
-    }
-    return path;
+    if (problem != nullptr)
+        *problem = std::move(text);
 }
 
 }  // namespace
@@ -207,62 +197,51 @@ std::string encode_configuration(const configuration_file_data& data)
     return w.bytes();
 }
 
-load_result decode_configuration(const std::string& bytes, configuration_file_data& out)
+load_result decode_configuration(const std::string& bytes, configuration_file_data& out, std::string* problem)
 {
-    if (bytes.size() < static_cast<std::size_t>(configuration_file_size))
+    if (bytes.size() < static_cast<std::size_t>(configuration_file_size)) {
+        report(problem, "It holds " + std::to_string(bytes.size()) + " bytes, fewer than the "
+                            + std::to_string(configuration_file_size) + " of a configuration file");
         return load_result::incorrect_format;
+    }
     // Overlay onto a copy, so that fields the file does not carry (the levels) keep their values
     // and a refused file leaves `out` as it was.
     configuration_file_data read = out;
     byte_reader r(std::string_view(bytes).substr(0, configuration_file_size));
     read_blocks(r, read);
-    if (r.ran_out() || !usable(read))
+    std::string why = problem_of(read);
+    if (!why.empty()) {
+        report(problem, std::move(why));
         return load_result::incorrect_format;
+    }
     out = read;
     return load_result::ok;
 }
 
-bool save_configuration_file(const std::string& path, const configuration_file_data& data)
+bool save_configuration_file(const std::string& path, const configuration_file_data& data, std::string* problem)
 {
-    const std::string bytes = encode_configuration(data);
-    const std::string target = target_of(path);
-
-    // Written beside the target and renamed over it only when complete, so a failed save
-    // leaves any earlier file as it was.
-    std::string temporary;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temporary = target + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
-        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST)
-            return false;
-    }
-    if (fd < 0)
-        return false;
-
-    struct stat existing {};
-    bool ok = true;
-    if (::stat(target.c_str(), &existing) == 0)
-        ok = ::fchmod(fd, existing.st_mode & 07777) == 0;
-    ok = ok && write_all(fd, bytes) && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    ok = ok && ::rename(temporary.c_str(), target.c_str()) == 0;
-    if (!ok)
-        ::unlink(temporary.c_str());
-    return ok;
+    return write_file_atomically(path, encode_configuration(data), problem);
 }
 
-load_result load_configuration_file(const std::string& path, configuration_file_data& out)
+load_result load_configuration_file(const std::string& path, configuration_file_data& out, std::string* problem)
 {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr)
+    const file_read file = read_regular_file(path, configuration_read_cap);
+    switch (file.status) {
+    case file_read_status::ok:
+        return decode_configuration(file.bytes, out, problem);
+    case file_read_status::cannot_open: {
+        const int error = errno;  // the caller may report it
+        report(problem, file.problem);
+        errno = error;
         return load_result::cannot_open;
-    // Only the twelve blocks are read; whatever follows them is not ours.
-    std::string bytes(configuration_file_size, '\0');
-    const std::size_t got = std::fread(bytes.data(), 1, bytes.size(), file);
-    std::fclose(file);
-    bytes.resize(got);
-    return decode_configuration(bytes, out);
+    }
+    case file_read_status::not_a_file:
+    case file_read_status::read_failed:
+        break;
+    }
+    // A folder or a device opens but holds no configuration.
+    report(problem, file.problem);
+    return load_result::incorrect_format;
 }
 
 }  // namespace tessaly

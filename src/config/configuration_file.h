@@ -16,22 +16,29 @@ struct configuration_file_data {
     speaker_name_list names;
 };
 
-// Writes the twelve blocks to a file beside `path` and renames it over `path` once it is
-// complete, so that a save that fails returns false and leaves any earlier file as it was.
-bool save_configuration_file(const std::string& path, const configuration_file_data& data);
+// Writes the twelve blocks through the atomic writer (config/atomic_file.h): a save that fails
+// returns false and leaves any earlier file as it was; a target that is not a regular file is
+// refused. `problem`, when given, then says why, naming the file.
+bool save_configuration_file(const std::string& path, const configuration_file_data& data,
+                             std::string* problem = nullptr);
 
-// incorrect_format: shorter than 3256 bytes, or a count, controlling loudspeaker in use, name
-// index, name count, run setting or unterminated name that the program could not use. Bytes
-// after the twelve blocks are ignored.
+// incorrect_format: not a regular file, shorter than 3256 bytes, or a count, controlling
+// loudspeaker in use, name index, name count, run setting or unterminated name that the
+// program could not use, a room dimension that is not a finite length above 0, or limits in
+// use that leave the room (limits_outside_room). Bytes after the twelve blocks are ignored.
 enum class load_result { ok, cannot_open, incorrect_format };
 
 // Overlays the file's fields onto `out`, and only when the whole file is usable; fields the
 // file does not carry (the levels) keep their values, and any failure leaves `out` untouched.
-// On cannot_open, errno tells why.
-load_result load_configuration_file(const std::string& path, configuration_file_data& out);
+// On cannot_open, errno tells why. `problem`, when given, receives on a failure a sentence
+// saying what is wrong: the reader's, naming the file, when it could not be read; otherwise
+// the first unusable value, as "Listener limits lie outside the room (z)".
+load_result load_configuration_file(const std::string& path, configuration_file_data& out,
+                                    std::string* problem = nullptr);
 
 // The same on bytes in memory, for tests and for the file functions.
 std::string encode_configuration(const configuration_file_data& data);
-load_result decode_configuration(const std::string& bytes, configuration_file_data& out);
+load_result decode_configuration(const std::string& bytes, configuration_file_data& out,
+                                 std::string* problem = nullptr);
 
 }  // namespace tessaly

@@ -1,9 +1,6 @@
 #include "config/startup_data.h"
 
-#include <fstream>
-#include <iterator>
-#include <sstream>
-
+#include "config/file_reader.h"
 #include "config/free_format_reader.h"
 
 namespace tessaly {
@@ -37,6 +34,35 @@ bool absorption_usable(float a) { return a >= 0.0f && a < absorption_upper_bound
 
 bool smoothing_usable(int32_t w) { return w >= min_smoothing_width && w <= max_smoothing_width; }
 
+constexpr const char* wall_texts[3] = {"the absorption of the two x walls", "the absorption of the two y walls",
+                                       "the absorption of the two z walls"};
+
+std::string line_text(const std::string& path, std::size_t line)
+{
+    return path + ", line " + std::to_string(line) + ": ";
+}
+
+// Why the reader stopped: the text ended before a line the layout needs (or the file was cut
+// at the cap first), or a value on a line did not read. Comment lines hold nothing, so only
+// their absence can be reported.
+std::string unreadable_text(const std::string& path, bool cut, const free_format_reader& reader, const char* holds,
+                            bool whole_numbers)
+{
+    const free_format_reader::read_failure& f = reader.failure();
+    if (f.ended && cut)
+        return path + ": the values do not lie within its first " + std::to_string(startup_read_cap) + " bytes";
+    if (f.ended) {
+        std::string text = f.place.line == 0 ? path + " is empty" : path + " ends after line " + std::to_string(f.place.line);
+        if (holds != nullptr)
+            text += std::string(", before ") + holds;
+        return text;
+    }
+    const char* reason = f.status == number_status::out_of_range ? "is out of range"
+                         : whole_numbers                          ? "is not a whole number"
+                                                                  : "is not a number";
+    return line_text(path, f.place.line) + "\"" + std::string(f.place.text) + "\" " + reason;
+}
+
 }  // namespace
 
 void set_builtin_defaults(run_settings& settings, constraint_settings& engine_constraints,
@@ -67,40 +93,57 @@ void set_builtin_defaults(run_settings& settings, constraint_settings& engine_co
     constants.speed_of_sound = default_speed_of_sound_m_s;
 }
 
-int read_startup_file(const std::string& path, acoustic_constants& constants, run_settings& settings)
+int read_startup_file(const std::string& path, acoustic_constants& constants, run_settings& settings,
+                      std::string* problem)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file.is_open())
+    const auto refuse = [problem](std::string why) {
+        if (problem != nullptr)
+            *problem = std::move(why);
         return -1;
-    std::ostringstream contents;
-    contents << file.rdbuf();
-    if (file.bad())
-        return -1;
-    const std::string text = contents.str();
+    };
+    const file_read file = read_regular_file(path, startup_read_cap);
+    if (file.status != file_read_status::ok)
+        return refuse(file.problem);
+    std::string_view text = file.bytes;
+    // Beyond the cap only whole lines are read: a value cut in two would read as another.
+    if (file.more_follows) {
+        const std::size_t last_end = text.rfind('\n');
+        text = text.substr(0, last_end == std::string_view::npos ? 0 : last_end + 1);
+    }
 
     // Read into locals first: a file that is not as described changes nothing.
     free_format_reader reader(text);
+    const auto at = [&](std::size_t value) { return line_text(path, reader.places()[value].line); };
     int32_t image_order = 0;
     float absorption[3][2] = {};
     int32_t widths[2] = {};
-    bool ok = reader.skip_line() && reader.skip_line();
-    ok = ok && reader.read_integers({&image_order, 1});
-    ok = ok && reader.skip_line();
-    for (int axis = 0; axis < 3 && ok; ++axis)
-        ok = reader.read_reals(absorption[axis]);
-    ok = ok && reader.skip_line();
-    ok = ok && reader.read_integers(widths);
-    if (!ok)
-        return -1;
 
-    if (image_order < 0)
-        return -1;
-    for (const auto& axis : absorption)
-        for (const float a : axis)
-            if (!absorption_usable(a))
-                return -1;
-    if (!smoothing_usable(widths[0]) || !smoothing_usable(widths[1]))
-        return -1;
+    if (!reader.skip_line() || !reader.skip_line())
+        return refuse(unreadable_text(path, file.more_follows, reader, nullptr, false));
+    if (!reader.read_integers({&image_order, 1}))
+        return refuse(unreadable_text(path, file.more_follows, reader, "the image order", true));
+    if (image_order < 0 || image_order > max_image_order)
+        return refuse(at(0) + "the image order " + std::to_string(image_order) + " is outside 0 to "
+                      + std::to_string(max_image_order));
+    if (!reader.skip_line())
+        return refuse(unreadable_text(path, file.more_follows, reader, nullptr, false));
+    for (int axis = 0; axis < 3; ++axis) {
+        if (!reader.read_reals(absorption[axis]))
+            return refuse(unreadable_text(path, file.more_follows, reader, wall_texts[axis], false));
+        for (int wall = 0; wall < 2; ++wall)
+            if (!absorption_usable(absorption[axis][wall]))
+                return refuse(at(static_cast<std::size_t>(wall)) + "the wall absorption "
+                              + std::string(reader.places()[static_cast<std::size_t>(wall)].text)
+                              + " is not at least 0 and below 1");
+    }
+    if (!reader.skip_line())
+        return refuse(unreadable_text(path, file.more_follows, reader, nullptr, false));
+    if (!reader.read_integers(widths))
+        return refuse(unreadable_text(path, file.more_follows, reader, "the two smoothing widths", true));
+    for (std::size_t i = 0; i < 2; ++i)
+        if (!smoothing_usable(widths[i]))
+            return refuse(at(i) + "the smoothing width " + std::to_string(widths[i]) + " is outside "
+                          + std::to_string(min_smoothing_width) + " to " + std::to_string(max_smoothing_width));
 
     constants.time_based_image_order = image_order;
     for (int axis = 0; axis < 3; ++axis)
@@ -111,6 +154,14 @@ int read_startup_file(const std::string& path, acoustic_constants& constants, ru
     settings.frequency_low = startup_frequency_low_hz;
     settings.frequency_high = startup_frequency_high_hz;
     return 1;
+}
+
+std::string startup_file_problem(const std::string& path)
+{
+    acoustic_constants constants{};
+    run_settings settings{};
+    std::string problem;
+    return read_startup_file(path, constants, settings, &problem) == 1 ? std::string() : problem;
 }
 
 void set_default_configuration(room_configuration& engine_copy)

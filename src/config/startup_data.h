@@ -29,10 +29,17 @@ void set_builtin_defaults(run_settings& settings, constraint_settings& engine_co
                           acoustic_constants& constants);
 
 // Reads ls_room.ini (nine lines; lines 1, 2, 4 and 8 are comments; the others are read with
-// free_format_reader). 1 on success and then frequency_low is 20 and frequency_high 300; -1
-// when the file cannot be opened, or read as described, or holds a value outside the ranges
-// above or a negative image order (then nothing is changed).
-int read_startup_file(const std::string& path, acoustic_constants& constants, run_settings& settings);
+// free_format_reader) through the regular-file reader. 1 on success and then frequency_low is
+// 20 and frequency_high 300; -1 when the file cannot be opened or is not a regular file, or
+// cannot be read as described, or holds a value outside the ranges below (then nothing is
+// changed). `problem`, when given, then receives a sentence naming the file and, for a value,
+// its line and text: "<path>, line 5: \"high\" is not a number".
+int read_startup_file(const std::string& path, acoustic_constants& constants, run_settings& settings,
+                      std::string* problem = nullptr);
+
+// Why read_startup_file refuses the file at `path` (the same sentence); empty when it reads.
+// For a caller that has only the -1 of an engine start to go on.
+std::string startup_file_problem(const std::string& path);
 
 // Fills the engine's working copy with the default stereo pair; every other field is zero.
 void set_default_configuration(room_configuration& engine_copy);
@@ -42,5 +49,10 @@ void set_default_configuration(room_configuration& engine_copy);
 // of at most nine bins stay inside the bins the spectra keep on either side of the band.
 constexpr float absorption_upper_bound = 1.0f;  // exclusive
 constexpr int32_t min_smoothing_width = 1, max_smoothing_width = 9;
+// A time-based run above order 49 needs more arrivals than the arrival table holds even for a
+// single loudspeaker, and a frequency-based run fits an order above 1000 into its 4096-sample
+// long window only in a room whose diagonal is under 1.4 m. A larger order is no setting
+// anyone means, and its arithmetic would leave 32 bits.
+constexpr int32_t max_image_order = 1000;
 
 }  // namespace tessaly

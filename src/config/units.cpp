@@ -80,9 +80,11 @@ float leading_number(std::string_view text)
     if (number.empty() && fraction.empty())
         return 0.0f;
     if (number.empty())
-        number = "0";
-    if (!fraction.empty())
-        number += "." + fraction;
+        number.push_back('0');
+    if (!fraction.empty()) {
+        number.push_back('.');
+        number += fraction;
+    }
     // from_chars, unlike strtod, does not follow the C locale the window toolkit may set.
     float value = 0.0f;
     const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);

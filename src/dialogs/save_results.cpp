@@ -1,17 +1,16 @@
 #include "dialogs/save_results.h"
 
-#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "config/atomic_file.h"
+#include "config/file_reader.h"
 #include "resources/drawmenu.h"
 #include "resources/save_results_dialogs.h"
 
@@ -23,88 +22,16 @@ const char* const results_filter = "Comma and \"\" delimiated files (*.txt)|*.tx
 
 namespace fs = std::filesystem;
 
-bool write_all(int fd, const char* bytes, size_t count) {
-    while (count > 0) {
-        const ssize_t written = write(fd, bytes, count);
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        bytes += written;
-        count -= static_cast<size_t>(written);
-    }
-    return true;
-}
+// Far more than the results of the longest run; the cap only keeps a copy from taking memory
+// without end.
+constexpr std::size_t max_results_copy_bytes = 256u * 1024u * 1024u;
 
-// Every read and write is checked, so a full disk is noticed and not taken for a saved file.
-bool copy_contents(int in, int out) {
-    std::vector<char> buffer(64 * 1024);
-    for (;;) {
-        const ssize_t got = read(in, buffer.data(), buffer.size());
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) return got == 0;
-        if (!write_all(out, buffer.data(), static_cast<size_t>(got))) return false;
-    }
-}
-
-// The file to replace: a symbolic link is followed so that the link itself stays.
-std::string target_of(const std::string& path) {
-    struct stat st {};
-    if (lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-        std::error_code error;
-        const fs::path resolved = fs::canonical(path, error);
-        if (!error) return resolved.string();
-    }
-    return path;
-}
-
-// Straight into the target: for a device, or where the folder takes no new file.
-bool copy_in_place(int in, const std::string& target) {
-    const int out = open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (out < 0) return false;
-    bool ok = copy_contents(in, out);
-    struct stat st {};
-    if (ok && fstat(out, &st) == 0 && S_ISREG(st.st_mode)) ok = fsync(out) == 0;
-    ok = close(out) == 0 && ok;
-    return ok;
-}
-
-// Copies `from` over `to` through a file written beside the target and renamed over it only
-// when complete and on disk, so a failed copy leaves an earlier file of that name as it was.
-bool copy_file_atomically(const std::string& from, const std::string& to) {
-    const int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) return false;
-    const std::string target = target_of(to);
-    struct stat existing {};
-    const bool exists = stat(target.c_str(), &existing) == 0;
-    if (exists && !S_ISREG(existing.st_mode)) {
-        // Renaming over a device would replace the device; a folder refuses to be opened.
-        const bool ok = copy_in_place(in, target);
-        close(in);
-        return ok;
-    }
-
-    std::string temporary;
-    int out = -1;
-    for (int attempt = 0; attempt < 100 && out < 0; ++attempt) {
-        temporary = target + ".tmp" + std::to_string(getpid()) + "-" + std::to_string(attempt);
-        out = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (out < 0 && errno != EEXIST) break;
-    }
-    if (out < 0) {
-        const bool folder_read_only = errno == EACCES || errno == EPERM || errno == EROFS;
-        const bool ok = folder_read_only && copy_in_place(in, target);
-        close(in);
-        return ok;
-    }
-    bool ok = true;
-    if (exists) ok = fchmod(out, existing.st_mode & 07777) == 0;
-    ok = ok && copy_contents(in, out) && fsync(out) == 0;
-    ok = close(out) == 0 && ok;
-    close(in);
-    ok = ok && rename(temporary.c_str(), target.c_str()) == 0;
-    if (!ok) unlink(temporary.c_str());
-    return ok;
+// Copies `from` over `to` through the atomic writer, so a failed copy leaves an earlier file
+// of that name as it was.
+bool copy_results_file(const std::string& from, const std::string& to) {
+    const file_read source = read_regular_file(from, max_results_copy_bytes);
+    if (source.status != file_read_status::ok || source.more_follows) return false;
+    return write_file_atomically(to, source.bytes);
 }
 
 // Whether two names lead to one file: by device and inode when both exist (a link, a
@@ -258,7 +185,7 @@ void save_results::save_previous_run() {
     // A run written straight into the chosen file is saved already: copying a file onto
     // itself would only risk it.
     const bool already_there = same_file(source, destination);
-    if (!already_there && !copy_file_atomically(source, destination)) {
+    if (!already_there && !copy_results_file(source, destination)) {
         // The last run's file is the only copy of the results: it stays, and so does
         // everything that says the results still need saving.
         show_message(boxes_,
@@ -299,7 +226,10 @@ int save_results::choose_results_file() {
 
 bool save_results::confirm_results_overwrite() {
     if (state_.results_file_mode != results_mode_named) return true;
-    if (!std::ifstream(state_.results_file_name).is_open()) return true;
+    // Whether something of that name exists, without opening it: a FIFO would block the
+    // window until a writer came.
+    struct stat existing {};
+    if (stat(state_.results_file_name.c_str(), &existing) != 0) return true;
     const box_answer answer = boxes_.show(
         message_box_request{"Existing results file will be overwritten", "Continue?",
                             box_icon::question, box_buttons::ok_cancel, box_answer::ok});

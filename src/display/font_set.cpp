@@ -1,10 +1,14 @@
 #include "display/font_set.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace tessaly {
 
-font_set make_font_set(const font_description& base) {
+font_set make_font_set(const font_description& given) {
+    font_description base = given;
+    base.height = std::clamp(base.height, -max_font_height, max_font_height);
     font_set s;
     s.font[font_heading] = base;
     s.font[font_heading].weight = weight_bold;
@@ -31,7 +35,9 @@ font_description printer_base_font(const font_description& screen, int vertical_
     if (vertical_size_mm <= 0) return f;  // a device without a size keeps the screen height
     const double units_per_mm = static_cast<double>(vertical_resolution) / vertical_size_mm;
     const double converted = std::trunc(units_per_mm * screen.height * assumed_screen_pixel_mm);
-    f.height = static_cast<int32_t>(std::trunc(converted * font_scale));
+    const double height = std::trunc(converted * font_scale);
+    constexpr double largest = std::numeric_limits<int32_t>::max();
+    f.height = std::isnan(height) ? 0 : static_cast<int32_t>(std::clamp(height, -largest, largest));
     return f;
 }
 

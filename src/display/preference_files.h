@@ -47,19 +47,24 @@ struct names_file_contents {
 };
 
 std::string encode_colour_file(const colour_file_contents& c);
-// false, leaving `out` untouched, when the bytes are fewer than the layout.
-bool decode_colour_file(std::string_view bytes, colour_file_contents& out);
+// false when the bytes are fewer than the layout or the screen font's height lies beyond
+// max_font_height (display/font_set.h) either way. A refused file leaves `out` untouched;
+// `problem`, when given, then says why.
+bool decode_colour_file(std::string_view bytes, colour_file_contents& out, std::string* problem = nullptr);
 
 std::string encode_names_file(const names_file_contents& n);
-// false, leaving `out` untouched, when the bytes are fewer than the layout, the name count
-// lies outside 0..100, or a name in use has no terminator.
-bool decode_names_file(std::string_view bytes, names_file_contents& out);
+// false, in the same way, when the bytes are fewer than the layout, the name count lies
+// outside 0..100, or a name in use has no terminator.
+bool decode_names_file(std::string_view bytes, names_file_contents& out, std::string* problem = nullptr);
 
-// Whole files. Reading fails when the file cannot be opened or decoded; writing when it
-// cannot be created or written completely.
-bool read_colour_file(const std::string& path, colour_file_contents& out);
-bool write_colour_file(const std::string& path, const colour_file_contents& c);
-bool read_names_file(const std::string& path, names_file_contents& out);
-bool write_names_file(const std::string& path, const names_file_contents& n);
+// Whole files. Reading goes through the regular-file reader (config/file_reader.h) and fails
+// when the file cannot be opened, is not a regular file or cannot be decoded; writing goes
+// through the atomic writer (config/atomic_file.h) and fails when the file cannot be written
+// completely, leaving an earlier file as it was. `problem`, when given, receives a sentence
+// that names the file.
+bool read_colour_file(const std::string& path, colour_file_contents& out, std::string* problem = nullptr);
+bool write_colour_file(const std::string& path, const colour_file_contents& c, std::string* problem = nullptr);
+bool read_names_file(const std::string& path, names_file_contents& out, std::string* problem = nullptr);
+bool write_names_file(const std::string& path, const names_file_contents& n, std::string* problem = nullptr);
 
 }  // namespace tessaly

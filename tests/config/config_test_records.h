@@ -27,13 +27,18 @@ inline void fill3(float (&v)[3], distinct_values& d)
         x = d.real();
 }
 
+// Room dimensions lie this far above the counter's values, so that every limit the counter
+// gives lies within the room while the dimensions stay distinct from all other fields.
+constexpr float distinct_room_offset_m = 1000.0f;
+
 // Every field distinct; the counts, controlling loudspeakers and name indexes are kept in the
-// ranges a configuration file must hold.
+// ranges a configuration file must hold, and the room holds every limit.
 inline room_configuration distinct_room(int seed)
 {
     distinct_values d(seed);
     room_configuration r{};
-    fill3(r.room_dimensions, d);
+    for (float& x : r.room_dimensions)
+        x = distinct_room_offset_m + d.real();
     fill3(r.listener.minimum, d);
     fill3(r.listener.maximum, d);
     r.independent_count = 3;
@@ -44,7 +49,6 @@ inline room_configuration distinct_room(int seed)
         fill3(ils.maximum, d);
         for (int32_t& c : ils.constrain_to_listener)
             c = d.integer();
-        ils.name_index = (seed + k) % max_names;
         ils.level_db = d.real();
     }
     for (int k = 0; k < max_loudspeakers; ++k) {
@@ -52,9 +56,17 @@ inline room_configuration distinct_room(int seed)
         dls.controlling_driver = k < r.dependent_count ? 1 + k % r.independent_count : d.integer();
         fill3(dls.displacement, d);
         dls.mode_flags = d.integer();
-        dls.name_index = (seed + 50 + k) % max_names;
         dls.level_db = d.real();
     }
+    // The name indexes follow the entry number, not the counter, and get loops of their own:
+    // g++ 12.2 vectorises a loop that stores both the counter and the entry number into one
+    // record wrongly (the entry-number lanes take the counter's start and step; -O3 with a
+    // vectorised remainder, or -O2 once the inner loops are unrolled), which gave the last
+    // two independent loudspeakers name indexes 95 and 105 in a Release build.
+    for (int k = 0; k < max_loudspeakers; ++k)
+        r.independent[k].name_index = (seed + k) % max_names;
+    for (int k = 0; k < max_loudspeakers; ++k)
+        r.dependent[k].name_index = (seed + 50 + k) % max_names;
     r.constraints = {d.integer(), d.real(), d.integer(), d.real(), d.real()};
     return r;
 }

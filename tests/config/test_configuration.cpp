@@ -261,5 +261,76 @@ TEST_P(constraint_settings_table, checks_range)
 INSTANTIATE_TEST_SUITE_P(cases, constraint_settings_table, testing::ValuesIn(constraint_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A room with two loudspeakers whose limits lie inside it, for the checks below to spoil.
+room_configuration room_within_walls()
+{
+    room_configuration r{};
+    r.room_dimensions[0] = 5.0f;
+    r.room_dimensions[1] = 4.0f;
+    r.room_dimensions[2] = 3.0f;
+    r.independent_count = 2;
+    for (int axis = 0; axis < 3; ++axis) {
+        r.listener.minimum[axis] = 1.0f;
+        r.listener.maximum[axis] = 2.0f;
+        for (int k = 0; k < 2; ++k) {
+            r.independent[k].minimum[axis] = 0.5f;
+            r.independent[k].maximum[axis] = 1.5f;
+        }
+    }
+    return r;
+}
+
+struct limits_case {
+    const char* name;
+    void (*change)(room_configuration&);
+    const char* problem;
+};
+
+const limits_case limits_cases[] = {
+    {"inside", [](room_configuration&) {}, ""},
+    {"on_the_walls", [](room_configuration& r) { r.listener.minimum[2] = 0.0f; r.independent[1].maximum[0] = 5.0f; }, ""},
+    {"no_margin_needed_at_the_ceiling", [](room_configuration& r) { r.listener.maximum[2] = 3.0f; }, ""},
+    {"listener_above_the_ceiling", [](room_configuration& r) { r.listener.maximum[2] = 3.001f; },
+     "Listener limits lie outside the room (z)"},
+    {"listener_checked_first", [](room_configuration& r) { r.listener.minimum[1] = -1.0f; r.independent[0].minimum[0] = -1.0f; },
+     "Listener limits lie outside the room (y)"},
+    {"second_loudspeaker_beyond_the_side_wall", [](room_configuration& r) { r.independent[1].maximum[1] = 4.5f; },
+     "Independent loudspeaker 2 limits lie outside the room (y)"},
+    {"entry_beyond_the_count", [](room_configuration& r) { r.independent[2].minimum[0] = -9.0f; }, ""},
+    {"tied_minimum", [](room_configuration& r) {
+         r.independent[0].constrain_to_listener[0] = constrain_minimum;
+         r.independent[0].minimum[0] = -9.0f;
+     }, ""},
+    {"minimum_above_maximum", [](room_configuration& r) { r.independent[0].minimum[0] = 4.0f; }, ""},
+    {"count_beyond_the_table_looks_at_the_table_only", [](room_configuration& r) { r.independent_count = 99; }, ""},
+};
+
+class limits_table : public testing::TestWithParam<limits_case> {};
+
+// Each limit in use must lie between 0 and the room dimension of its axis; the message names
+// the first box that does not.
+TEST_P(limits_table, names_the_box_outside)
+{
+    room_configuration r = room_within_walls();
+    GetParam().change(r);
+    EXPECT_EQ(limits_outside_room(r), GetParam().problem);
+}
+
+INSTANTIATE_TEST_SUITE_P(cases, limits_table, testing::ValuesIn(limits_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A room dimension must be a finite length above 0.
+TEST(room_dimensions_problem, finite_and_positive)
+{
+    EXPECT_EQ(room_dimensions_problem({5.0f, 4.0f, 3.0f}), "");
+    EXPECT_EQ(room_dimensions_problem({1e-30f, 1e30f, 3.0f}), "");
+    EXPECT_EQ(room_dimensions_problem({0.0f, 4.0f, 3.0f}), "The room length is not a finite length above 0");
+    EXPECT_EQ(room_dimensions_problem({5.0f, -4.0f, 3.0f}), "The room width is not a finite length above 0");
+    EXPECT_EQ(room_dimensions_problem({5.0f, 4.0f, std::numeric_limits<float>::quiet_NaN()}),
+              "The room height is not a finite length above 0");
+    EXPECT_EQ(room_dimensions_problem({std::numeric_limits<float>::infinity(), 4.0f, 3.0f}),
+              "The room length is not a finite length above 0");
+}
+
 }  // namespace
 }  // namespace tessaly

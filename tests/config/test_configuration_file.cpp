@@ -1,7 +1,6 @@
 // The .roi configuration file: its byte layout, the round trip, and the files it refuses.
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -11,6 +10,7 @@
 
 #include "config/configuration_file.h"
 #include "config/startup_data.h"
+#include "config_file_bytes.h"
 #include "config_test_records.h"
 #include "named_case.h"
 #include "temp_directory.h"
@@ -20,33 +20,15 @@ namespace {
 
 using test::PrintTo;
 
+using test::float_at;
+using test::int_at;
+using test::put_float_at;
+using test::put_int_at;
+
 using test::read_file;
 using test::temp_directory;
 using test::valid_file_data;
 using test::write_file;
-
-uint32_t bits_at(const std::string& bytes, int offset)
-{
-    uint32_t bits = 0;
-    for (int i = 0; i < 4; ++i)
-        bits |= static_cast<uint32_t>(static_cast<unsigned char>(bytes.at(offset + i))) << (8 * i);
-    return bits;
-}
-
-int32_t int_at(const std::string& bytes, int offset) { return static_cast<int32_t>(bits_at(bytes, offset)); }
-
-float float_at(const std::string& bytes, int offset) { return std::bit_cast<float>(bits_at(bytes, offset)); }
-
-void put_int_at(std::string& bytes, int offset, int32_t value)
-{
-    for (int i = 0; i < 4; ++i)
-        bytes.at(offset + i) = static_cast<char>((static_cast<uint32_t>(value) >> (8 * i)) & 0xffu);
-}
-
-void put_float_at(std::string& bytes, int offset, float value)
-{
-    put_int_at(bytes, offset, static_cast<int32_t>(std::bit_cast<uint32_t>(value)));
-}
 
 using data = configuration_file_data;
 
@@ -286,10 +268,24 @@ TEST(configuration_load, missing_file_and_folder)
     temp_directory dir;
     data current = valid_file_data(40);
     const std::string before = encode_configuration(current);
-    EXPECT_EQ(load_configuration_file(dir.file("nothing.roi"), current), load_result::cannot_open);
+    std::string problem;
+    EXPECT_EQ(load_configuration_file(dir.file("nothing.roi"), current, &problem), load_result::cannot_open);
     EXPECT_EQ(errno, ENOENT);
+    EXPECT_EQ(problem, "Can not open " + dir.file("nothing.roi") + ": No such file or directory");
     EXPECT_EQ(load_configuration_file(dir.path().string(), current), load_result::incorrect_format);
     EXPECT_EQ(encode_configuration(current), before);
+}
+
+// A file with a whole configuration and more than 64 KiB after it still loads: only the
+// start of it is read.
+TEST(configuration_load, very_long_file_read_by_its_start)
+{
+    temp_directory dir;
+    const std::string bytes = encode_configuration(valid_file_data(3));
+    write_file(dir.file("huge.roi"), bytes + std::string(200000, '\x7f'));
+    data loaded = valid_file_data(40);
+    ASSERT_EQ(load_configuration_file(dir.file("huge.roi"), loaded), load_result::ok);
+    EXPECT_EQ(encode_configuration(loaded), bytes);
 }
 
 // Loading replaces the whole name list: names added since the start that the file does not
@@ -343,14 +339,15 @@ const damage_case damage_cases[] = {
     {"iterations_too_many", [](std::string& b) { put_int_at(b, 660, 20000); }, false},
     {"tolerance_zero", [](std::string& b) { put_float_at(b, 664, 0.0f); }, false},
     {"modal_switch_two", [](std::string& b) { put_int_at(b, 668, 2); }, false},
-    {"room_values_taken_as_they_stand", [](std::string& b) { put_float_at(b, 472, -3.0f); put_int_at(b, 484, 9); }, true},
+    {"room_length_negative", [](std::string& b) { put_float_at(b, 472, -3.0f); }, false},
+    {"constrain_values_taken_as_they_stand", [](std::string& b) { put_int_at(b, 484, 9); }, true},
     {"constraints_taken_as_they_stand", [](std::string& b) { put_float_at(b, 616, 9.0f); }, true},
 };
 
 class damaged_file_table : public testing::TestWithParam<damage_case> {};
 
-// A file whose counts, controlling loudspeakers, name indexes, name count, names or run
-// settings would lead the program outside its tables or ranges is refused and changes
+// A file whose counts, controlling loudspeakers, name indexes, name count, names, run
+// settings or room would lead the program outside its tables or ranges is refused and changes
 // nothing; other values are taken as they stand.
 TEST_P(damaged_file_table, refused_or_accepted)
 {

@@ -2,10 +2,14 @@
 // default configuration.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 
+#include <sys/stat.h>
+
 #include "config/configuration.h"
+#include "config/file_reader.h"
 #include "config/free_format_reader.h"
 #include "config/startup_data.h"
 #include "named_case.h"
@@ -117,6 +121,164 @@ TEST_P(unreadable_startup_table, refused_untouched)
 
 INSTANTIATE_TEST_SUITE_P(cases, unreadable_startup_table, testing::ValuesIn(unreadable_cases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+struct message_case {
+    const char* name;
+    const char* text;
+    const char* problem;  // after the file's path
+};
+
+const message_case message_cases[] = {
+    {"empty", "", " is empty"},
+    {"comments_only", "c\nc\n", " ends after line 2, before the image order"},
+    {"no_comment_line_4", "c\nc\n10\n", " ends after line 3"},
+    {"eight_lines", "c\nc\n10\nc\n0.1,0.2\n0.15,0.25\n0.3,0.05\nc\n", " ends after line 8, before the two smoothing widths"},
+    {"z_walls_missing", "c\nc\n10\nc\n0.1,0.2\n0.15,0.25\n", " ends after line 6, before the absorption of the two z walls"},
+    {"text_for_image_order", "c\nc\nten\nc\n0.1,0.2\n0.15,0.25\n0.3,0.05\nc\n3,5\n", ", line 3: \"ten\" is not a whole number"},
+    {"real_for_image_order", "c\nc\n10.5\nc\n0.1,0.2\n0.15,0.25\n0.3,0.05\nc\n3,5\n", ", line 3: \"10.5\" is not a whole number"},
+    {"text_for_absorption", "c\nc\n10\nc\n0.1,high\n0.15,0.25\n0.3,0.05\nc\n3,5\n", ", line 5: \"high\" is not a number"},
+    {"absorption_not_a_number", "c\nc\n10\nc\n0.1,0.2\n0.15,0.25\nnan,0.05\nc\n3,5\n", ", line 7: \"nan\" is not a number"},
+    {"absorption_too_small_for_a_real", "c\nc\n10\nc\n0.1,0.2\n0.15,1e-40\n0.3,0.05\nc\n3,5\n", ", line 6: \"1e-40\" is out of range"},
+    {"absorption_too_large_for_a_real", "c\nc\n10\nc\n1e39,0.2\n0.15,0.25\n0.3,0.05\nc\n3,5\n", ", line 5: \"1e39\" is out of range"},
+    {"absorption_one", "c\nc\n10\nc\n0.1,0.2\n0.15,1.0\n0.3,0.05\nc\n3,5\n", ", line 6: the wall absorption 1.0 is not at least 0 and below 1"},
+    {"absorption_negative", "c\nc\n10\nc\n-0.1,0.2\n0.15,0.25\n0.3,0.05\nc\n3,5\n", ", line 5: the wall absorption -0.1 is not at least 0 and below 1"},
+    {"image_order_beyond_32_bits", "c\nc\n2147483648\nc\n0.1,0.2\n0.15,0.25\n0.3,0.05\nc\n3,5\n", ", line 3: \"2147483648\" is out of range"},
+    {"image_order_largest_integer", "c\nc\n2147483647\nc\n0.1,0.2\n0.15,0.25\n0.3,0.05\nc\n3,5\n", ", line 3: the image order 2147483647 is outside 0 to 1000"},
+    {"image_order_1001", "c\nc\n1001\nc\n0.1,0.2\n0.15,0.25\n0.3,0.05\nc\n3,5\n", ", line 3: the image order 1001 is outside 0 to 1000"},
+    {"image_order_negative", "c\nc\n-1\nc\n0.1,0.2\n0.15,0.25\n0.3,0.05\nc\n3,5\n", ", line 3: the image order -1 is outside 0 to 1000"},
+    {"smoothing_ten", "c\nc\n10\nc\n0.1,0.2\n0.15,0.25\n0.3,0.05\nc\n3,10\n", ", line 9: the smoothing width 10 is outside 1 to 9"},
+    {"unit_glued_to_value", "c\nc\n10\nc\n0.1,0.2\n0.15,0.25\n0.3,0.05\nc\n3,5bins\n", ", line 9: \"5bins\" is not a whole number"},
+    // Lines continued on the next one: the line named is the one the value is on.
+    {"continued_value_line", "c\nc\n\n10\nc\n0.1\nx\n0.15,0.25\n0.3,0.05\nc\n3,5\n", ", line 7: \"x\" is not a number"},
+    {"continued_width_line", "c\nc\n10\nc\n0.1,0.2\n0.15,0.25\n0.3,0.05\nc\n3\n\n12\n", ", line 11: the smoothing width 12 is outside 1 to 9"},
+};
+
+class startup_message_table : public testing::TestWithParam<message_case> {};
+
+// A start-up file that opens but cannot be used is refused with a message that names the
+// file and, for a value, its line and text, and why.
+TEST_P(startup_message_table, names_line_and_value)
+{
+    temp_directory dir;
+    const std::string path = dir.file("ls_room.ini");
+    write_file(path, GetParam().text);
+    acoustic_constants constants{};
+    run_settings settings{};
+    std::string problem;
+    EXPECT_EQ(read_startup_file(path, constants, settings, &problem), -1);
+    EXPECT_EQ(problem, path + GetParam().problem);
+    EXPECT_EQ(startup_file_problem(path), path + GetParam().problem);
+}
+
+INSTANTIATE_TEST_SUITE_P(cases, startup_message_table, testing::ValuesIn(message_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The largest image order is accepted, and a usable file has no problem to tell.
+TEST(read_startup_file, largest_image_order)
+{
+    temp_directory dir;
+    const std::string path = dir.file("ls_room.ini");
+    write_file(path, "c\nc\n1000\nc\n0.1,0.2\n0.15,0.25\n0.3,0.05\nc\n3,5\n");
+    acoustic_constants constants{};
+    run_settings settings{};
+    ASSERT_EQ(read_startup_file(path, constants, settings), 1);
+    EXPECT_EQ(constants.time_based_image_order, max_image_order);
+    EXPECT_EQ(startup_file_problem(path), "");
+}
+
+// A folder, a FIFO without a writer or an endless device as the start-up file is refused at
+// once with a message naming it, and a missing file says that it cannot be opened.
+TEST(read_startup_file, not_a_file)
+{
+    temp_directory dir;
+    ASSERT_EQ(::mkfifo(dir.file("fifo").c_str(), 0600), 0);
+    const struct {
+        std::string path;
+        std::string problem;
+    } rows[] = {
+        {dir.path().string(), dir.path().string() + " is a folder, not a file"},
+        {dir.file("fifo"), dir.file("fifo") + " is a FIFO, not a file"},
+        {"/dev/zero", "/dev/zero is a device, not a file"},
+        {dir.file("none"), "Can not open " + dir.file("none") + ": No such file or directory"},
+    };
+    for (const auto& row : rows) {
+        acoustic_constants constants{};
+        run_settings settings{};
+        std::string problem;
+        EXPECT_EQ(read_startup_file(row.path, constants, settings, &problem), -1) << row.path;
+        EXPECT_EQ(problem, row.problem);
+    }
+}
+
+// A long file is read by its first 64 KiB: values within it read, and a line cut by the cap
+// is not read as a shorter value.
+TEST(read_startup_file, long_file_read_by_its_start)
+{
+    temp_directory dir;
+    const std::string path = dir.file("ls_room.ini");
+    const std::string values = "c\nc\n10\nc\n0.1,0.2\n0.15,0.25\n0.3,0.05\nc\n";
+    write_file(path, values + "3,5\n" + std::string(100000, 'c'));
+    acoustic_constants constants{};
+    run_settings settings{};
+    EXPECT_EQ(read_startup_file(path, constants, settings), 1);
+
+    // Line 9, "3,5" followed by a long comment, now starts two bytes before the cap.
+    const std::string padding(startup_read_cap - values.size() - 2, 'c');
+    write_file(path, "c\nc\n10\nc\n0.1,0.2\n0.15,0.25\n0.3,0.05\n" + padding + "\n3,5 and more\n");
+    std::string problem;
+    EXPECT_EQ(read_startup_file(path, constants, settings, &problem), -1);
+    EXPECT_EQ(problem, path + ": the values do not lie within its first 65536 bytes");
+}
+
+struct number_case {
+    const char* text;
+    number_status status;
+    float value;
+};
+
+const number_case real_cases[] = {
+    {"1.5", number_status::ok, 1.5f},
+    {"+.5", number_status::ok, 0.5f},
+    {"-2e3", number_status::ok, -2000.0f},
+    {"0", number_status::ok, 0.0f},
+    {"1.2e-38", number_status::ok, 1.2e-38f},
+    {"1e-40", number_status::out_of_range, 0.0f},
+    {"-1e-40", number_status::out_of_range, 0.0f},
+    {"1e-50", number_status::out_of_range, 0.0f},
+    {"3.5e38", number_status::out_of_range, 0.0f},
+    {"nan", number_status::not_a_number, 0.0f},
+    {"-inf", number_status::not_a_number, 0.0f},
+    {"1.5m", number_status::not_a_number, 0.0f},
+    {"", number_status::not_a_number, 0.0f},
+    {"+-1", number_status::not_a_number, 0.0f},
+};
+
+// Reals: the whole text must be a number; beyond the range of a float, or too small to keep
+// its precision, it is out of range rather than "not a number".
+TEST(parse_real, statuses)
+{
+    for (const number_case& row : real_cases) {
+        float value = 0.0f;
+        EXPECT_EQ(parse_real(row.text, value), row.status) << row.text;
+        if (row.status == number_status::ok) {
+            EXPECT_EQ(value, row.value) << row.text;
+        }
+    }
+}
+
+// Whole numbers: 32 bits, an optional sign, nothing after the digits.
+TEST(parse_integer, statuses)
+{
+    int32_t value = 0;
+    EXPECT_EQ(parse_integer("+42", value), number_status::ok);
+    EXPECT_EQ(value, 42);
+    EXPECT_EQ(parse_integer("-2147483648", value), number_status::ok);
+    EXPECT_EQ(value, INT32_MIN);
+    EXPECT_EQ(parse_integer("2147483648", value), number_status::out_of_range);
+    EXPECT_EQ(parse_integer("10.5", value), number_status::not_a_number);
+    EXPECT_EQ(parse_integer("ten", value), number_status::not_a_number);
+    EXPECT_EQ(value, INT32_MIN);  // unchanged by the failures
+}
 
 // The bounds of the usable values are themselves usable.
 TEST(read_startup_file, accepts_bounds)

@@ -13,6 +13,7 @@
 
 #include <sys/stat.h>
 
+#include "config/file_faults.h"
 #include "resources/drawmenu.h"
 #include "support/scripted_common_dialogs.h"
 #include "support/scripted_dialog_host.h"
@@ -294,18 +295,22 @@ TEST_F(save_results_test, question_answers_that_do_not_save) {
     }
 }
 
-// When the copy fails (no such folder, a full disk, a folder in the way) the user is told
-// which file could not be written, and the temporary file, its path, the unsaved flag and
-// the mode all stay, so the results can still be saved elsewhere.
+// When the copy fails (no such folder, a device, a folder or a FIFO in the way) the user is
+// told which file could not be written, and the temporary file, its path, the unsaved flag
+// and the mode all stay, so the results can still be saved elsewhere; nothing blocks on the
+// FIFO, and it stays one.
 TEST_F(save_results_test, failed_copy_keeps_everything) {
     struct row {
         const char* name;
         std::string destination;
     };
+    const fs::path fifo = user_dir_ / "fifo.txt";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     const row rows[] = {
         {"missing_folder", (user_dir_ / "no-such-folder" / "out.txt").string()},
         {"full_disk", "/dev/full"},
         {"folder_in_the_way", user_dir_.string()},
+        {"fifo_in_the_way", fifo.string()},
     };
     const std::string temp = run_that_writes();
     for (const row& r : rows) {
@@ -324,6 +329,8 @@ TEST_F(save_results_test, failed_copy_keeps_everything) {
         EXPECT_EQ(unsaved_, 1);
         EXPECT_EQ(saver_.state().results_file_mode, results_mode_temporary);
     }
+
+    EXPECT_TRUE(fs::is_fifo(fifo));
 
     // And a later attempt to a writable file still saves them.
     const std::string good = (user_dir_ / "second-try.txt").string();
@@ -437,6 +444,25 @@ TEST_F(save_results_test, failed_copy_leaves_the_chosen_file_untouched) {
     EXPECT_EQ(unsaved_, 1);
     EXPECT_EQ(saver_.state().results_file_mode, results_mode_named);
     EXPECT_EQ(saver_.state().results_file_name, folder.string());
+}
+
+// A copy that fails part way (a file-size limit) leaves an earlier file of the chosen name
+// byte for byte, and the results still wait to be saved.
+TEST_F(save_results_test, copy_failing_part_way_leaves_the_earlier_file) {
+    const std::string temp = run_that_writes(std::string(5000, 'r'));
+    const fs::path kept = user_dir_ / "kept.txt";
+    const std::string earlier(3000, 'e');
+    write_file(kept, earlier);
+    {
+        test::file_size_limit limit(1000);
+        save_previous_run_onto(kept.string());
+    }
+    ASSERT_EQ(boxes_.texts().size(), 1u);
+    EXPECT_EQ(boxes_.texts()[0].rfind("Could not write the results file", 0), 0u);
+    EXPECT_EQ(read_file(kept), earlier);
+    EXPECT_EQ(std::distance(fs::directory_iterator(user_dir_), fs::directory_iterator()), 1);
+    EXPECT_EQ(unsaved_, 1);
+    EXPECT_EQ(read_file(temp), std::string(5000, 'r'));
 }
 
 // A replaced file keeps its permissions, and a chosen link keeps being a link to the file

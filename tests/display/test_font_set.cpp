@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "display/font_set.h"
 
 namespace tessaly {
@@ -79,6 +81,29 @@ TEST(font_set, printer_height_conversion) {
         EXPECT_EQ(p.height, row.expected) << row.name;
         EXPECT_EQ(p.face_name, "DejaVu Sans") << row.name;
     }
+}
+
+// A base height beyond the tallest font is held there, so the size ratios never overflow.
+TEST(font_set, heights_beyond_the_largest_held) {
+    for (const int32_t height : {2147483647, -2147483647 - 1, max_font_height + 1}) {
+        font_description base;
+        base.height = height;
+        const font_set s = make_font_set(base);
+        const int32_t held = height > 0 ? max_font_height : -max_font_height;
+        EXPECT_EQ(s.font[font_normal].height, held) << height;
+        EXPECT_EQ(s.font[font_heading].height, held * 29 / 22) << height;
+        EXPECT_EQ(s.font[font_small].height, held * 29 / 36) << height;
+    }
+}
+
+// A printer height beyond 32 bits is held at their limit, and a scale that is not a number
+// gives the default height.
+TEST(font_set, printer_height_out_of_range) {
+    font_description screen;
+    screen.height = max_font_height;
+    EXPECT_EQ(printer_base_font(screen, 100000, 1, 1e30f).height, 2147483647);
+    EXPECT_EQ(printer_base_font(screen, 100000, 1, -1e30f).height, -2147483647);
+    EXPECT_EQ(printer_base_font(screen, 1000, 100, std::numeric_limits<float>::quiet_NaN()).height, 0);
 }
 
 }  // namespace

@@ -3,7 +3,12 @@
 #include <cstring>
 #include <string>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "config/byte_io.h"
+#include "config/file_faults.h"
+#include "display/font_set.h"
 #include "display/preference_files.h"
 #include "display/preferences.h"
 #include "display/temp_directory.h"
@@ -274,6 +279,121 @@ TEST_F(preferences_in_directory, unwritable_file_reported) {
         EXPECT_NE(boxes.texts()[0].find(row.file_name), std::string::npos) << row.name;
         EXPECT_EQ(boxes.requests()[0].icon, box_icon::warning) << row.name;
     }
+}
+
+// A colors.ini whose screen font is taller than any font the program builds is refused where
+// it is read, so no size ratio overflows; the tallest accepted height reads.
+TEST(colour_file, font_height_beyond_the_largest_refused) {
+    const struct {
+        int32_t height;
+        bool accepted;
+    } rows[] = {{2147483647, false}, {-2147483647 - 1, false}, {max_font_height + 1, false},
+                {-max_font_height - 1, false}, {max_font_height, true}, {-max_font_height, true}};
+    for (const auto& row : rows) {
+        colour_file_contents c = sample_colours();
+        c.screen_font.height = row.height;
+        c.screen_font_record = encode_logical_font(c.screen_font);
+        colour_file_contents out;
+        out.colours.background = 0x123456;
+        std::string problem;
+        EXPECT_EQ(decode_colour_file(encode_colour_file(c), out, &problem), row.accepted) << row.height;
+        if (!row.accepted) {
+            EXPECT_EQ(problem, "the screen font height " + std::to_string(row.height) + " is outside -16384 to 16384");
+            EXPECT_EQ(out.colours.background, 0x123456u);
+        }
+    }
+}
+
+// A folder, a FIFO without a writer or an endless device in the place of colors.ini or
+// names.ini is refused at once with a message naming it: no abort, no hang, no allocation
+// without end.
+TEST(preference_files, not_a_file_refused) {
+    temp_directory dir;
+    ASSERT_EQ(::mkfifo(dir.file("fifo").c_str(), 0600), 0);
+    ::mkdir(dir.file("folder").c_str(), 0700);
+    const struct {
+        std::string path;
+        const char* kind;
+    } rows[] = {{dir.file("folder"), "a folder"}, {dir.file("fifo"), "a FIFO"}, {"/dev/zero", "a device"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.path);
+        colour_file_contents colours;
+        names_file_contents names;
+        std::string colours_problem, names_problem;
+        EXPECT_FALSE(read_colour_file(row.path, colours, &colours_problem));
+        EXPECT_FALSE(read_names_file(row.path, names, &names_problem));
+        EXPECT_EQ(colours_problem, row.path + " is " + row.kind + ", not a file");
+        EXPECT_EQ(names_problem, row.path + " is " + row.kind + ", not a file");
+    }
+}
+
+// Start-up fails, without ending the process, when colors.ini or names.ini is a folder.
+TEST(preference_files, folder_fails_the_start) {
+    for (const char* name : {colours_file_name, names_file_name}) {
+        temp_directory dir;
+        ASSERT_TRUE(write_colour_file(dir.file(colours_file_name), sample_colours()));
+        ASSERT_TRUE(write_names_file(dir.file(names_file_name), sample_names()));
+        ASSERT_EQ(::unlink(dir.file(name).c_str()), 0);
+        ASSERT_EQ(::mkdir(dir.file(name).c_str(), 0700), 0);
+        display_state display;
+        names_file_contents names;
+        EXPECT_EQ(read_preferences(dir.path(), display, names), -1) << name;
+    }
+}
+
+// A layout problem names the file and the value.
+TEST(preference_files, problems_name_file_and_value) {
+    temp_directory dir;
+    write_bytes(dir.file(colours_file_name), encode_colour_file(sample_colours()).substr(0, 159));
+    std::string bytes = encode_names_file(sample_names());
+    set_count(bytes, 101);
+    write_bytes(dir.file(names_file_name), bytes);
+    colour_file_contents colours;
+    names_file_contents names;
+    std::string problem;
+    EXPECT_FALSE(read_colour_file(dir.file(colours_file_name), colours, &problem));
+    EXPECT_EQ(problem, dir.file(colours_file_name) + ": it holds 159 bytes, fewer than the 160 of its layout");
+    EXPECT_FALSE(read_names_file(dir.file(names_file_name), names, &problem));
+    EXPECT_EQ(problem, dir.file(names_file_name) + ": the name count 101 is outside 0 to 100");
+}
+
+// A save of colors.ini or names.ini that fails part way (a file-size limit) leaves the
+// earlier file byte for byte, so the next start still reads it.
+TEST_F(preferences_in_directory, failed_save_leaves_the_earlier_file) {
+    write_both();
+    ASSERT_EQ(read_preferences(dir.path(), display, names), 0);
+    const std::string colours_before = read_bytes(dir.file(colours_file_name));
+    const std::string names_before = read_bytes(dir.file(names_file_name));
+    display.stored.colours.background = 0x00FF00;
+    set_speaker_name(names.names, 3, "Changed");
+    scripted_message_boxes boxes;
+    bool colours_saved = true, names_saved = true;
+    {
+        test::file_size_limit limit(100);
+        colours_saved = save_colours(dir.path(), display, boxes);
+        names_saved = save_names(dir.path(), names, boxes);
+    }
+    EXPECT_FALSE(colours_saved);
+    EXPECT_FALSE(names_saved);
+    EXPECT_EQ(boxes.shown().size(), 2u);
+    EXPECT_EQ(read_bytes(dir.file(colours_file_name)), colours_before);
+    EXPECT_EQ(read_bytes(dir.file(names_file_name)), names_before);
+    display_state again;
+    names_file_contents names_again;
+    EXPECT_EQ(read_preferences(dir.path(), again, names_again), 0);
+}
+
+// Where the application directory takes no new file, the preference files the user may
+// write are still saved (in place).
+TEST_F(preferences_in_directory, saved_in_place_where_the_folder_is_closed) {
+    write_both();
+    ASSERT_EQ(read_preferences(dir.path(), display, names), 0);
+    display.stored.colours.background = 0x00FF00;
+    const std::string expected = encode_colour_file(display.stored);
+    const std::string folder = dir.path().substr(0, dir.path().size() - 1);
+    EXPECT_TRUE(test::with_folder_closed(folder, dir.file(colours_file_name),
+                                         [&] { return write_colour_file(dir.file(colours_file_name), display.stored); }));
+    EXPECT_EQ(read_bytes(dir.file(colours_file_name)), expected);
 }
 
 // The files shipped in the run directory read, with the nine reserved names.
