@@ -24,6 +24,16 @@ constexpr int long_term = 1;
 // Bins computed beyond the band on either side, for the smoothing at the band's edges.
 constexpr int spectrum_margin_bins = 5;
 
+// The error parameter is a sample standard deviation over the band's bins: one bin gives
+// 0 / 0.
+constexpr int min_band_bins = 2;
+
+// The largest image order the grid stores for the frequency-based mode. A smaller room
+// needs more orders than any table holds (the arrival list is full at order 49 for one
+// source); the count is held at this ceiling so that it stays an integer the capacity check
+// can refuse.
+constexpr int32_t image_order_ceiling = 1 << 20;
+
 struct analysis_grid {
     int32_t short_exponent;
     int32_t long_exponent;
@@ -35,8 +45,20 @@ struct analysis_grid {
     int long_length() const { return 1 << long_exponent; }    // N
 };
 
-void set_analysis_grid(analysis_grid& grid, const float room_dimensions[3],
-                       const acoustic_constants& constants, const run_settings& settings);
+// set_analysis_grid's result: the grid is ready, or the first reason why no run may start
+// on it. In every case the grid is filled with exponents of at most one above their capacity
+// and bands that index inside the tables, so that the views may show it and no integer is
+// ever made from an out-of-range float.
+constexpr int grid_ready = 0;
+constexpr int grid_long_window_exceeded = -11;   // N would exceed 4096 samples
+constexpr int grid_short_window_exceeded = -12;  // M would exceed 256 samples
+constexpr int grid_room_not_usable = -13;        // a dimension is not a finite length above 0 m
+constexpr int grid_image_order_negative = -14;   // the time-based image order is below 0
+constexpr int grid_short_band_too_narrow = -15;  // fewer than 2 bins, or bins beyond M
+constexpr int grid_long_band_too_narrow = -16;   // fewer than 2 bins, or bins beyond N
+
+int set_analysis_grid(analysis_grid& grid, const float room_dimensions[3],
+                      const acoustic_constants& constants, const run_settings& settings);
 
 // Bins on which the spectra of a type are computed: the band and its margin, never below 1.
 inline int computed_first_bin(const analysis_grid& g, int type) {

@@ -5,7 +5,9 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "config/free_format_reader.h"
 #include "resources/drawmenu.h"
+#include "runctl/lock_service.h"
 
 namespace tessaly {
 
@@ -19,12 +21,12 @@ bool read_integer(const std::string& text, long& value) {
     return errno == 0 && end && *end == '\0';
 }
 
-bool read_real(const std::string& text, float& value) {
-    if (text.empty()) return false;
-    errno = 0;
-    char* end = nullptr;
-    value = std::strtof(text.c_str(), &end);
-    return errno == 0 && end && *end == '\0' && std::isfinite(value);
+// The same reading as the data files': a tiny or huge value is a number out of range, not
+// "not a number".
+number_status read_real(const std::string& text, float& value) { return parse_real(text, value); }
+
+const char* real_fault(number_status status) {
+    return status == number_status::out_of_range ? "is out of range" : "is not a number";
 }
 
 class argument_reader {
@@ -217,7 +219,12 @@ bool parse_batch_options(const std::vector<std::string>& arguments, batch_option
         } else if (option == "--tolerance") {
             if (!r.value_of(option, text)) return false;
             float v = 0;
-            if (!read_real(text, v)) {
+            const number_status status = read_real(text, v);
+            if (status == number_status::out_of_range) {
+                error = "--tolerance " + text + " is out of range";
+                return false;
+            }
+            if (status != number_status::ok) {
                 error = "--tolerance needs a number, not \"" + text + "\"";
                 return false;
             }
@@ -262,6 +269,21 @@ bool parse_batch_options(const std::vector<std::string>& arguments, batch_option
         return false;
     }
     return check_view_options(o, size_given, error);
+}
+
+int exit_status_for_run_state(int32_t code) {
+    switch (code) {
+    case run_running:
+        return exit_finished;
+    case run_stereo_failed:
+    case run_min_distance_failed:
+    case run_source_outside_room:
+    case run_source_on_listener:
+    case run_error_not_finite:
+        return exit_constraint_failure;
+    default:
+        return exit_stopped;
+    }
 }
 
 void apply_overrides(const batch_options& o, run_settings& s) {
@@ -317,9 +339,10 @@ bool parse_arrangement(const std::string& text, int points, float vector[], std:
         }
         for (int c = 0; c < 3; ++c) {
             float v = 0;
-            if (!read_real(values[static_cast<std::size_t>(c)], v)) {
+            const number_status status = read_real(values[static_cast<std::size_t>(c)], v);
+            if (status != number_status::ok) {
                 error = "--evaluate: \"" + values[static_cast<std::size_t>(c)] + "\" in position " +
-                        std::to_string(g + 1) + " (" + which + ") is not a number";
+                        std::to_string(g + 1) + " (" + which + ") " + real_fault(status);
                 return false;
             }
             vector[3 * g + c] = v;
@@ -398,7 +421,8 @@ std::string batch_usage() {
         "  0  \"Optimization has finished\" (or the evaluation / the saved configuration)\n"
         "  2  bad arguments, or an input file that cannot be read or used (the message says\n"
         "     which file and why)\n"
-        "  3  a constraint or the source check failed (the end-of-run texts on stderr)\n"
+        "  3  a constraint or the source check failed, or an evaluation gave an error\n"
+        "     parameter that is not a number (the end-of-run texts on stderr)\n"
         "  4  stopped by the user\n"
         "  5  the results file or the --output picture could not be made or written (the\n"
         "     message names it)\n";

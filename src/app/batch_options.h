@@ -14,9 +14,13 @@ namespace tessaly {
 // Exit status of tessaly-batch.
 constexpr int exit_finished = 0;            // "Optimization has finished" (or evaluated / saved)
 constexpr int exit_bad_input = 2;           // bad arguments, unreadable or unusable input files
-constexpr int exit_constraint_failure = 3;  // a constraint or the source check failed
+constexpr int exit_constraint_failure = 3;  // a constraint, the source check or the error parameter failed
 constexpr int exit_stopped = 4;             // stopped by the user (Ctrl+C)
 constexpr int exit_results_file = 5;        // the results file or the --output picture could not be written
+
+// The exit status of a run that ended with the run state `code` (or of an evaluation that
+// returned it).
+int exit_status_for_run_state(int32_t code);
 
 // The picture of --view: its default size, and the limits a view can still be laid out in
 // (below them the error graph's axes would meet) and a picture still be held in memory.

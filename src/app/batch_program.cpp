@@ -49,20 +49,6 @@ void print_error(const batch_streams& io, const std::string& message) {
     std::fprintf(io.err, "%s: %s\n", program, message.c_str());
 }
 
-int exit_status_for(int32_t code) {
-    switch (code) {
-    case run_running:
-        return exit_finished;
-    case run_stereo_failed:
-    case run_min_distance_failed:
-    case run_source_outside_room:
-    case run_source_on_listener:
-        return exit_constraint_failure;
-    default:
-        return exit_stopped;
-    }
-}
-
 // Prints progress and keeps what the summary needs.
 class batch_observer final : public run_observer {
 public:
@@ -160,9 +146,14 @@ int start_session(session& s, const batch_options& o, const batch_streams& io) {
     engine& e = *s.e;
     set_builtin_defaults(e.settings, e.work.constraints, e.constants);
     const std::string startup = in_directory(o.data_dir, "ls_room.ini");
-    if (start_engine(e, startup) != 0) {
-        print_error(io, "Can not find or read file ls_room.ini in " + o.data_dir + " (" + startup +
-                            "): use --data-dir to name the directory that holds it");
+    std::string problem;
+    if (start_engine(e, startup, &problem) != 0) {
+        // A file that is there was found and read: what is wrong is in it.
+        if (file_exists(startup) && !problem.empty())
+            print_error(io, "Can not use the start-up file ls_room.ini in " + o.data_dir + ": " + problem);
+        else
+            print_error(io, "Can not find or read file ls_room.ini in " + o.data_dir + " (" + startup +
+                                "): use --data-dir to name the directory that holds it");
         return exit_bad_input;
     }
     copy_configuration_from_engine(e, s.record);
@@ -185,16 +176,20 @@ int start_session(session& s, const batch_options& o, const batch_streams& io) {
 
     if (!o.config_path.empty()) {
         configuration_file_data data{};
-        switch (load_configuration_file(o.config_path, data)) {
+        std::string problem;
+        switch (load_configuration_file(o.config_path, data, &problem)) {
         case load_result::ok:
             break;
         case load_result::cannot_open:
             print_error(io, "Cannot open the configuration file " + o.config_path + ": " + std::strerror(errno));
             return exit_bad_input;
         case load_result::incorrect_format:
-            print_error(io, "The configuration file " + o.config_path + " is not a configuration file (" +
-                                std::to_string(configuration_file_size) +
-                                " bytes in twelve blocks) or holds values outside their ranges");
+            if (!problem.empty())
+                print_error(io, "The configuration file " + o.config_path + " cannot be used: " + problem);
+            else
+                print_error(io, "The configuration file " + o.config_path + " is not a configuration file (" +
+                                    std::to_string(configuration_file_size) +
+                                    " bytes in twelve blocks) or holds values outside their ranges");
             return exit_bad_input;
         }
         s.record = data.room;
@@ -213,8 +208,11 @@ int save_configuration(session& s, const batch_options& o, const batch_streams& 
     data.room = s.record;
     data.settings = s.e->settings;
     data.names = s.names;
-    if (!save_configuration_file(o.save_config_path, data)) {
-        print_error(io, "Cannot write the configuration file " + o.save_config_path);
+    std::string problem;
+    if (!save_configuration_file(o.save_config_path, data, &problem)) {
+        print_error(io, problem.empty() ? "Cannot write the configuration file " + o.save_config_path
+                                        : "Cannot write the configuration file " + o.save_config_path +
+                                              ": " + problem);
         return exit_results_file;
     }
     if (!o.quiet) std::fprintf(io.err, "Configuration saved to %s\n", o.save_config_path.c_str());
@@ -254,7 +252,7 @@ int evaluate_one(session& s, const batch_options& o, const batch_streams& io, bo
     std::fputs(text.c_str(), io.out);
     if (code < 0) {
         print_end_of_run_texts(io, code, io.err);
-        return exit_constraint_failure;
+        return exit_status_for_run_state(code);
     }
     return exit_finished;
 }
@@ -286,7 +284,7 @@ int run_search(session& s, const batch_options& o, const batch_streams& io,
     if (outcome != run_completed) {
         // A temporary file of a run that claims no results is of no use to anyone.
         if (o.results_path.empty()) std::remove(path.c_str());
-        if (outcome == run_refused_capacity) return exit_bad_input;
+        if (outcome == run_refused_capacity || outcome == run_refused_limits) return exit_bad_input;
         return exit_results_file;
     }
     ran = true;
@@ -301,7 +299,7 @@ int run_search(session& s, const batch_options& o, const batch_streams& io,
                    io.out);
         std::fprintf(io.out, "\nResults file: %s\n", path.c_str());
     }
-    const int status = exit_status_for(code);
+    const int status = exit_status_for_run_state(code);
     if (status == exit_constraint_failure) print_end_of_run_texts(io, code, io.err);
     return status;
 }

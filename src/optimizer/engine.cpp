@@ -16,6 +16,22 @@ int active_image_order(const engine& e) {
     return e.grid.image_order[e.frequency_based == 1 ? 0 : 1];
 }
 
+// (2n + 1)^3 arrivals per source, counted in double: at the orders a start-up file may hold
+// the count overflows any integer type.
+bool arrivals_fit(int order, int sources) {
+    if (order < 0) return false;
+    const double per_axis = 2.0 * order + 1.0;
+    return per_axis * per_axis * per_axis * sources <= static_cast<double>(max_arrivals);
+}
+
+// Modes of the frequency-based sum: (limit + 1) per axis, none on an axis whose limit is
+// below 0.
+double room_modes(const modal_constants& mc) {
+    double modes = 1.0;
+    for (int a = 0; a < 3; ++a) modes *= mc.mode_limit[a] < 0 ? 0.0 : mc.mode_limit[a] + 1.0;
+    return modes;
+}
+
 }  // namespace
 
 engine::engine(shared_run& shared_state)
@@ -41,27 +57,34 @@ room_acoustics engine::acoustics() const {
     return room;
 }
 
-int start_engine(engine& e, const std::string& startup_path) {
-    if (read_startup_file(startup_path, e.constants, e.settings) == -1) return -1;
+int start_engine(engine& e, const std::string& startup_path, std::string* problem) {
+    if (read_startup_file(startup_path, e.constants, e.settings, problem) == -1) return -1;
     set_default_configuration(e.work);
-    set_analysis_grid(e.grid, e.work.room_dimensions, e.constants, e.settings);
-    set_modal_constants(e.modal, e.work.room_dimensions, e.constants);
+    // The default room always has a grid; start-up data the grid cannot be laid down for
+    // (an image order too high for the tables) still start the program, and refuse the run.
+    if (set_analysis_grid(e.grid, e.work.room_dimensions, e.constants, e.settings) == grid_ready)
+        set_modal_constants(e.modal, e.work.room_dimensions, e.constants);
     return 0;
 }
 
 int prepare_run_tables(engine& e) {
-    set_analysis_grid(e.grid, e.work.room_dimensions, e.constants, e.settings);
-    set_modal_constants(e.modal, e.work.room_dimensions, e.constants);
     e.frequency_based = e.settings.frequency_based_modal;
-
-    // Refused before anything is evaluated, so that no table is ever written past its end.
-    if (e.grid.long_exponent > max_long_exponent || e.grid.long_length() > max_long_samples)
+    // Refused before anything is evaluated, so that no table is ever written past its end
+    // and no error parameter is computed from fewer bins than it needs.
+    const int grid = set_analysis_grid(e.grid, e.work.room_dimensions, e.constants, e.settings);
+    if (grid != grid_ready) return grid;
+    if (e.grid.long_exponent < 0 || e.grid.long_exponent > max_long_exponent ||
+        e.grid.long_length() > max_long_samples)
         return capacity_long_window_exceeded;
-    if (e.grid.short_exponent > max_short_exponent || e.grid.short_length() > max_short_samples)
+    if (e.grid.short_exponent < 0 || e.grid.short_exponent > max_short_exponent ||
+        e.grid.short_length() > max_short_samples)
         return capacity_short_window_exceeded;
-    const long long arrivals =
-        arrivals_per_source(active_image_order(e)) * static_cast<long long>(source_count(e.work));
-    if (arrivals > max_arrivals) return capacity_arrivals_exceeded;
+    if (!arrivals_fit(active_image_order(e), source_count(e.work))) return capacity_arrivals_exceeded;
+
+    // A grid that holds bounds every room dimension to the distance sound travels in 4096
+    // samples, so the mode numbers below are small integers.
+    set_modal_constants(e.modal, e.work.room_dimensions, e.constants);
+    if (e.frequency_based == 1 && !(room_modes(e.modal) <= max_room_modes)) return capacity_modes_exceeded;
 
     e.long_plan.prepare(e.grid.long_length());
     e.short_plan.prepare(e.grid.short_length());
@@ -83,6 +106,22 @@ const char* capacity_message(int code) {
                    "samples: use a lower image order or a smaller room.";
         case capacity_short_window_exceeded:
             return "The sampling rate needs a short-term window of more than 256 samples.";
+        case capacity_modes_exceeded:
+            return "The room has more than 16,777,216 modes up to 600 Hz for the frequency-based "
+                   "modal calculation: use the time-based calculation or a smaller room.";
+        case grid_room_not_usable:
+            return "The room's length, width and height must each be a finite length above 0 m.";
+        case grid_image_order_negative:
+            return "The image order of the time-based modal calculation (ls_room.ini, line 3) "
+                   "is below 0.";
+        case grid_short_band_too_narrow:
+            return "The sampling rate leaves fewer than 2 short-term frequency bins in the "
+                   "optimisation band, and the error parameter would not be a number.";
+        case grid_long_band_too_narrow:
+            return "The room and image order give a long-term window so short that fewer than 2 "
+                   "of its frequency bins lie in the optimisation band, and the error parameter "
+                   "would not be a number: use a higher image order, a larger room or a wider "
+                   "frequency range.";
         default:
             return "";
     }

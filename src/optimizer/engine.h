@@ -56,20 +56,28 @@ struct engine {
 };
 
 // Reads the start-up file, sets the default configuration, the analysis grid and the modal
-// constants, and publishes them. 0, or -1 when the start-up file cannot be read.
+// constants, and publishes them. 0, or -1 when the start-up file cannot be read; `problem`,
+// when given, then says why (the file, and for a bad value its line).
 // (The built-in defaults are in place from construction; a caller may set them again first,
 // as the window does at creation.)
-int start_engine(engine& e, const std::string& startup_path);
+int start_engine(engine& e, const std::string& startup_path, std::string* problem = nullptr);
 
 // Grid and modal constants from the working copy, the modal switch of the run settings taken
 // over into frequency_based; the fast-path tables are sized here.
-// 0, or a negative code when the room and start-up data are outside the supported range
-// (see capacity_message).
+// 0, or a negative code when the room, the frequency range and the start-up data are
+// outside the supported range (see capacity_message); the modal constants and the tables are
+// then left as they were.
 int prepare_run_tables(engine& e);
 
 constexpr int capacity_arrivals_exceeded = -10;
-constexpr int capacity_long_window_exceeded = -11;
-constexpr int capacity_short_window_exceeded = -12;
+constexpr int capacity_long_window_exceeded = grid_long_window_exceeded;
+constexpr int capacity_short_window_exceeded = grid_short_window_exceeded;
+// The frequency-based modal sum runs over every mode of the room up to 600 Hz, twice the
+// highest band frequency a run may have; its tables hold at most this many (a cube of 72 m fits, one of 73 m does
+// not; the largest room the dialogs take, a 50 m cube, has 5.5 million).
+constexpr int capacity_modes_exceeded = -17;
+constexpr double max_room_modes = 16777216.0;
+// The message for a code of prepare_run_tables (the grid's codes included); "" for 0.
 const char* capacity_message(int code);
 
 // Bins of the frequency-based modal sum: five below the band (never below bin 1) and four

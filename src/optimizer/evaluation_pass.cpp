@@ -275,7 +275,11 @@ int evaluate_arrangement(engine& e, float& error, float vector[], int n) {
     }
     const int long_first = e.grid.first_bin[long_term];
     const int long_last = e.grid.last_bin[long_term];
-    smooth_spectrum(long_re, long_first, long_last, e.constants.smoothing_width_long);
+    const level_bins long_levels =
+        time_based ? level_bins{computed_first_bin(e.grid, long_term),
+                                computed_last_bin(e.grid, long_term)}
+                   : level_bins{std::max(modal_lo, first_modal_level_bin), modal_hi};
+    smooth_spectrum(long_re, long_first, long_last, e.constants.smoothing_width_long, long_levels);
     const float long_deviation = spectrum_deviation(long_re, long_first, long_last);
 
     const int short_first = e.grid.first_bin[short_term];
@@ -283,11 +287,19 @@ int evaluate_arrangement(engine& e, float& error, float vector[], int n) {
     transform(e, short_re, short_im, short_n, e.short_plan);
     spectrum_levels(e, short_re, short_im, computed_first_bin(e.grid, short_term),
                     computed_last_bin(e.grid, short_term));
-    smooth_spectrum(short_re, short_first, short_last, e.constants.smoothing_width_short);
+    smooth_spectrum(short_re, short_first, short_last, e.constants.smoothing_width_short,
+                    {computed_first_bin(e.grid, short_term), computed_last_bin(e.grid, short_term)});
     const float short_deviation = spectrum_deviation(short_re, short_first, short_last);
 
-    error = combine_error(short_deviation, long_deviation, e.settings.weight_short_term,
-                          e.settings.weight_long_term);
+    const float value = combine_error(short_deviation, long_deviation, e.settings.weight_short_term,
+                                      e.settings.weight_long_term);
+    // A NaN compares false with everything: the search cannot rank its points by it and the
+    // run would end "finished" with no result. It ends as failed instead.
+    if (!std::isfinite(value)) {
+        fail(e, run_error_not_finite);
+        return run_error_not_finite;
+    }
+    error = value;
 
     record_results(e, error, vector, n);
     return 0;

@@ -100,6 +100,15 @@ int run_optimisation(engine& e, room_configuration& record, const run_request& r
     seed_generator(e.random_seed, settings.repeatable_starts, clock);
     // prepare_run_tables takes over the modal switch of the run settings for the pass.
 
+    // A box outside the room would place the listener or a loudspeaker outside it, and the
+    // results would report those positions as a solution.
+    std::string outside = room_dimensions_problem(e.work.room_dimensions);
+    if (outside.empty()) outside = limits_outside_room(e.work);
+    if (!outside.empty()) {
+        observer.run_failed(run_refused_limits, outside);
+        return run_refused_limits;
+    }
+
     const int prepared = prepare_run_tables(e);
     if (prepared < 0) {
         observer.run_failed(run_refused_capacity, capacity_message(prepared));
@@ -221,6 +230,9 @@ end_of_run_message end_of_run_text(int32_t code) {
     case run_source_on_listener:
         return {"Optimization progress : Please check configuration",
                 "A dependent loudspeaker moved too close to the listener or a room boundary", false};
+    case run_error_not_finite:
+        return {"Optimization progress : Please check configuration",
+                "Optimization failed: the error parameter is not a number", false};
     default:
         return {"Optimization progress", "Optimization was terminated by user", true};
     }

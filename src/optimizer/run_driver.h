@@ -54,6 +54,7 @@ constexpr int run_completed = 1;                 // end_of_run was given
 constexpr int run_refused_capacity = -20;        // tables outside capacity; nothing evaluated
 constexpr int run_results_file_unopened = -21;   // the results file cannot be opened
 constexpr int run_results_file_failed = -22;     // a write or the close failed mid-run
+constexpr int run_refused_limits = -23;          // a box leaves the room; nothing evaluated
 
 // `record` is the window's configuration record, refreshed from the working copy once the
 // file is open. The modal switch is the one in e.settings. Runs on the calling thread.

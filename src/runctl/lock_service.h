@@ -93,5 +93,7 @@ constexpr int32_t run_stereo_failed = -2;
 constexpr int32_t run_min_distance_failed = -3;
 constexpr int32_t run_source_outside_room = -4;
 constexpr int32_t run_source_on_listener = -5;
+// An evaluation gave an error parameter that is not a finite number.
+constexpr int32_t run_error_not_finite = -6;
 
 }  // namespace tessaly

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/batch_options.h"
+#include "runctl/lock_service.h"
 
 namespace tessaly {
 namespace {
@@ -93,6 +94,7 @@ TEST(batch_options, bad_arguments_are_refused_with_a_message) {
         {"tolerance_zero", {"--tolerance", "0"}, "--tolerance"},
         {"tolerance_above_one", {"--tolerance", "1.5"}, "1e-10 to 1.0"},
         {"tolerance_text", {"--tolerance", "small"}, "--tolerance"},
+        {"tolerance_tiny", {"--tolerance", "1e-40"}, "--tolerance 1e-40 is out of range"},
         {"termination_5", {"--termination", "5"}, "1 (within 1 mm), 10"},
         {"termination_0", {"--termination", "0"}, "--termination"},
         {"weights_101", {"--weights", "101"}, "0 to 100"},
@@ -243,6 +245,47 @@ TEST(batch_options, usage_lists_every_option_and_exit_status) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     for (const char* status : {"  0  ", "  2  ", "  3  ", "  4  ", "  5  "})
         EXPECT_NE(usage.find(status), std::string::npos) << status;
+}
+
+// Each run state the engine ends with has its exit status: a failed constraint, source check
+// or error parameter 3, a stop (and any state that is none of these) 4.
+TEST(batch_options, exit_status_of_each_run_state) {
+    struct row {
+        int32_t state;
+        int status;
+    };
+    const row rows[] = {{run_running, 0},          {run_stop_requested, 4},      {run_stereo_failed, 3},
+                        {run_min_distance_failed, 3}, {run_source_outside_room, 3}, {run_source_on_listener, 3},
+                        {run_error_not_finite, 3},  {7, 4}};
+    for (const row& r : rows) EXPECT_EQ(exit_status_for_run_state(r.state), r.status) << r.state;
+    EXPECT_NE(batch_usage().find("error\n     parameter that is not a number"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tessaly
+
+namespace tessaly {
+namespace {
+
+// An arrangement's values read as the data files' do: text is not a number, a value too tiny
+// for a float is a number out of range.
+TEST(batch_options, arrangement_values_say_why_they_are_refused) {
+    struct row {
+        const char* text;
+        const char* message_part;
+    };
+    const row rows[] = {
+        {"x,1,1;2,2,1", "\"x\" in position 1 (loudspeaker 1) is not a number"},
+        {"1e-40,1,1;2,2,1", "\"1e-40\" in position 1 (loudspeaker 1) is out of range"},
+        {"1,1,1;2,2,1e40", "\"1e40\" in position 2 (the listener) is out of range"},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.text);
+        float vector[max_vector] = {};
+        std::string error;
+        EXPECT_FALSE(parse_arrangement(r.text, 2, vector, error));
+        EXPECT_NE(error.find(r.message_part), std::string::npos) << error;
+    }
 }
 
 }  // namespace

@@ -39,9 +39,9 @@ public:
         std::error_code ignored;
         std::filesystem::remove_all(path_, ignored);
     }
-    std::string write_startup_file() const {
+    std::string write_startup_file(const std::string& text = startup_text) const {
         const std::string file = (path_ / "ls_room.ini").string();
-        std::ofstream(file) << startup_text;
+        std::ofstream(file) << text;
         return file;
     }
     std::string missing_file() const { return (path_ / "ls_room.ini").string(); }
@@ -141,6 +141,35 @@ TEST(start_engine, missing_file_sets_nothing) {
     EXPECT_EQ(e.modal.V, 0.0f);
 }
 
+// Start-up data the grid cannot be laid down for (order 1000 in the default room needs
+// 23,000 samples) still start the engine, with a grid inside the tables and no modal
+// constants, and the run is refused with the reason.
+TEST(start_engine, image_order_beyond_the_tables_starts_and_refuses_the_run) {
+    startup_directory dir;
+    engine_under_test t;
+    engine& e = *t.e;
+    std::string text = startup_text;
+    text.replace(text.find("\n10\n"), 4, "\n1000\n");
+    ASSERT_EQ(start_engine(e, dir.write_startup_file(text)), 0);
+    EXPECT_EQ(e.constants.time_based_image_order, 1000);
+    EXPECT_EQ(e.grid.long_exponent, max_long_exponent + 1);
+    EXPECT_LE(e.grid.last_bin[long_term], max_long_samples);
+    EXPECT_EQ(e.modal.V, 0.0f);
+    EXPECT_EQ(prepare_run_tables(e), capacity_long_window_exceeded);
+    EXPECT_STRNE(capacity_message(capacity_long_window_exceeded), "");
+}
+
+// A start-up file with a bad value says which line and value.
+TEST(start_engine, bad_value_names_its_line) {
+    startup_directory dir;
+    engine_under_test t;
+    std::string text = startup_text;
+    text.replace(text.find("\n10\n"), 4, "\n-3\n");
+    std::string problem;
+    EXPECT_EQ(start_engine(*t.e, dir.write_startup_file(text), &problem), -1);
+    EXPECT_NE(problem.find("line 3"), std::string::npos) << problem;
+}
+
 // Every table an evaluation writes is held at full capacity from construction on.
 TEST(engine, tables_at_full_capacity) {
     engine_under_test t;
@@ -214,6 +243,23 @@ const capacity_case capacity_cases[] = {
      capacity_arrivals_exceeded},
     // The same room in time-based mode at order 10: 21^3 times 20 fits.
     {"small_room_time_based_fits", {0.6f, 0.6f, 0.6f}, 10, 0, true, 0},
+    // 1,400,001^3 arrivals times 20 sources overflow a 64-bit count; the window (3566
+    // samples) fits.
+    {"millimetre_cube_order_700000_twenty_sources", {0.001f, 0.001f, 0.001f}, 700000, 0, true,
+     capacity_arrivals_exceeded},
+    // 352 modes per axis up to 600 Hz: 44 million.
+    {"cube_of_100_m_frequency_based_exceeds_the_modes", {100.0f, 100.0f, 100.0f}, 0, 1, false,
+     capacity_modes_exceeded},
+    // 2823 modes per axis, 2.2e10 in all: more than an int32 counts. The window, 4076
+    // samples, fits.
+    {"cube_of_800_m_frequency_based_exceeds_the_modes", {800.0f, 800.0f, 800.0f}, 0, 1, false,
+     capacity_modes_exceeded},
+    {"cube_of_800_m_time_based_fits", {800.0f, 800.0f, 800.0f}, 0, 0, false, 0},
+    // The grid's refusals come through: a one-bin long-term band, and a window beyond an int32.
+    {"small_cube_order_0", {0.6f, 0.6f, 0.6f}, 0, 0, false, grid_long_band_too_narrow},
+    {"small_cube_order_0_frequency_based", {0.6f, 0.6f, 0.6f}, 0, 1, false, grid_long_band_too_narrow},
+    {"room_of_1e8_m", {1.0e8f, 4.267f, 3.048f}, 10, 0, false, capacity_long_window_exceeded},
+    {"order_int32_max", {5.791f, 4.267f, 3.048f}, 2147483647, 1, false, capacity_long_window_exceeded},
 };
 
 class run_capacity : public ::testing::TestWithParam<capacity_case> {};

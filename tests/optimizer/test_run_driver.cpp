@@ -70,6 +70,9 @@ public:
         summaries.push_back(s);
         finals.push_back(std::make_unique<vertex_table>(*s.table));
     }
+    void evaluation_starting(const float*, int) override {
+        if (on_evaluation_starting) on_evaluation_starting();
+    }
     void evaluation_finished(int64_t count) override {
         evaluations = count;
         if (on_evaluation) on_evaluation(count);
@@ -83,6 +86,7 @@ public:
     std::vector<std::unique_ptr<vertex_table>> finals;
     int64_t evaluations = 0;
     std::function<void(int64_t)> on_evaluation;
+    std::function<void()> on_evaluation_starting;
 };
 
 // The window's start, then what the worker does before it calls the driver; short searches.
@@ -361,6 +365,50 @@ TEST(run_driver, constraint_failure_while_setting_up) {
     std::remove(path.c_str());
 }
 
+// The fault a run must not report as a result: a long-term band of one bin, whose sample
+// deviation is 0 / 0. The grid refuses such a band before the run, so the tests narrow it
+// once the run has started.
+void narrow_long_band_to_one_bin(engine& e) { e.grid.last_bin[long_term] = e.grid.first_bin[long_term]; }
+
+// An evaluation whose error parameter is not a number fails the run as a constraint failure
+// does: nothing is published, no minimiser runs, the file holds only the header, and the run
+// ends with -6, not "finished".
+TEST(run_driver, error_parameter_not_a_number_fails_the_run) {
+    auto d = std::make_unique<driver_setup>();
+    recording_observer o;
+    engine& e = *d->e;
+    o.on_evaluation_starting = [&e] { narrow_long_band_to_one_bin(e); };
+    const std::string path = temp_path("not_a_number.txt");
+    ASSERT_EQ(d->run(path, o), run_completed);
+    EXPECT_EQ(o.end_codes, std::vector<int32_t>{run_error_not_finite});
+    EXPECT_EQ(o.evaluations, 1);
+    EXPECT_TRUE(o.starts.empty());
+    EXPECT_EQ(d->shared.solutions_found, 0);
+    EXPECT_EQ(d->shared.results.history_count, 0);
+    EXPECT_EQ(d->shared.results.errors[result_best], 9999.0f);
+    EXPECT_EQ(lines_of(file_text(path)).size(), 24u);
+    std::remove(path.c_str());
+}
+
+// A NaN that first appears inside a search ends the run with -6 once that search has run to
+// its own termination; no vertex value and no published error is a NaN.
+TEST(run_driver, error_parameter_not_a_number_during_a_search) {
+    auto d = std::make_unique<driver_setup>();
+    recording_observer o;
+    engine& e = *d->e;
+    const int n = vector_length(e.work);
+    o.on_evaluation = [&e, n](int64_t count) {
+        if (count == n + 1 + 3) narrow_long_band_to_one_bin(e);
+    };
+    ASSERT_EQ(d->run("", o), run_completed);
+    EXPECT_EQ(o.end_codes, std::vector<int32_t>{run_error_not_finite});
+    ASSERT_EQ(o.summaries.size(), 1u);
+    EXPECT_EQ(d->shared.solutions_found, 1);
+    for (int v = 0; v <= n; ++v) EXPECT_FALSE(std::isnan(o.finals[0]->values[v])) << v;
+    for (float error : d->shared.results.errors) EXPECT_FALSE(std::isnan(error));
+    EXPECT_LT(d->shared.results.errors[result_best], 9999.0f);
+}
+
 // A results file that cannot be opened: the run does not start, nothing is evaluated, the
 // message names the path and no end-of-run notification claims results.
 TEST(run_driver, unopenable_results_file_refuses_the_run) {
@@ -404,6 +452,51 @@ TEST(run_driver, run_outside_capacity_is_refused) {
     EXPECT_EQ(o.evaluations, 0);
 }
 
+// A box that leaves the room refuses the run before anything is evaluated, naming the box;
+// a limit tied to the listener is not a limit in use, and a minimum above its maximum stays
+// allowed.
+TEST(run_driver, boxes_outside_the_room_are_refused) {
+    struct row {
+        const char* name;
+        std::function<void(room_configuration&)> change;
+        const char* refusal;  // nullptr: the run goes on
+    };
+    const row rows[] = {
+        {"listener below the floor", [](room_configuration& w) { w.listener.minimum[2] = -4.0f; },
+         "Listener limits lie outside the room (z)"},
+        {"loudspeaker past the far wall",
+         [](room_configuration& w) { w.independent[0].maximum[0] = w.room_dimensions[0] + 0.5f; },
+         "Independent loudspeaker 1 limits lie outside the room (x)"},
+        {"tied limit stored as zero",
+         [](room_configuration& w) {
+             w.independent[0].constrain_to_listener[0] = constrain_maximum;
+             w.independent[0].maximum[0] = -1.0f;
+         },
+         nullptr},
+        {"minimum above maximum", [](room_configuration& w) { std::swap(w.listener.minimum[0], w.listener.maximum[0]); },
+         nullptr},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        auto d = std::make_unique<driver_setup>();
+        d->e->settings.solutions = 1;
+        d->e->settings.confirm_factor = 1;
+        d->e->settings.max_iterations = 10;
+        r.change(d->e->work);
+        recording_observer o;
+        const int outcome = d->run("", o);
+        if (r.refusal) {
+            EXPECT_EQ(outcome, run_refused_limits);
+            ASSERT_EQ(o.failures, std::vector<int32_t>{run_refused_limits});
+            EXPECT_EQ(o.failure_message, r.refusal);
+            EXPECT_EQ(o.evaluations, 0);
+        } else {
+            EXPECT_EQ(outcome, run_completed);
+            EXPECT_TRUE(o.failures.empty());
+        }
+    }
+}
+
 // The end-of-run texts for every kind of code, and the second texts of -2 and -3 only.
 TEST(run_driver, end_of_run_texts) {
     struct row {
@@ -423,6 +516,7 @@ TEST(run_driver, end_of_run_texts) {
         {-3, check, no_start, false, "The optimisation routine could not move source and receiver far enough apart"},
         {-4, check, too_close, false, nullptr},
         {-5, check, too_close, false, nullptr},
+        {-6, check, "Optimization failed: the error parameter is not a number", false, nullptr},
         {7, "Optimization progress", "Optimization was terminated by user", true, nullptr},
     };
     for (const row& r : rows) {

@@ -2,6 +2,7 @@
 // scripted platform: Start, Stop, the end-of-run messages, menus, views, the semaphore and
 // the temporary results file.
 #include <chrono>
+#include <functional>
 #include <filesystem>
 #include <thread>
 
@@ -104,6 +105,59 @@ TEST_F(run_commands_test, impossible_stereo_constraint) {
     EXPECT_EQ(state().view_mode, cmd_view_error);
     EXPECT_EQ(semaphore_value(), 0);
     EXPECT_TRUE(platform.window.item_enabled(menu_actions, cmd_start));
+}
+
+// An error parameter that is not a number ends the run as a failure: its message with the
+// caption of the other failures, the view kept, the idle menus, and the waiting program told.
+TEST_F(run_commands_test, error_parameter_not_a_number) {
+    make_semaphore();
+    // The grid refuses a one-bin band at Start: it is narrowed on the worker thread after the
+    // first evaluation, so that the second gives 0 / 0 for the long-term deviation.
+    engine& e = state().eng();
+    const std::function<void()> repaint = state().shared.request_repaint;
+    state().shared.request_repaint = [&e, repaint] {
+        e.grid.last_bin[long_term] = e.grid.first_bin[long_term];
+        repaint();
+    };
+    state().view_mode = cmd_view_error;
+    run_to_end();
+
+    ASSERT_EQ(platform.boxes.texts(),
+              std::vector<std::string>{"Optimization failed: the error parameter is not a number"});
+    EXPECT_EQ(platform.boxes.requests()[0].caption, "Optimization progress : Please check configuration");
+    EXPECT_EQ(state().view_mode, cmd_view_error);
+    EXPECT_EQ(state().shared.solutions_found, 0);
+    EXPECT_EQ(semaphore_value(), 1);
+    EXPECT_TRUE(platform.window.item_enabled(menu_actions, cmd_start));
+    EXPECT_FALSE(platform.window.item_enabled(menu_actions, cmd_stop));
+    EXPECT_FALSE(state().run_in_progress);
+}
+
+// A room whose long-term band would hold one bin is refused at Start with the reason; nothing
+// is evaluated and the menus are idle again.
+TEST_F(run_commands_test, one_bin_long_term_band_is_refused) {
+    room_configuration& w = state().eng().work;
+    const float listener[3] = {0.4f, 0.25f, 0.3f};
+    for (int c = 0; c < 3; ++c) {
+        w.room_dimensions[c] = 0.6f;
+        w.listener.minimum[c] = w.listener.maximum[c] = listener[c];
+        w.independent[0].minimum[c] = 0.1f;
+        w.independent[0].maximum[c] = 0.2f;
+        w.independent[0].constrain_to_listener[c] = constrain_none;
+    }
+    state().eng().constants.time_based_image_order = 0;
+    state().eng().settings.frequency_based_modal = 0;
+    state().view_mode = cmd_view_error;
+    run_to_end();
+
+    const std::vector<std::string> texts = platform.boxes.texts();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_NE(texts[0].find("fewer than 2 of its frequency bins"), std::string::npos) << texts[0];
+    EXPECT_EQ(platform.boxes.requests()[0].caption, "Optimization progress");
+    EXPECT_EQ(platform.window.repaint_requests(), 0);
+    EXPECT_EQ(state().shared.results_unsaved, 0);
+    EXPECT_TRUE(platform.window.item_enabled(menu_actions, cmd_start));
+    EXPECT_FALSE(state().run_in_progress);
 }
 
 // A second run deletes the first run's temporary results file and makes a new one.
