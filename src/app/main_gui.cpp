@@ -4,11 +4,16 @@
 #include <QScreen>
 #include <QIcon>
 
+#include <csignal>
+
 #include "platform/qt/qt_platform.h"
 #include "resources/menus.h"
 #include "shell/main_window.h"
 
 int main(int argc, char** argv) {
+    // A file-size limit then makes the write fail with EFBIG, which ends the run or the save
+    // with its message, instead of killing the program in the middle of a record.
+    std::signal(SIGXFSZ, SIG_IGN);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tessaly"));
     // The exit sequence decides when the program ends, not the last window closing.

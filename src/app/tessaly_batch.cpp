@@ -35,6 +35,9 @@ void on_interrupt(int) {
 
 int main(int argc, char** argv) {
     static_assert(std::atomic<int32_t>::is_always_lock_free, "the interrupt handler stores the run state");
+    // A file-size limit then makes the write fail with EFBIG, which ends the run as a failed
+    // save with its message, instead of killing the program in the middle of a record.
+    signal(SIGXFSZ, SIG_IGN);
     struct sigaction action {};
     action.sa_handler = on_interrupt;
     sigemptyset(&action.sa_mask);

@@ -1,7 +1,13 @@
 #include "optimizer/results_file.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "optimizer/positions.h"
 #include "optimizer/simplex.h"
@@ -301,7 +307,7 @@ void write_solution_block(std::string& out, const room_configuration& work,
 }
 
 results_file::~results_file() {
-    if (file_) std::fclose(file_);
+    if (fd_ >= 0) ::close(fd_);
 }
 
 void results_file::fail(const char* what, int err) {
@@ -314,31 +320,77 @@ void results_file::fail(const char* what, int err) {
 }
 
 bool results_file::open(const std::string& path) {
-    if (file_) close();
+    if (fd_ >= 0) close();
     path_ = path;
     error_.clear();
-    file_ = std::fopen(path.c_str(), "w");
-    if (!file_) {
+    written_ = 0;
+    // Not truncated on opening: the file may belong to a run still writing it, which must
+    // find it whole. Non-blocking, so that a FIFO nobody reads is an error, not a hang.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0) {
         fail("open", errno);
         return false;
     }
+    struct stat status {};
+    if (fstat(fd, &status) != 0) {
+        fail("open", errno);
+        ::close(fd);
+        return false;
+    }
+    regular_ = S_ISREG(status.st_mode);
+    if (regular_) {
+        // Only a file's contents can interleave; a device or a pipe is not locked. A file
+        // system without flock cannot tell us about another run, and is written unlocked.
+        if (flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+            error_ = "The results file " + path_ + " is being written by another run";
+            ::close(fd);
+            return false;
+        }
+        if (ftruncate(fd, 0) != 0) {
+            fail("open", errno);
+            ::close(fd);
+            return false;
+        }
+    }
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    fd_ = fd;
     return true;
 }
 
+void results_file::cut_back_to_last_record() {
+    if (!regular_) return;
+    // Best effort: when even this fails, the message already says the file is incomplete.
+    if (ftruncate(fd_, static_cast<off_t>(written_)) == 0)
+        lseek(fd_, static_cast<off_t>(written_), SEEK_SET);
+}
+
 bool results_file::write(const std::string& text) {
-    if (!file_) return false;
-    if (std::fwrite(text.data(), 1, text.size(), file_) != text.size() || std::fflush(file_) != 0) {
-        fail("write", errno);
-        return false;
+    if (fd_ < 0) return false;
+    const char* next = text.data();
+    std::size_t left = text.size();
+    while (left > 0) {
+        const ssize_t done = ::write(fd_, next, left);
+        if (done < 0 && errno == EINTR) continue;
+        if (done <= 0) {
+            const int err = done < 0 ? errno : EIO;
+            cut_back_to_last_record();
+            fail("write", err);
+            return false;
+        }
+        next += done;
+        left -= static_cast<std::size_t>(done);
     }
+    written_ += static_cast<long long>(text.size());
     return true;
 }
 
 bool results_file::close() {
-    if (!file_) return error_.empty();
-    std::FILE* f = file_;
-    file_ = nullptr;
-    if (std::fclose(f) != 0) {
+    if (fd_ < 0) return error_.empty();
+    const int fd = fd_;
+    fd_ = -1;
+    // Closing the descriptor also gives up the lock.
+    if (::close(fd) != 0) {
         fail("close", errno);
         return false;
     }

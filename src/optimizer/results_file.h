@@ -8,7 +8,6 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 #include "config/configuration.h"
@@ -40,8 +39,12 @@ void write_position_line(std::string& out, const std::string& quoted_label, cons
 void write_reflection_points(std::string& out, const room_configuration& work,
                              const optimization_results& results);
 
-// The file on disk. Every write is checked, and so is the close, since a full disk may only
-// show itself when the last buffer is flushed.
+// The file on disk. Every write is checked, and so is the close. A regular file is held
+// with an advisory lock (flock) from the open to the close, so that a second run naming the
+// same file is refused instead of interleaving its records with ours; the lock goes with the
+// process, so a killed run leaves nothing behind but the records it finished. A write that
+// fails half way (a full disk, a file-size limit) is cut back to the end of the last whole
+// record, so the file always ends at a record boundary.
 class results_file {
 public:
     results_file() = default;
@@ -49,18 +52,22 @@ public:
     results_file& operator=(const results_file&) = delete;
     ~results_file();
 
-    // Creates or empties the file. false, with error(), when it cannot be opened.
+    // Creates or empties the file. false, with error(), when it cannot be opened or another
+    // run holds it; a file held by another run is left as it is.
     bool open(const std::string& path);
     bool write(const std::string& text);
     bool close();
-    bool is_open() const { return file_ != nullptr; }
+    bool is_open() const { return fd_ >= 0; }
     // What went wrong, naming the path.
     const std::string& error() const { return error_; }
 
 private:
     void fail(const char* what, int err);
+    void cut_back_to_last_record();
 
-    std::FILE* file_ = nullptr;
+    int fd_ = -1;
+    bool regular_ = false;
+    long long written_ = 0;  // bytes of whole records in the file
     std::string path_;
     std::string error_;
 };

@@ -14,10 +14,21 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#if defined(__SANITIZE_THREAD__)
+#define TESSALY_THREAD_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define TESSALY_THREAD_SANITIZER 1
+#endif
+#endif
+#ifdef TESSALY_THREAD_SANITIZER
+#include <sanitizer/tsan_interface.h>
+#endif
+
 namespace tessaly {
 
-// The layout of every lock object. Every program that shares it is the same build, so the
-// pthread type agrees.
+// The layout of every lock object. Every program that shares it is a build with the same
+// name and magic word, so the pthread type and the mutex's protocol agree.
 struct shared_lock_block {
     std::atomic<uint32_t> magic;
     pthread_mutex_t mutex;
@@ -26,14 +37,44 @@ struct shared_lock_block {
 namespace {
 
 // Written last by whoever initialises the object, under flock. An object without it was left
-// half made by an initialiser that died, and is initialised again.
-constexpr uint32_t initialised_magic = 0x54535931u;  // "TSY1"
+// half made by an initialiser that died, and is initialised again. The word names the
+// mutex's protocol: a priority-inheriting mutex and a plain one must never be mixed up, so
+// builds of the two kinds differ in the word as well as in the object's name, and an object
+// of the other kind is never used as it stands.
+constexpr uint32_t initialised_magic = 0x50595354u;  // "TSYP", priority inheriting
 
 // Nobody but the user may open the object, so no other user can hold our locks.
 constexpr mode_t owner_only = 0600;
 
 std::string system_error(const char* what, const std::string& name, int error) {
     return std::string(what) + " " + name + ": " + std::strerror(error);
+}
+
+// The race detector of GCC 12 sees pthread_mutex_timedlock but not clocklock, so it is told
+// of the monotonic wait itself; otherwise the matching unlock looks like misuse to it.
+int lock_before_monotonic_deadline(pthread_mutex_t* m, const timespec& deadline) {
+#ifdef TESSALY_THREAD_SANITIZER
+    __tsan_mutex_pre_lock(m, __tsan_mutex_try_lock);
+    const int result = pthread_mutex_clocklock(m, CLOCK_MONOTONIC, &deadline);
+    const bool owned = result == 0 || result == EOWNERDEAD;
+    __tsan_mutex_post_lock(m, owned ? __tsan_mutex_try_lock : __tsan_mutex_try_lock_failed, 0);
+    return result;
+#else
+    return pthread_mutex_clocklock(m, CLOCK_MONOTONIC, &deadline);
+#endif
+}
+
+timespec deadline_after(clockid_t clock, std::chrono::milliseconds timeout) {
+    timespec deadline{};
+    clock_gettime(clock, &deadline);
+    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(timeout).count();
+    deadline.tv_sec += static_cast<time_t>(ns / 1'000'000'000);
+    deadline.tv_nsec += static_cast<long>(ns % 1'000'000'000);
+    if (deadline.tv_nsec >= 1'000'000'000) {
+        deadline.tv_sec += 1;
+        deadline.tv_nsec -= 1'000'000'000;
+    }
+    return deadline;
 }
 
 // How often the calling thread holds each lock. A release by a thread that does not hold the
@@ -79,12 +120,16 @@ bool note_released(const shared_lock_block* b) {
     return false;
 }
 
+// Priority inheriting: the kernel hands a contended lock from owner to waiter itself, and
+// when the owner dies it gives the lock to the first waiter with the owner-died mark. A plain
+// robust mutex leaves the wake-up to the unlocking thread, which a kill can interrupt.
 bool init_mutex(pthread_mutex_t* m) {
     pthread_mutexattr_t attributes;
     if (pthread_mutexattr_init(&attributes) != 0) return false;
     const bool ok = pthread_mutexattr_setpshared(&attributes, PTHREAD_PROCESS_SHARED) == 0 &&
                     pthread_mutexattr_setrobust(&attributes, PTHREAD_MUTEX_ROBUST) == 0 &&
                     pthread_mutexattr_settype(&attributes, PTHREAD_MUTEX_RECURSIVE) == 0 &&
+                    pthread_mutexattr_setprotocol(&attributes, PTHREAD_PRIO_INHERIT) == 0 &&
                     pthread_mutex_init(m, &attributes) == 0;
     pthread_mutexattr_destroy(&attributes);
     return ok;
@@ -121,9 +166,21 @@ shared_lock_block* map_and_initialise(int fd, const std::string& name, std::stri
     return block;
 }
 
-// Opens or creates the object and refuses one that another user made.
+// Opens or creates the object and refuses one that another user made. An object of ours that
+// others may open (made by hand, or under a loose umask) is narrowed to the owner first.
 shared_lock_block* open_block(const std::string& name, std::string& error) {
-    const int fd = shm_open(name.c_str(), O_RDWR | O_CREAT, owner_only);
+    int fd = shm_open(name.c_str(), O_RDWR | O_CREAT, owner_only);
+    if (fd < 0 && errno == EACCES) {
+        // Ours but not writable by us: the owner may change its mode through a read-only
+        // descriptor and then open it for use.
+        const int read_only = shm_open(name.c_str(), O_RDONLY, 0);
+        struct stat status {};
+        const bool narrowed = read_only >= 0 && fstat(read_only, &status) == 0 &&
+                              status.st_uid == geteuid() && fchmod(read_only, owner_only) == 0;
+        if (read_only >= 0) close(read_only);
+        if (narrowed) fd = shm_open(name.c_str(), O_RDWR | O_CREAT, owner_only);
+        else errno = EACCES;
+    }
     if (fd < 0) {
         error = system_error("cannot open", name, errno);
         return nullptr;
@@ -134,6 +191,8 @@ shared_lock_block* open_block(const std::string& name, std::string& error) {
         error = system_error("cannot inspect", name, errno);
     } else if (status.st_uid != geteuid()) {
         error = "refusing " + name + ": it belongs to user " + std::to_string(status.st_uid);
+    } else if ((status.st_mode & 07777) != owner_only && fchmod(fd, owner_only) != 0) {
+        error = system_error("cannot restrict the mode of", name, errno);
     } else if (flock(fd, LOCK_EX) != 0) {
         error = system_error("cannot lock", name, errno);
     } else {
@@ -148,7 +207,8 @@ shared_lock_block* open_block(const std::string& name, std::string& error) {
 
 named_lock_names default_lock_names() {
     const std::string prefix = "/tessaly-" + std::to_string(geteuid()) + "-";
-    return named_lock_names{{prefix + "wbymutex", prefix + "hwndmutex"}};
+    return named_lock_names{{prefix + "wbymutex" + lock_protocol_suffix,
+                             prefix + "hwndmutex" + lock_protocol_suffix}};
 }
 
 named_locks::named_locks(named_lock_names names, lock_reports reports)
@@ -184,16 +244,14 @@ int named_locks::take_through_within(shared_lock_block* b, std::string_view oper
     if (b == nullptr) return 0;
     // Measured on the monotonic clock, so that a change of the wall clock neither shortens
     // nor stretches the wait.
-    timespec deadline{};
-    clock_gettime(CLOCK_MONOTONIC, &deadline);
-    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(timeout).count();
-    deadline.tv_sec += static_cast<time_t>(ns / 1'000'000'000);
-    deadline.tv_nsec += static_cast<long>(ns % 1'000'000'000);
-    if (deadline.tv_nsec >= 1'000'000'000) {
-        deadline.tv_sec += 1;
-        deadline.tv_nsec -= 1'000'000'000;
+    const timespec deadline = deadline_after(CLOCK_MONOTONIC, timeout);
+    int result = lock_before_monotonic_deadline(&b->mutex, deadline);
+    if (result == EINVAL) {
+        // A kernel older than 5.14 has no monotonic timeout for priority-inheriting locks;
+        // the wall clock is the one it has.
+        const timespec wall_deadline = deadline_after(CLOCK_REALTIME, timeout);
+        result = pthread_mutex_timedlock(&b->mutex, &wall_deadline);
     }
-    const int result = pthread_mutex_clocklock(&b->mutex, CLOCK_MONOTONIC, &deadline);
     note_take_result(b, result, operation);
     return result == EOWNERDEAD ? 0 : result;
 }

@@ -1,7 +1,7 @@
 // The two system-wide locks that the window and the engine share: robust, recursive,
-// process-shared mutexes in POSIX shared memory, one object per lock and per user, so that
-// two instances of the program exclude each other, an owner that died is noticed and other
-// users cannot block us.
+// priority-inheriting, process-shared mutexes in POSIX shared memory, one object per lock and
+// per user, readable and writable by that user alone, so that two instances of the program
+// exclude each other, an owner that died is noticed and other users cannot block us.
 #pragma once
 
 #include <chrono>
@@ -18,7 +18,12 @@ struct named_lock_names {
     std::string names[2];
 };
 
-// "/tessaly-<uid>-wbymutex" and "/tessaly-<uid>-hwndmutex" for the effective user.
+// Ends the name of every lock object, after the lock's name: the objects hold
+// priority-inheriting mutexes, and a build whose mutexes are of another kind uses other
+// names, so that two instances never share a mutex they would drive differently.
+constexpr const char* lock_protocol_suffix = "-pi";
+
+// "/tessaly-<uid>-wbymutex-pi" and "/tessaly-<uid>-hwndmutex-pi" for the effective user.
 named_lock_names default_lock_names();
 
 // How the locks tell the window about trouble. Both are called with the name of the
@@ -40,7 +45,8 @@ public:
     named_locks(const named_locks&) = delete;
     named_locks& operator=(const named_locks&) = delete;
 
-    // Creates (or joins) the shared object of lock `index`, not owned, and maps it.
+    // Creates (or joins) the shared object of lock `index`, not owned, and maps it; an object
+    // of ours that others could open is narrowed to mode 0600 first.
     // 0 when the lock is ready, -1 when not; creation_error says why.
     int create_locks(int index);
     const std::string& creation_error(int index) const { return errors_[index]; }

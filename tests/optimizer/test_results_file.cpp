@@ -2,12 +2,20 @@
 // kind of dependent loudspeaker, the solution records, the solution block and the file on disk.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "config/startup_data.h"
 #include "optimizer/default_results_header.h"
@@ -277,6 +285,145 @@ TEST(results_file, solution_block_of_the_default_configuration) {
     const std::vector<std::string> tail(lines.end() - static_cast<long>(expected_spectra.size()), lines.end());
     EXPECT_EQ(tail, expected_spectra);
     EXPECT_EQ(std::string("\"Best error parameter\",       ").size(), 30u);
+}
+
+std::string text_of_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// A path of its own per test, removed at the end.
+class results_file_on_disk : public ::testing::Test {
+protected:
+    void SetUp() override {
+        path_ = ::testing::TempDir() + "tessaly_results_" + std::to_string(getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt";
+    }
+    void TearDown() override { std::remove(path_.c_str()); }
+    std::string path_;
+};
+
+// The child's verdict and the parent's view of how it ended.
+struct child_end {
+    bool exited = false;
+    int status = -1;
+    int signal = 0;
+};
+
+child_end wait_for(pid_t child) {
+    int raw = 0;
+    child_end end;
+    if (waitpid(child, &raw, 0) != child) return end;
+    end.exited = WIFEXITED(raw);
+    end.status = end.exited ? WEXITSTATUS(raw) : -1;
+    end.signal = WIFSIGNALED(raw) ? WTERMSIG(raw) : 0;
+    return end;
+}
+
+// A child that would wait for ever dies with the test process, so that a test ended early (a
+// failed assertion, a sanitizer report) leaves nothing behind to hold up the test run.
+pid_t fork_tied_to_parent() {
+    const pid_t parent = getpid();
+    const pid_t child = fork();
+    if (child == 0 && (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent)) _exit(120);
+    return child;
+}
+
+// While one run writes a file, a second run naming it is refused with a message and leaves
+// the first run's records as they are; once the first has closed it, the file opens again.
+TEST_F(results_file_on_disk, a_file_being_written_is_refused_to_a_second_run) {
+    results_file first;
+    ASSERT_TRUE(first.open(path_)) << first.error();
+    ASSERT_TRUE(first.write("\"first run\"\n"));
+
+    results_file second;
+    EXPECT_FALSE(second.open(path_));
+    EXPECT_EQ(second.error(), "The results file " + path_ + " is being written by another run");
+    EXPECT_FALSE(second.is_open());
+    EXPECT_FALSE(second.write("\"second run\"\n"));
+    ASSERT_TRUE(first.write("\"still first\"\n"));
+    EXPECT_EQ(text_of_file(path_), "\"first run\"\n\"still first\"\n");
+
+    ASSERT_TRUE(first.close());
+    results_file third;
+    ASSERT_TRUE(third.open(path_)) << third.error();
+    EXPECT_EQ(text_of_file(path_), "") << "a new run starts the file afresh";
+    EXPECT_TRUE(third.close());
+}
+
+// A run killed while it writes leaves its finished records readable, and the file is free
+// for the next run at once.
+TEST_F(results_file_on_disk, a_killed_run_leaves_its_records_and_frees_the_file) {
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork_tied_to_parent();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        results_file f;
+        if (!f.open(path_) || !f.write("\"header\"\n") || !f.write("\"record 1\"\n")) _exit(2);
+        const char byte = 'r';
+        if (::write(ready[1], &byte, 1) != 1) _exit(3);
+        for (;;) pause();
+    }
+    char byte = 0;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    results_file meanwhile;
+    EXPECT_FALSE(meanwhile.open(path_)) << "the living run still holds the file";
+    ASSERT_EQ(kill(child, SIGKILL), 0);
+    EXPECT_EQ(wait_for(child).signal, SIGKILL);
+    EXPECT_EQ(text_of_file(path_), "\"header\"\n\"record 1\"\n");
+
+    results_file next;
+    EXPECT_TRUE(next.open(path_)) << next.error();
+    close(ready[0]);
+    close(ready[1]);
+}
+
+// Under a file-size limit, with SIGXFSZ ignored as the programs ignore it, the record that
+// crosses the limit fails with a message, is cut back to the end of the last whole record,
+// and the process lives on.
+TEST_F(results_file_on_disk, a_file_size_limit_fails_the_write_at_a_record_boundary) {
+    constexpr rlim_t limit_bytes = 100;
+    const std::string record_1(60, 'a');
+    const std::string record_2 = std::string(59, 'b') + "\n";
+    int message[2];
+    ASSERT_EQ(pipe(message), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{limit_bytes, limit_bytes};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(2);
+        results_file f;
+        if (!f.open(path_)) _exit(3);
+        if (!f.write(record_1)) _exit(4);
+        if (f.write(record_2)) _exit(5);
+        const std::string& error = f.error();
+        if (::write(message[1], error.data(), error.size()) != static_cast<ssize_t>(error.size()))
+            _exit(6);
+        f.close();
+        _exit(0);
+    }
+    close(message[1]);
+    const child_end end = wait_for(child);
+    EXPECT_TRUE(end.exited) << "ended by signal " << end.signal;
+    EXPECT_EQ(end.status, 0);
+    std::string error;
+    char buffer[512];
+    for (ssize_t n; (n = read(message[0], buffer, sizeof buffer)) > 0;) error.append(buffer, static_cast<std::size_t>(n));
+    close(message[0]);
+    EXPECT_EQ(error, "Cannot write the results file " + path_ + ": " + std::strerror(EFBIG));
+    EXPECT_EQ(text_of_file(path_), record_1);
+}
+
+// A FIFO that nobody reads is refused at once, not waited on.
+TEST_F(results_file_on_disk, a_fifo_nobody_reads_is_refused_without_waiting) {
+    ASSERT_EQ(mkfifo(path_.c_str(), 0600), 0);
+    results_file f;
+    EXPECT_FALSE(f.open(path_));
+    EXPECT_EQ(f.error(), "Cannot open the results file " + path_ + ": " + std::strerror(ENXIO));
 }
 
 // The file on disk receives exactly the text written, and a path that cannot be opened is

@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
+#include <new>
 #include <csignal>
 #include <mutex>
 #include <ostream>
@@ -13,8 +15,10 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sched.h>
 #include <sys/mman.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -66,10 +70,19 @@ private:
 // that something did NOT happen, so a slow machine cannot make a test fail.
 constexpr auto settle_time = std::chrono::milliseconds(150);
 
+// A child that would wait for ever dies with the test process, so that a test ended early (a
+// failed assertion, a sanitizer report) leaves nothing behind to hold up the test run.
+pid_t fork_tied_to_parent() {
+    const pid_t parent = getpid();
+    const pid_t child = fork();
+    if (child == 0 && (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent)) _exit(120);
+    return child;
+}
+
 // A child that takes lock 0 through the engine side, tells the parent through the pipe and
 // then waits to be killed.
 pid_t fork_owner_that_waits(const named_lock_names& names, int ready_pipe) {
-    const pid_t child = fork();
+    const pid_t child = fork_tied_to_parent();
     if (child == 0) {
         named_locks locks(names, {});
         if (locks.create_locks(wbymutex) != 0) _exit(2);
@@ -81,12 +94,13 @@ pid_t fork_owner_that_waits(const named_lock_names& names, int ready_pipe) {
     return child;
 }
 
-// The default objects are named after the lock and the user, so two users never share them.
-TEST(named_lock_names, default_names_carry_the_user_and_the_lock) {
+// The default objects are named after the user, the lock and the mutexes' protocol, so two
+// users never share them and neither do builds whose mutexes are of different kinds.
+TEST(named_lock_names, default_names_carry_the_user_the_lock_and_the_protocol) {
     const named_lock_names names = default_lock_names();
     const std::string uid = std::to_string(geteuid());
-    EXPECT_EQ(names.names[wbymutex], "/tessaly-" + uid + "-wbymutex");
-    EXPECT_EQ(names.names[hwndmutex], "/tessaly-" + uid + "-hwndmutex");
+    EXPECT_EQ(names.names[wbymutex], "/tessaly-" + uid + "-wbymutex-pi");
+    EXPECT_EQ(names.names[hwndmutex], "/tessaly-" + uid + "-hwndmutex-pi");
 }
 
 // A created lock object is readable and writable by its owner only, whatever the umask.
@@ -105,6 +119,186 @@ TEST_F(named_locks_test, created_objects_belong_to_the_user_alone) {
         EXPECT_EQ(status.st_mode & 0777, 0600u);
         EXPECT_EQ(status.st_uid, geteuid());
     }
+}
+
+// An object of ours that others could open, as a hand-made one or one made under a loose
+// umask by an older build, is narrowed to the owner when the lock is created.
+class existing_mode_test : public named_locks_test, public ::testing::WithParamInterface<mode_t> {};
+
+TEST_P(existing_mode_test, an_existing_object_is_narrowed_to_the_owner) {
+    const int fd = shm_open(names_.names[wbymutex].c_str(), O_RDWR | O_CREAT | O_EXCL, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(fchmod(fd, GetParam()), 0);
+    close(fd);
+
+    named_locks locks(names_, recording_reports());
+    ASSERT_EQ(locks.create_locks(wbymutex), 0) << locks.creation_error(wbymutex);
+    struct stat status {};
+    const int check = shm_open(names_.names[wbymutex].c_str(), O_RDONLY, 0);
+    ASSERT_GE(check, 0);
+    ASSERT_EQ(fstat(check, &status), 0);
+    close(check);
+    EXPECT_EQ(status.st_mode & 07777, 0600u);
+    locks.take(wbymutex);
+    locks.release(wbymutex);
+    EXPECT_TRUE(release_failures().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(modes, existing_mode_test,
+                         ::testing::Values(mode_t{0666}, mode_t{0644}, mode_t{0660}, mode_t{0604},
+                                           mode_t{0700}, mode_t{0400}),
+                         [](const auto& info) { return "mode_0" + std::to_string(info.param / 64) +
+                                                       std::to_string(info.param / 8 % 8) +
+                                                       std::to_string(info.param % 8); });
+
+// The layout and magic word of an object made by a build whose mutex is a plain robust one.
+struct plain_kind_block {
+    std::atomic<uint32_t> magic;
+    pthread_mutex_t mutex;
+};
+constexpr uint32_t plain_kind_magic = 0x54535931u;  // "TSY1"
+
+// An object holding the other kind of mutex, here held by a living process of that build, is
+// never used as it stands: it is made afresh, so our take does not meet the other's owner.
+TEST_F(named_locks_test, an_object_with_the_other_kind_of_mutex_is_not_shared) {
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork_tied_to_parent();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const int fd = shm_open(names_.names[wbymutex].c_str(), O_RDWR | O_CREAT | O_EXCL, 0600);
+        if (fd < 0 || ftruncate(fd, sizeof(plain_kind_block)) != 0) _exit(2);
+        void* memory = mmap(nullptr, sizeof(plain_kind_block), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+        if (memory == MAP_FAILED) _exit(3);
+        auto* block = static_cast<plain_kind_block*>(memory);
+        pthread_mutexattr_t attributes;
+        pthread_mutexattr_init(&attributes);
+        pthread_mutexattr_setpshared(&attributes, PTHREAD_PROCESS_SHARED);
+        pthread_mutexattr_setrobust(&attributes, PTHREAD_MUTEX_ROBUST);
+        pthread_mutexattr_settype(&attributes, PTHREAD_MUTEX_RECURSIVE);
+        if (pthread_mutex_init(&block->mutex, &attributes) != 0) _exit(4);
+        block->magic.store(plain_kind_magic);
+        if (pthread_mutex_lock(&block->mutex) != 0) _exit(5);
+        const char byte = 'r';
+        if (write(ready[1], &byte, 1) != 1) _exit(6);
+        for (;;) pause();
+    }
+    char byte = 0;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+
+    named_locks locks(names_, recording_reports());
+    ASSERT_EQ(locks.create_locks(wbymutex), 0) << locks.creation_error(wbymutex);
+    const bool taken = locks.take_ownership_of_mutex_c_within(wbymutex, std::chrono::seconds(5));
+    EXPECT_TRUE(taken) << "the other build's mutex was used as ours";
+    if (taken) locks.release_ownership_of_mutex_c(wbymutex);
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    EXPECT_TRUE(abandoned().empty());
+    EXPECT_TRUE(release_failures().empty());
+    close(ready[0]);
+    close(ready[1]);
+}
+
+// The window's timed take gives up while another process holds the lock and takes it once
+// that process has let it go; abandonment reaches it as it reaches the untimed take.
+TEST_F(named_locks_test, the_timed_take_waits_for_another_process_and_sees_abandonment) {
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    named_locks locks(names_, recording_reports());
+    ASSERT_EQ(locks.create_locks(wbymutex), 0);
+    const pid_t child = fork_owner_that_waits(names_, ready[1]);
+    ASSERT_GE(child, 0);
+    char byte = 0;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+
+    EXPECT_FALSE(locks.take_ownership_of_mutex_c_within(wbymutex, std::chrono::milliseconds(50)));
+    EXPECT_TRUE(abandoned().empty());
+    EXPECT_TRUE(release_failures().empty()) << "a take that gave up holds nothing to release";
+
+    ASSERT_EQ(kill(child, SIGKILL), 0);
+    ASSERT_EQ(waitpid(child, nullptr, 0), child);
+    ASSERT_TRUE(locks.take_ownership_of_mutex_c_within(wbymutex, std::chrono::seconds(5)));
+    EXPECT_EQ(abandoned(), std::vector<std::string>{"take_ownership_of_mutex_c"});
+    EXPECT_TRUE(locks.take_ownership_of_mutex_c_within(wbymutex, std::chrono::milliseconds(0)))
+        << "the owner takes it again at once";
+    locks.release_ownership_of_mutex_c(wbymutex);
+    locks.release_ownership_of_mutex_c(wbymutex);
+    EXPECT_TRUE(release_failures().empty());
+    close(ready[0]);
+    close(ready[1]);
+}
+
+// Holders killed again and again, anywhere from inside the lock to the middle of its
+// release: every process that is left still gets the lock, and no two ever hold it at once.
+TEST_F(named_locks_test, survivors_still_get_the_lock_after_holders_are_killed) {
+    constexpr int workers = 4;
+    constexpr int kills = 200;
+    struct shared_counts {
+        std::atomic<pid_t> holder;
+        std::atomic<int> inside;
+        std::atomic<int> overlaps;
+        std::atomic<unsigned> rounds[workers];
+    };
+    void* memory = mmap(nullptr, sizeof(shared_counts), PROT_READ | PROT_WRITE,
+                        MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(memory, MAP_FAILED);
+    auto* counts = new (memory) shared_counts{};
+    named_locks parent_locks(names_, recording_reports());
+    ASSERT_EQ(parent_locks.create_locks(wbymutex), 0);
+
+    auto spawn = [&](int slot) {
+        const pid_t child = fork_tied_to_parent();
+        if (child == 0) {
+            named_locks locks(names_, lock_reports{[counts](std::string_view) { counts->inside = 0; }, {}});
+            if (locks.create_locks(wbymutex) != 0) _exit(2);
+            for (;;) {
+                locks.take(wbymutex);
+                if (counts->inside.fetch_add(1) != 0) counts->overlaps.fetch_add(1);
+                counts->holder = getpid();
+                for (int spin = 0; spin < 2000; ++spin) sched_yield();
+                counts->holder = 0;
+                counts->inside.fetch_sub(1);
+                locks.release(wbymutex);
+                counts->rounds[slot].fetch_add(1);
+            }
+        }
+        return child;
+    };
+    pid_t children[workers];
+    for (int slot = 0; slot < workers; ++slot) children[slot] = spawn(slot);
+
+    // The deadlines only keep a lost wake-up from hanging the test; nothing is timed.
+    constexpr auto patience = std::chrono::seconds(20);
+    int killed = 0;
+    for (; killed < kills; ++killed) {
+        const auto give_up = std::chrono::steady_clock::now() + patience;
+        pid_t victim = 0;
+        while ((victim = counts->holder.load()) == 0 && std::chrono::steady_clock::now() < give_up)
+            sched_yield();
+        if (victim == 0) break;
+        kill(victim, SIGKILL);
+        waitpid(victim, nullptr, 0);
+        for (pid_t& child : children) {
+            if (child == victim) child = spawn(static_cast<int>(&child - children));
+        }
+    }
+    EXPECT_EQ(killed, kills) << "nobody took the lock for " << patience.count() << " s";
+
+    unsigned before[workers];
+    for (int slot = 0; slot < workers; ++slot) before[slot] = counts->rounds[slot].load();
+    const auto give_up = std::chrono::steady_clock::now() + patience;
+    bool all_went_on = false;
+    while (!all_went_on && std::chrono::steady_clock::now() < give_up) {
+        all_went_on = true;
+        for (int slot = 0; slot < workers; ++slot)
+            all_went_on = all_went_on && counts->rounds[slot].load() > before[slot];
+        if (!all_went_on) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_TRUE(all_went_on) << "a survivor waits for a lock nobody holds";
+    for (pid_t child : children) kill(child, SIGKILL);
+    for (pid_t child : children) waitpid(child, nullptr, 0);
+    EXPECT_EQ(counts->overlaps.load(), 0);
+    munmap(memory, sizeof(shared_counts));
 }
 
 // The owning thread takes a lock again without waiting, and other threads wait until every

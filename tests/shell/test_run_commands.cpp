@@ -85,7 +85,10 @@ TEST_F(run_commands_test, stop_during_the_run) {
 
     ASSERT_EQ(platform.boxes.texts(), std::vector<std::string>{"Optimization was terminated by user"});
     EXPECT_EQ(state().view_mode, cmd_view_data);
-    EXPECT_EQ(state().shared.solutions_found, 1);
+    // The search the stop interrupted is recorded and no further one is made; how many had
+    // ended before the stop arrived depends on the machine's speed.
+    EXPECT_GE(state().shared.solutions_found, 1);
+    EXPECT_LT(state().shared.solutions_found, search_count(state().eng().settings));
 }
 
 // A stereo constraint that cannot be met gives both messages in order, keeps the view and
