@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all deps configure build test run gui bench test-tsan clean
+.PHONY: all deps configure build test run gui bench test-tsan test-asan fuzz clean
 
 all: build
 
@@ -42,5 +42,27 @@ test-tsan: deps
 	@cd build-tsan && TSAN_OPTIONS="halt_on_error=1 $(TSAN_OPTIONS)" \
 	  ctest --output-on-failure -j $(JOBS) -L runctl
 
+# The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer (the asan preset, a
+# Debug build in build-asan); a report of either fails its test, and LeakSanitizer excuses
+# only libfontconfig (scripts/lsan.supp).
+test-asan: deps
+	@cmake --preset asan >/dev/null
+	@cmake --build --preset asan -j $(JOBS)
+	@ctest --preset asan -j $(JOBS)
+
+# The libFuzzer targets (clang, every library instrumented) in build-fuzz, each run for
+# FUZZ_SECONDS from its seeds in fuzz/corpus/; FUZZ_JOBS of them at a time.
+FUZZ_SECONDS ?= 60
+FUZZ_JOBS ?= 1
+FUZZ_TARGETS ?= configuration_file startup_file colour_file names_file parse_length free_format \
+  settings_dialogs define_dialogs batch_options
+fuzz:
+	@scripts/install-deps fuzz
+	@cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" -DTESSALY_BUILD_FUZZ=ON -DTESSALY_BUILD_TESTS=OFF \
+	  -DTESSALY_BUILD_BENCH=OFF -DTESSALY_BUILD_GUI=OFF >/dev/null
+	@cmake --build build-fuzz -j $(JOBS) --target $(addprefix fuzz_,$(FUZZ_TARGETS))
+	@FUZZ_JOBS=$(FUZZ_JOBS) fuzz/run_fuzzers build-fuzz $(FUZZ_SECONDS) $(FUZZ_TARGETS)
+
 clean:
-	rm -rf $(BUILD) build-tsan
+	rm -rf $(BUILD) build-tsan build-asan build-fuzz
