@@ -323,13 +323,14 @@ private:
                     d.set_enabled(edit_box(axis, maximum), !d.checked(control));
     }
 
-    // An untied limit must lie inside the room; one tied on the other end of its axis is not
-    // checked, since the listener's coordinate may take it anywhere.
+    // An untied limit must keep its clearance from the walls. One whose other end is tied to
+    // the listener need not, but it must still lie in the room: a configuration with a limit
+    // outside it could be saved but neither loaded again nor run.
     bool read_limit(dialog_controls& d, int axis, bool maximum, int32_t tie, float& limit, length_units units) {
         const parsed_length p = read_length(d, edit_box(axis, maximum), units);
         if (p.ok != 1) return false;
         limit = p.metres;
-        if (tie != constrain_none) return true;
+        if (tie != constrain_none) return p.metres >= 0.0f && p.metres <= s_.room_dimensions[axis];
         return p.metres > loudspeaker_wall_clearance_m && p.metres < s_.room_dimensions[axis];
     }
 

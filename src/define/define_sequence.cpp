@@ -1,5 +1,7 @@
 #include "define/define_sequence.h"
 
+#include <string>
+
 #include "define/define_dialogs.h"
 #include "define/wizards.h"
 #include "dialogs/settings_dialogs.h"
@@ -161,6 +163,14 @@ new_configuration_outcome new_configuration(define_context& c) {
         define_sequence(c, define_mode_new);
     }
     outcome.wizard_used = st.wizard_choice == wizard_none ? 0 : st.wizard_choice;
+    // The wizards' boxes are set out for a living room; in a room too small for them a box
+    // can leave the room, and such a configuration can be neither run nor loaded again.
+    if (outcome.wizard_used != 0) {
+        const std::string outside = limits_outside_room(c.record);
+        if (!outside.empty())
+            show_message(c.boxes, outside + ": the room is too small for this wizard. Please change the limits with 'Edit', 'Whole configuration'",
+                         new_configuration_caption, box_icon::warning);
+    }
     return outcome;
 }
 

@@ -253,6 +253,20 @@ TEST_F(define_dialogs_test, independent_constrain_boxes) {
     expect_all_used();
 }
 
+// A limit whose other end is tied to the listener keeps no clearance from the walls but must
+// lie in the room: a maximum of 294967296 m would make a configuration that could be saved
+// but neither loaded again nor run.
+TEST_F(define_dialogs_test, limit_beside_a_tie_stays_in_the_room) {
+    record.independent[0].constrain_to_listener[1] = constrain_minimum;
+    reach(independent_1, {type("294967296", 144), next, type("4.267", 144), next});
+    accept_after(independent_1);
+    ASSERT_EQ(define_sequence(context, define_mode_whole), 0);
+    ASSERT_EQ(boxes.texts(), std::vector<std::string>{"Can not read dimensions ... please check format"});
+    EXPECT_EQ(record.independent[0].maximum[1], 4.267f);
+    EXPECT_TRUE(limits_outside_room(record).empty());
+    expect_all_used();
+}
+
 // The unit buttons go through the menu toggle and refill the boxes from the staging in the
 // units it leaves; typed lengths are then read in those units.
 TEST_F(define_dialogs_test, room_unit_buttons) {

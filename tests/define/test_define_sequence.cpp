@@ -336,6 +336,21 @@ TEST_F(define_sequence_test, stereo_wizard_in_the_default_room) {
     expect_all_used();
 }
 
+// In a room too small for its boxes a wizard still completes, and says at once which box
+// leaves the room, rather than leaving it to be found at Start or when loading the file.
+TEST_F(define_sequence_test, wizard_in_a_room_too_small_says_so) {
+    expect_choice(wizard_stereo);
+    expect_room("6", "4.5", "0.8");  // the listener's ear height is 1.14 m
+    const new_configuration_outcome outcome = new_configuration(context);
+    EXPECT_EQ(outcome.wizard_used, wizard_stereo);
+    ASSERT_EQ(boxes.requests().size(), 2u);  // the question, then the warning
+    const message_box_request warning = boxes.requests()[1];
+    EXPECT_EQ(warning.caption, "Define new configuration");
+    EXPECT_EQ(warning.icon, box_icon::warning);
+    EXPECT_EQ(warning.text.rfind("Listener limits lie outside the room (z)", 0), 0u) << warning.text;
+    expect_all_used();
+}
+
 // Back in the woofer dialog returns to the room dialog, which shows the typed dimensions;
 // the wizard then uses the woofers of the dialog that completed.
 TEST_F(define_sequence_test, woofer_dialog_back_and_again) {
