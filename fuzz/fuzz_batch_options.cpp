@@ -18,23 +18,6 @@ namespace {
 constexpr std::size_t max_arguments = 24;
 constexpr std::size_t max_argument_chars = 400;
 
-run_settings valid_settings()
-{
-    run_settings s{};
-    s.frequency_low = 20;
-    s.frequency_high = 300;
-    s.solutions = 4;
-    s.confirm_factor = 1;
-    s.weight_short_term = 30;
-    s.weight_long_term = 70;
-    s.extreme_starts = 0;
-    s.repeatable_starts = 1;
-    s.termination_mode = termination_error_tolerance;
-    s.max_iterations = 1000;
-    s.error_tolerance = 0.01f;
-    s.frequency_based_modal = 0;
-    return s;
-}
 
 }  // namespace
 
@@ -51,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
             fail("a refused command line gave no reason");
         return 0;
     }
-    run_settings settings = valid_settings();
+    run_settings settings = tessaly::fuzz::default_run_settings();
     if (!run_settings_valid(settings))
         fail("the starting settings are not valid");
     apply_overrides(options, settings);

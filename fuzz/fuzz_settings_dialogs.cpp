@@ -15,23 +15,6 @@ using tessaly::fuzz::fail;
 
 namespace {
 
-run_settings starting_settings()
-{
-    run_settings s{};
-    s.frequency_low = 20;
-    s.frequency_high = 300;
-    s.solutions = 4;
-    s.confirm_factor = 1;
-    s.weight_short_term = 30;
-    s.weight_long_term = 70;
-    s.extreme_starts = 0;
-    s.repeatable_starts = 1;
-    s.termination_mode = termination_error_tolerance;
-    s.max_iterations = 1000;
-    s.error_tolerance = 0.01f;
-    s.frequency_based_modal = 0;
-    return s;
-}
 
 }  // namespace
 
@@ -41,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     tessaly::fuzz::fuzz_dialog_host dialogs(input);
     tessaly::fuzz::fuzz_message_boxes boxes(input);
 
-    run_settings settings = starting_settings();
+    run_settings settings = tessaly::fuzz::default_run_settings();
     constraint_settings record{1, 2.0f, 1, 0.8f, 1.25f};
     constraint_settings engine_copy{};
     const length_units units = input.choice(2) == 0 ? length_units::metres : length_units::feet_and_inches;

@@ -7,7 +7,17 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include "config/startup_data.h"
+
 namespace tessaly::fuzz {
+
+run_settings default_run_settings() {
+    run_settings s{};
+    constraint_settings constraints{};
+    acoustic_constants constants{};
+    set_builtin_defaults(s, constraints, constants);
+    return s;
+}
 
 uint8_t byte_stream::byte()
 {

@@ -8,7 +8,12 @@
 #include <string_view>
 #include <vector>
 
+#include "config/configuration.h"
+
 namespace tessaly::fuzz {
+
+// The run settings a window starts with: valid, so that what a target changes is the input.
+run_settings default_run_settings();
 
 // The fuzzer's bytes, consumed from the front. Once they run out every read yields zeros and
 // empty texts, so a target never reads past its input and short inputs still reach the end.
