@@ -1,6 +1,7 @@
 // parse_length on any typed text, in both units, and format_length and real_text on whatever
 // it reads. A length the dialogs show must read back, cut to the edit box's nine characters,
 // as the same length to the precision shown.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -17,6 +18,9 @@ namespace {
 // tenth of an inch (1.27 mm at most either way).
 constexpr double metres_relative_tolerance = 6e-4;
 constexpr double feet_absolute_tolerance_m = 1.3e-3;
+// A negative length below a centimetre is written with one digit more than the box reads
+// ("-0.0010737" in a nine-character box): the cut loses under a micrometre.
+constexpr double metres_cut_tolerance_m = 1e-6;
 
 void check_shown_length_reads_back(float metres, length_units units)
 {
@@ -30,8 +34,9 @@ void check_shown_length_reads_back(float metres, length_units units)
     if (again.ok != 1)
         fail("a length the dialogs show does not read back");
     const double error = std::fabs(static_cast<double>(again.metres) - metres);
-    const double tolerance = units == length_units::metres ? metres_relative_tolerance * magnitude
-                                                           : feet_absolute_tolerance_m;
+    const double tolerance = units == length_units::metres
+                                 ? std::max(metres_relative_tolerance * magnitude, metres_cut_tolerance_m)
+                                 : feet_absolute_tolerance_m;
     if (error > tolerance)
         fail("a length the dialogs show reads back as another");
 }
