@@ -46,12 +46,10 @@ std::string describe(const room_configuration& r)
     return text;
 }
 
-// Two ways of defining a configuration leave limits outside the room, which the loader
-// refuses: the layout wizards place the listener at ear height and a setback from the rear
-// wall, and the loudspeakers at fixed distances from the walls, whatever the room (so in a
-// room lower or shorter than those); and the independent loudspeaker dialog checks no limit
-// whose other end is tied to the listener. Until both keep their limits inside the room, that
-// one rule of the loader is left out here.
+// The layout wizards place the listener at ear height and a setback from the rear wall, and
+// the loudspeakers at fixed distances from the walls, whatever the room: in a room lower or
+// shorter than those their limits leave it, which the wizard reports and the loader refuses.
+// That one rule of the loader is left out here.
 bool limits_outside_room_problem(const std::string& problem)
 {
     return problem.find("limits lie outside the room") != std::string::npos;
