@@ -1,20 +1,18 @@
 #include "display/offset_canvas.h"
 
-#include <vector>
-
 namespace tessaly {
 
 void offset_canvas::polyline(const int* xs, const int* ys, int count) {
-    // Curves are drawn a handful of times per second at most; a small copy per call is
-    // cheaper than a second primitive on every canvas.
     if (count <= 0) return;
-    std::vector<int> moved_x(xs, xs + count);
-    std::vector<int> moved_y(ys, ys + count);
+    // The buffers keep their size from one curve of a paint to the next, so the paint
+    // allocates only when a curve is longer than every one before it.
+    moved_x_.assign(xs, xs + count);
+    moved_y_.assign(ys, ys + count);
     for (int i = 0; i < count; ++i) {
-        moved_x[static_cast<std::size_t>(i)] += dx_;
-        moved_y[static_cast<std::size_t>(i)] += dy_;
+        moved_x_[static_cast<std::size_t>(i)] += dx_;
+        moved_y_[static_cast<std::size_t>(i)] += dy_;
     }
-    target_.polyline(moved_x.data(), moved_y.data(), count);
+    target_.polyline(moved_x_.data(), moved_y_.data(), count);
 }
 
 }  // namespace tessaly

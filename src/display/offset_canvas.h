@@ -3,6 +3,8 @@
 // while the views themselves keep drawing from (0, 0) as they do on a printed page.
 #pragma once
 
+#include <vector>
+
 #include "platform/canvas.h"
 
 namespace tessaly {
@@ -34,6 +36,7 @@ private:
     canvas& target_;
     int dx_;
     int dy_;
+    std::vector<int> moved_x_, moved_y_;
 };
 
 }  // namespace tessaly
