@@ -32,6 +32,8 @@ public:
     virtual rectangle page_rectangle() const = 0;       // device units
     virtual int vertical_size_mm() const = 0;
     virtual int vertical_resolution() const = 0;        // device units over the page height
+    // Whether pictures can be copied onto the page (the wallpaper is one).
+    virtual bool can_transfer_bitmaps() const = 0;
 };
 
 class common_dialogs {

@@ -44,6 +44,12 @@ public:
     virtual void invalidate_later(int milliseconds) = 0;
     virtual void post_command(int command) = 0;
     virtual void set_title(const std::string& title) = 0;
+    // A disabled window takes no input (menus, keys, mouse) but still paints; printing
+    // disables it for the job, while its abort dialog stays usable.
+    virtual void set_enabled(bool enabled) = 0;
+    // Delivers every event already waiting for the window's thread (the modeless dialog's
+    // included), then returns; long work on that thread calls it to stay responsive.
+    virtual void dispatch_pending_events() = 0;
     virtual void destroy() = 0;
     virtual rectangle client_rectangle() const = 0;
     virtual text_size full_screen_size() const = 0;

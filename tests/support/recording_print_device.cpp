@@ -23,7 +23,7 @@ bool recording_print_device::end_page() {
 }
 
 bool recording_print_device::end_document() {
-    if (!started_ || aborted_) return false;
+    if (!started_ || aborted_ || fail_end_) return false;
     ended_ = true;
     return true;
 }

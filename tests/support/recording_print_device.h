@@ -25,12 +25,15 @@ public:
     rectangle page_rectangle() const override { return page_; }
     int vertical_size_mm() const override { return height_mm_; }
     int vertical_resolution() const override { return page_.height(); }
+    bool can_transfer_bitmaps() const override { return bitmaps_; }
 
     void set_page(const rectangle& page, int height_mm) {
         page_ = page;
         height_mm_ = height_mm;
     }
     void fail_start_document() { fail_start_ = true; }
+    void fail_end_document() { fail_end_ = true; }
+    void refuse_bitmaps() { bitmaps_ = false; }
     // start_page fails when asked for page `page` (1-based).
     void fail_page(int page) { fail_page_ = page; }
 
@@ -46,6 +49,8 @@ private:
     rectangle page_ = recorded_page;
     int height_mm_ = recorded_page_height_mm;
     bool fail_start_ = false;
+    bool fail_end_ = false;
+    bool bitmaps_ = true;
     int fail_page_ = 0;
     std::string job_name_;
     std::vector<std::unique_ptr<recording_canvas>> pages_;

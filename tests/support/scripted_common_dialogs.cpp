@@ -18,6 +18,7 @@ public:
     rectangle page_rectangle() const override { return d_->page_rectangle(); }
     int vertical_size_mm() const override { return d_->vertical_size_mm(); }
     int vertical_resolution() const override { return d_->vertical_resolution(); }
+    bool can_transfer_bitmaps() const override { return d_->can_transfer_bitmaps(); }
 
 private:
     std::shared_ptr<recording_print_device> d_;

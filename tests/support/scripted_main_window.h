@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -44,6 +45,12 @@ public:
     void post_command(int command) override;
     void set_title(const std::string& title) override { title_ = title; }
     void destroy() override { destroyed_ = true; }
+    void set_enabled(bool enabled) override { enabled_ = enabled; }
+    // Runs the test's hook, if any: what the user does while long work dispatches events.
+    void dispatch_pending_events() override {
+        ++dispatches_;
+        if (on_dispatch_) on_dispatch_();
+    }
     rectangle client_rectangle() const override { return client_; }
     text_size full_screen_size() const override { return full_screen_; }
 
@@ -82,6 +89,9 @@ public:
     const std::vector<shown_popup>& popups() const { return popups_; }
     const std::string& title() const { return title_; }
     bool destroyed() const { return destroyed_; }
+    bool enabled() const { return enabled_; }
+    int dispatches() const { return dispatches_; }
+    void set_on_dispatch(std::function<void()> hook) { on_dispatch_ = std::move(hook); }
     bool erase_pending() const { return erase_pending_; }
     recording_canvas& back_buffer() { return back_buffer_; }
     void set_client_rectangle(const rectangle& r) { client_ = r; }
@@ -105,6 +115,9 @@ private:
     std::deque<int> posted_;
     std::string title_;
     bool destroyed_ = false;
+    bool enabled_ = true;
+    int dispatches_ = 0;
+    std::function<void()> on_dispatch_;
     bool erase_pending_ = false;
     rectangle client_{0, 0, 1280, 800};
     text_size full_screen_{1280, 800};

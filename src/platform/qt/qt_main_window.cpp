@@ -242,6 +242,17 @@ void qt_main_window::post_command(int command) {
 
 void qt_main_window::set_title(const std::string& title) { setWindowTitle(to_qstring(title)); }
 
+// The menu bar, the client area and the accelerators refuse input; the window itself stays
+// enabled, because disabling it would pass to the dialogs it owns, and the abort dialog of
+// a print job must stay usable.
+void qt_main_window::set_enabled(bool enabled) {
+    menuBar()->setEnabled(enabled);
+    if (client_) client_->setEnabled(enabled);
+    for (QShortcut* s : shortcuts_) s->setEnabled(enabled);
+}
+
+void qt_main_window::dispatch_pending_events() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+
 void qt_main_window::destroy() {
     if (destroyed_) return;
     destroyed_ = true;

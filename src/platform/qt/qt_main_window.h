@@ -47,6 +47,8 @@ public:
     void invalidate_later(int milliseconds) override;
     void post_command(int command) override;
     void set_title(const std::string& title) override;
+    void set_enabled(bool enabled) override;
+    void dispatch_pending_events() override;
     void destroy() override;
     rectangle client_rectangle() const override;
     text_size full_screen_size() const override;

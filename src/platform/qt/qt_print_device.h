@@ -24,6 +24,7 @@ public:
     rectangle page_rectangle() const override;
     int vertical_size_mm() const override;
     int vertical_resolution() const override;
+    bool can_transfer_bitmaps() const override { return true; }
 
     QPrinter& printer() { return *printer_; }
 
