@@ -5,6 +5,7 @@
 #include "resources/drawmenu.h"
 #include "views/data_view.h"
 #include "views/error_graph.h"
+#include "views/grp_view.h"
 #include "views/room_view.h"
 #include "views/frequency_responses_view.h"
 
@@ -20,6 +21,9 @@ void install_result_views(screen_table& screens, const result_view_inputs& in) {
     screens.set_view(cmd_view_spectra, [in](const view_context& v) {
         draw_spectra_view(v, font_set_screen,
                           spectra_view_source{*in.results, in.settings->frequency_high, *in.only_best});
+    });
+    screens.set_view(cmd_view_grp, [in](const view_context& v) {
+        draw_grp_view(v, grp_view_source{in.results, in.record});
     });
     screens.set_view(cmd_view_error, [in](const view_context& v) {
         draw_error_graph(v, font_set_screen, *in.results);

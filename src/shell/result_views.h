@@ -1,4 +1,4 @@
-// The screens that show a run's results (Data view, Room view, Spectra view, error graph) and
+// The screens that show a run's results (Data, Room, Spectra, reflection points, error graph) and
 // the two reports of the configuration, registered in a screen table from what they read. The window and the batch tool's picture
 // export use the same registrations, so both draw the same screens the same way.
 #pragma once
