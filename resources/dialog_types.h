@@ -22,6 +22,7 @@ struct dialog_control {
         list_box,
         combo_box,         // an edit box whose list drops down; text may be typed
         combo_box_listed,  // an edit box with its list shown below it at all times
+        drop_down_list,    // a list that drops down; only its entries can be chosen
         scroll_bar_horizontal,
         scroll_bar_vertical,
         icon

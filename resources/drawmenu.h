@@ -185,4 +185,17 @@ constexpr int ctl_dependent_about_room_centre = 130;
 constexpr int ctl_dependent_about_listener = 131;
 constexpr int ctl_dependent_centre_front = 132;
 
+// "Print screens": the print settings of a job
+constexpr int ctl_print_ok = 1;
+constexpr int ctl_print_cancel = 2;
+constexpr int ctl_print_font_size = 101;
+constexpr int ctl_print_first_view = 301;  // 301 Data to 307 Error graph, as the views' numbers
+constexpr int ctl_print_last_view = 307;
+constexpr int ctl_print_only_best = 115;
+constexpr int ctl_print_first_scheme = 1000;  // "Color", "White on black", "Black on white"
+constexpr int ctl_print_last_scheme = 1002;
+
+// "AbortDlg": shown while a job prints
+constexpr int ctl_abort_cancel = 2;
+
 }  // namespace tessaly

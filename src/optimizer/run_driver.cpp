@@ -171,6 +171,7 @@ int run_optimisation(engine& e, room_configuration& record, const run_request& r
                 copy_vector(table.vertices[v], x, n);
                 evaluator.evaluate(table.values[v], x, n);
                 e.shared.results_unsaved = 1;
+                e.shared.results_produced = 1;
                 read_run_state(e);
             }
 

@@ -70,6 +70,7 @@ main_window::main_window(platform_services& services, startup_services startup)
     results_ = std::make_unique<save_results>(state_.results_files, state_.shared.results_unsaved,
                                               services_.boxes, services_.dialogs, services_.common);
     runs_ = std::make_unique<run_commands>(state_, services_, *results_, [this] { redraw(); });
+    printing_ = std::make_unique<print_commands>(state_, services_, timing_);
     install_commands();
     install_screens();
 }
@@ -189,6 +190,12 @@ void main_window::install_commands() {
         services_.window.destroy();
     };
     commands_[cmd_start] = [this] { runs_->start(); };
+    command_then_redraw(cmd_print, [this] {
+        printing_->print_views();
+        // What arrived while the job held the window waits no longer.
+        for (const int command : std::exchange(deferred_commands_, {})) services_.window.post_command(command);
+    });
+    commands_[cmd_printer_setup] = [this] { printing_->printer_setup(); };
     command_then_redraw(cmd_save_results, [this] { results_->save_results_command(); });
     command_then_redraw(cmd_load_configuration, [this] {
         load_configuration(state_, services_, [this] { redraw(); });
@@ -307,6 +314,13 @@ void main_window::install_define_commands() {
 void main_window::on_command(int command) {
     const auto it = commands_.find(command);
     if (it == commands_.end()) return;  // not a command of this window (yet)
+    // A print job dispatches the window's events while it draws; a command then (posted
+    // before the job, or by the worker) would change what is being printed, or end the
+    // window under the job.
+    if (printing_->printing()) {
+        deferred_commands_.push_back(command);
+        return;
+    }
     // Copied: a handler may replace itself or post further commands while it runs.
     const std::function<void()> handler = it->second;
     handler();

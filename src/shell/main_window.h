@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "config/startup_data.h"
 #include "display/preferences.h"
@@ -19,7 +20,9 @@
 #include "shell/paint_snapshot.h"
 #include "shell/program_state.h"
 #include "shell/run_commands.h"
+#include "shell/print_commands.h"
 #include "shell/screen_table.h"
+#include "shell/window_lock_timing.h"
 
 namespace tessaly {
 
@@ -58,18 +61,6 @@ constexpr const char* preference_file_message =
     "Can not find or read file colors.ini or names.ini in application directory, program "
     "closing down ...";
 
-// How long the window's thread waits for the shared-state locks, and what it does when it
-// cannot have them. Every instance of the program shares the locks, so another instance that
-// hangs or is stopped while holding them must not freeze this window.
-struct window_lock_timing {
-    std::chrono::milliseconds wait{25};        // one attempt to take the locks
-    std::chrono::milliseconds retry{250};      // until the next attempt to paint
-    std::chrono::milliseconds busy_notice{3000};  // locks missed this long: the title says so
-};
-
-// Appended to the window's title while another instance keeps the locks.
-constexpr const char* busy_title_suffix = " - another Tessaly is busy";
-
 class main_window final : public window_events {
 public:
     main_window(platform_services& services, startup_services startup = default_startup_services());
@@ -107,6 +98,7 @@ public:
     program_state& state() { return state_; }
     platform_services& services() { return services_; }
     run_commands& runs() { return *runs_; }
+    print_commands& printing() { return *printing_; }
     save_results& results_saving() { return *results_; }
 
 private:
@@ -138,6 +130,9 @@ private:
     bool locks_missed_ = false;
     std::chrono::steady_clock::time_point missed_since_{};
     bool busy_title_shown_ = false;
+    std::unique_ptr<print_commands> printing_;
+    // Commands that arrived while a print job dispatched the window's events: run when it ends.
+    std::vector<int> deferred_commands_;
     // Last member: destroyed first, waiting for a worker that still uses the others.
     std::unique_ptr<run_commands> runs_;
 };

@@ -34,7 +34,8 @@ const std::map<std::string, scroll_action> scroll_actions{
 };
 
 bool is_combo(const dialog_control_state& s) {
-    return s.type == dialog_control::combo_box || s.type == dialog_control::combo_box_listed;
+    return s.type == dialog_control::combo_box || s.type == dialog_control::combo_box_listed ||
+           s.type == dialog_control::drop_down_list;
 }
 
 std::string cut(const std::string& text, int limit) {
@@ -215,6 +216,10 @@ bool scripted_dialog_host::play(scripted_controls& controls, dialog_handler& han
         }
         if (!needs(control)) return false;
         dialog_control_state& st = controls.state(control);
+        if (st.type == dialog_control::drop_down_list) {
+            ADD_FAILURE() << "step \"" << s << "\": a drop-down list has no line to type in";
+            return false;
+        }
         st.text = cut(text, st.limit);
         // Typing in a combo box's line leaves no entry selected.
         if (is_combo(st)) st.selected = -1;

@@ -18,6 +18,12 @@ constexpr int unlimited_characters = 30000;
 
 dialog_combo_box::dialog_combo_box(list_kind kind, QWidget* parent, std::function<void()> on_choice)
     : QWidget(parent), kind_(kind), on_choice_(std::move(on_choice)) {
+    if (kind_ == list_kind::drop_down_list) {
+        combo_ = new QComboBox(this);
+        setFocusProxy(combo_);
+        connect(combo_, &QComboBox::activated, this, [this](int index) { choose(index); });
+        return;
+    }
     if (kind_ == list_kind::drop_down) {
         combo_ = new QComboBox(this);
         combo_->setEditable(true);
@@ -48,8 +54,8 @@ dialog_combo_box::dialog_combo_box(list_kind kind, QWidget* parent, std::functio
 }
 
 void dialog_combo_box::place(const QRect& area) {
-    const int line_height = kind_ == list_kind::drop_down ? combo_->sizeHint().height() : line_->sizeHint().height();
-    if (kind_ == list_kind::drop_down) {
+    const int line_height = combo_ ? combo_->sizeHint().height() : line_->sizeHint().height();
+    if (combo_) {
         setGeometry(area.x(), area.y(), area.width(), line_height);
         combo_->setGeometry(0, 0, area.width(), line_height);
         const int row = fontMetrics().height() + 4;
@@ -67,16 +73,18 @@ QString dialog_combo_box::text() const {
     if (selected_ >= 0 && selected_ < count()) {
         return combo_ ? combo_->itemText(selected_) : list_->item(selected_)->text();
     }
+    if (!line_) return {};
     return line_->text().left(line_->maxLength());
 }
 
 void dialog_combo_box::set_text(const QString& text) {
+    if (!line_) return;  // a drop-down list shows only its entries
     line_->setText(text);
     typed();
 }
 
 void dialog_combo_box::set_text_limit(int characters) {
-    line_->setMaxLength(characters > 0 ? characters : unlimited_characters);
+    if (line_) line_->setMaxLength(characters > 0 ? characters : unlimited_characters);
 }
 
 void dialog_combo_box::clear_items() {
@@ -88,7 +96,7 @@ void dialog_combo_box::clear_items() {
         const QSignalBlocker quiet(list_);
         list_->clear();
     }
-    line_->clear();
+    if (line_) line_->clear();
 }
 
 void dialog_combo_box::add_item(const QString& item) {
@@ -98,18 +106,18 @@ void dialog_combo_box::add_item(const QString& item) {
     }
     // A combo box makes its first entry the current one; here adding selects nothing.
     const QSignalBlocker quiet(combo_);
-    const QString kept = line_->text();
+    const QString kept = line_ ? line_->text() : QString();
     combo_->addItem(item);
     if (selected_ < 0 && combo_->currentIndex() >= 0) {
         combo_->setCurrentIndex(-1);
-        line_->setText(kept);
+        if (line_) line_->setText(kept);
     }
 }
 
 void dialog_combo_box::select_item(int index) {
     selected_ = index >= 0 && index < count() ? index : -1;
     show_selection(selected_);
-    if (selected_ < 0) line_->clear();
+    if (selected_ < 0 && line_) line_->clear();
 }
 
 int dialog_combo_box::selected_item() const { return selected_; }

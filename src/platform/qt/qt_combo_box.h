@@ -26,7 +26,8 @@ class dialog_combo_box : public QWidget {
     Q_OBJECT
 
 public:
-    enum class list_kind { drop_down, always_shown };
+    // drop_down_list: a drop-down without a line to type in; text() is the chosen entry.
+    enum class list_kind { drop_down, always_shown, drop_down_list };
 
     // `on_choice` is called when the user chooses an entry, not when the handler selects one.
     dialog_combo_box(list_kind kind, QWidget* parent, std::function<void()> on_choice);
@@ -46,7 +47,7 @@ public:
     int count() const;
 
     list_kind kind() const { return kind_; }
-    QLineEdit* line() const { return line_; }
+    QLineEdit* line() const { return line_; }  // null for the drop-down list
     // The drop-down kind's combo box, or the listed kind's list (the other one is null).
     QComboBox* drop_down() const { return combo_; }
     QListWidget* list() const { return list_; }

@@ -163,9 +163,11 @@ QWidget* qt_dialog::make_control(const dialog_control& c) {
             break;
         }
         case dialog_control::combo_box:
-        case dialog_control::combo_box_listed: {
-            const auto kind = c.type == dialog_control::combo_box ? dialog_combo_box::list_kind::drop_down
-                                                                  : dialog_combo_box::list_kind::always_shown;
+        case dialog_control::combo_box_listed:
+        case dialog_control::drop_down_list: {
+            const auto kind = c.type == dialog_control::combo_box        ? dialog_combo_box::list_kind::drop_down
+                              : c.type == dialog_control::drop_down_list ? dialog_combo_box::list_kind::drop_down_list
+                                                                         : dialog_combo_box::list_kind::always_shown;
             auto* b = new dialog_combo_box(kind, this, [this, id] { report(id); });
             // The template's height includes the list, dropped down or shown below.
             b->place(r);
@@ -391,7 +393,7 @@ void qt_dialog::set_focus(int control) {
     w->setFocus(Qt::OtherFocusReason);
     // A field handed back to the user for correction has its text selected for retyping.
     if (auto* e = as<QLineEdit>(w)) e->selectAll();
-    else if (auto* c = as<dialog_combo_box>(w)) c->line()->selectAll();
+    else if (auto* c = as<dialog_combo_box>(w); c && c->line()) c->line()->selectAll();
 }
 
 void qt_dialog::end_dialog(int result) {

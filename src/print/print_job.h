@@ -1,0 +1,93 @@
+// A printout of the program's views: the page geometry, the header, the views in their order
+// each on a page of its own, drawn in the printer's fonts and the chosen scheme. The window's
+// Print command and the headless tool print through this; only their dialogs and devices
+// differ.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "config/configuration.h"
+#include "display/colour_set.h"
+#include "display/font_set.h"
+#include "display/preference_files.h"
+#include "display/print_settings.h"
+#include "optimizer/optimization_results.h"
+#include "platform/common_dialogs.h"
+
+namespace tessaly {
+
+constexpr const char* print_job_name = "Tessaly screen print";
+// The first line of the header on the first page.
+constexpr const char* print_notice =
+    "Tessaly - loudspeaker and listener positions for the smoothest low-frequency response";
+
+// Margins and the area the views share, in device units. Both margins are fractions of the
+// page width, so a landscape page keeps the proportions of a portrait one's top margin.
+struct page_geometry {
+    int margin_x = 0;  // 2/21 of the width, left and right
+    int margin_y = 0;  // 1/15 of the width, top and bottom
+    int width = 0;     // usable width
+    int height = 0;    // usable height
+};
+page_geometry page_geometry_of(const rectangle& printable);
+
+// What the pages read; nothing of it changes while they are drawn.
+struct print_sources {
+    const optimization_results* results = nullptr;
+    const int32_t* solutions_found = nullptr;  // read only once the results are held
+    const room_configuration* record = nullptr;
+    const speaker_name_list* names = nullptr;
+    const run_settings* settings = nullptr;
+    int32_t wizard_used = 0;       // 0: no wizard, no wizard page
+    bool results_available = false;  // a run or an evaluation has produced results
+    std::string configuration_file;  // the header's second line; empty when there is none
+};
+
+// What the pages are drawn with: the print scheme's pens and brushes, the printer fonts and
+// the units and switches of the preferences.
+struct print_look {
+    const colour_set& colours;
+    const font_set& fonts;
+    const preference_flags& preferences;
+};
+
+// The views a job prints, as view numbers in the order they are printed: configuration,
+// wizard information, data, reflection points, then error graph, spectra and room, each
+// only when chosen and when there is something for it to show.
+std::vector<int32_t> pages_to_print(const print_settings& settings, const print_sources& sources);
+
+// The printer font set for `device`: the screen font converted to its resolution at the
+// physical size of the screen's, times the choice's scale.
+font_set printer_font_set(const font_description& screen_font, const print_device& device,
+                          int32_t font_size_choice);
+
+enum class print_outcome {
+    printed,
+    nothing_to_print,        // no chosen view has anything to show: no job was started
+    start_document_failed,
+    start_page_failed,
+    end_document_failed,
+    cancelled,               // abandoned from the abort dialog; nothing more is sent
+};
+
+struct print_job_hooks {
+    // Asked again and again while pages are drawn (the abort procedure): false cancels.
+    std::function<bool()> keep_going;
+    // Called once the header is drawn and before the first view: takes whatever keeps the
+    // results still until the job returns. false (the user gave up waiting) cancels.
+    std::function<bool()> hold_results;
+    // Called after the last view, before the document is ended: sending a document to the
+    // printer may take long, and the results need not stand still for it.
+    std::function<void()> release_results;
+};
+
+// Prints the chosen views on `device` as one document. Ends the document on success and
+// abandons it on every failure or cancel, so the device is never left with a job open.
+print_outcome print_views_on(print_device& device, const print_settings& settings,
+                             const print_sources& sources, const print_look& look,
+                             const print_job_hooks& hooks = {});
+
+}  // namespace tessaly
