@@ -2,6 +2,8 @@
 #include <stdlib.h>
 
 #include <QColorDialog>
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -13,6 +15,8 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListView>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -28,6 +32,7 @@
 #include "display/preference_files.h"
 #include "platform/qt/font_mapping.h"
 #include "platform/qt/qt_common_dialogs.h"
+#include "platform/qt/qt_print_device.h"
 #include "platform/qt/qt_strings.h"
 #include "qt_test_application.h"
 
@@ -484,6 +489,127 @@ TEST_F(qt_file_dialog_test, file_list_columns_and_places_are_not_cut) {
     ASSERT_TRUE(answer.done());
     EXPECT_TRUE(columns_seen);
     EXPECT_TRUE(cut.empty()) << "cut: " << (cut.empty() ? "" : cut.front());
+}
+
+// What a print dialog offered and how it was labelled, read while it is open.
+struct print_dialog_seen {
+    bool opened = false;
+    std::string title, confirm_text, file_name;
+    bool to_file = false, selection = true, page_range = true, current_page = true, collate = true;
+};
+
+void look_at(QPrintDialog& d, print_dialog_seen& seen) {
+    seen.opened = true;
+    seen.title = d.windowTitle().toStdString();
+    if (auto* box = d.findChild<QDialogButtonBox*>()) {
+        if (QPushButton* ok = box->button(QDialogButtonBox::Ok)) seen.confirm_text = ok->text().toStdString();
+    }
+    if (auto* name = d.findChild<QLineEdit*>(QStringLiteral("filename"))) seen.file_name = name->text().toStdString();
+    seen.to_file = d.testOption(QAbstractPrintDialog::PrintToFile);
+    seen.selection = d.testOption(QAbstractPrintDialog::PrintSelection);
+    seen.page_range = d.testOption(QAbstractPrintDialog::PrintPageRange);
+    seen.current_page = d.testOption(QAbstractPrintDialog::PrintCurrentPage);
+    seen.collate = d.testOption(QAbstractPrintDialog::PrintCollateCopies);
+}
+
+// Both print dialogs offer the choice of printer and printing to a PDF file, but no
+// selection, page range, current page or collating; cancelled, set-up is false and printing
+// gives no device.
+TEST_F(qt_common_dialogs_test, cancelled_print_dialogs_give_nothing) {
+    print_dialog_seen setup, print;
+    {
+        modal_answerer cancel([&] {
+            QPrintDialog* d = modal_of_type<QPrintDialog>();
+            if (!d) return false;
+            look_at(*d, setup);
+            d->reject();
+            return true;
+        });
+        EXPECT_FALSE(dialogs.printer_setup());
+        EXPECT_TRUE(cancel.done());
+    }
+    {
+        modal_answerer cancel([&] {
+            QPrintDialog* d = modal_of_type<QPrintDialog>();
+            if (!d) return false;
+            look_at(*d, print);
+            d->reject();
+            return true;
+        });
+        EXPECT_EQ(dialogs.print_dialog(), nullptr);
+        EXPECT_TRUE(cancel.done());
+    }
+    for (const print_dialog_seen* seen : {&setup, &print}) {
+        ASSERT_TRUE(seen->opened);
+        EXPECT_TRUE(seen->to_file);
+        EXPECT_FALSE(seen->selection);
+        EXPECT_FALSE(seen->page_range);
+        EXPECT_FALSE(seen->current_page);
+        EXPECT_FALSE(seen->collate);
+    }
+    // Set-up only chooses; printing is confirmed by Qt's own Print button.
+    EXPECT_EQ(setup.title, "Print Setup");
+    EXPECT_EQ(setup.confirm_text, "OK");
+    EXPECT_NE(print.title, "Print Setup");
+    EXPECT_NE(print.confirm_text, "OK");
+}
+
+// Printing to a PDF file chosen in set-up prints nothing then, is offered again by the print
+// dialog, and the device it gives writes the pages to that file.
+TEST_F(qt_common_dialogs_test, printer_chosen_in_setup_prints_the_next_job) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const std::string file = QDir(folder.path()).filePath(QStringLiteral("screens.pdf")).toStdString();
+    print_dialog_seen print;
+    bool file_printer_offered = false;
+    {
+        modal_answerer choose([&] {
+            QPrintDialog* d = modal_of_type<QPrintDialog>();
+            if (!d) return false;
+            auto* printers = d->findChild<QComboBox*>(QStringLiteral("printers"));
+            auto* name = d->findChild<QLineEdit*>(QStringLiteral("filename"));
+            if (!printers || !name) return false;
+            const int to_file = printers->findText(QStringLiteral("Print to File (PDF)"));
+            file_printer_offered = to_file >= 0;
+            if (file_printer_offered) printers->setCurrentIndex(to_file);
+            name->setText(QString::fromStdString(file));
+            d->accept();  // as its confirming button does
+            return true;
+        });
+        EXPECT_TRUE(dialogs.printer_setup());
+        ASSERT_TRUE(choose.done());
+    }
+    ASSERT_TRUE(file_printer_offered);
+    EXPECT_EQ(dialogs.printer().outputFormat(), QPrinter::PdfFormat);
+    EXPECT_FALSE(std::filesystem::exists(file));
+
+    std::unique_ptr<print_device> device;
+    {
+        modal_answerer confirm([&] {
+            QPrintDialog* d = modal_of_type<QPrintDialog>();
+            if (!d) return false;
+            look_at(*d, print);
+            d->accept();
+            return true;
+        });
+        device = dialogs.print_dialog();
+        ASSERT_TRUE(confirm.done());
+    }
+    EXPECT_EQ(print.file_name, file);
+    ASSERT_NE(device, nullptr);
+    ASSERT_TRUE(device->start_document("Tessaly screen print"));
+    for (int page = 0; page < 2; ++page) {
+        canvas* c = device->start_page();
+        ASSERT_NE(c, nullptr);
+        c->text_out(100, 100, "Room");
+        ASSERT_TRUE(device->end_page());
+    }
+    ASSERT_TRUE(device->end_document()) << static_cast<qt_print_device&>(*device).error();
+    QFile written(QString::fromStdString(file));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray bytes = written.readAll();
+    EXPECT_TRUE(bytes.startsWith("%PDF-"));
+    EXPECT_TRUE(bytes.trimmed().endsWith("%%EOF"));
 }
 
 }  // namespace

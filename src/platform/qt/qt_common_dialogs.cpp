@@ -1,13 +1,14 @@
 #include "platform/qt/qt_common_dialogs.h"
 
 #include <QColorDialog>
+#include <QDialogButtonBox>
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QFontDialog>
 #include <QHeaderView>
 #include <QListView>
-#include <QPageSetupDialog>
+#include <QPushButton>
 #include <QPrintDialog>
 #include <QScreen>
 #include <QSplitter>
@@ -166,9 +167,30 @@ std::optional<std::string> run_file_dialog(QWidget* owner, const file_dialog_req
     return to_std_string(chosen.front());
 }
 
+// Both print dialogs choose a printer and its settings for a job of whole views, one to a
+// page: there is no selection, page range or current page to offer, and one copy of a page
+// follows another without collating. Printing to a PDF file stays, as on this desktop a PDF is
+// what people usually print to.
+void offer_printer_choice(QPrintDialog& dialog) {
+    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
+}
+
+// In set-up the dialog only takes the choice: its confirming button prints nothing.
+void name_as_setup(QPrintDialog& dialog) {
+    dialog.setWindowTitle(QStringLiteral("Print Setup"));
+    new fit_on_show(dialog, [](QDialog& d) {
+        for (QDialogButtonBox* box : d.findChildren<QDialogButtonBox*>()) {
+            if (QPushButton* ok = box->button(QDialogButtonBox::Ok)) ok->setText(QStringLiteral("OK"));
+        }
+    });
+}
+
 }  // namespace
 
-qt_common_dialogs::qt_common_dialogs(QWidget* owner) : owner_(owner), printer_(std::make_shared<QPrinter>()) {}
+// At the printer's own resolution (a PDF file's is fine enough for any printer), so that
+// positions and font heights on paper are not rounded to screen pixels.
+qt_common_dialogs::qt_common_dialogs(QWidget* owner)
+    : owner_(owner), printer_(std::make_shared<QPrinter>(QPrinter::HighResolution)) {}
 
 std::optional<std::string> qt_common_dialogs::open_file(const file_dialog_request& r) {
     return run_file_dialog(owner_, r, false);
@@ -210,12 +232,15 @@ std::optional<font_description> qt_common_dialogs::pick_font(const font_descript
 
 std::unique_ptr<print_device> qt_common_dialogs::print_dialog() {
     QPrintDialog dialog(printer_.get(), owner_);
+    offer_printer_choice(dialog);
     if (dialog.exec() != QDialog::Accepted) return nullptr;
     return std::make_unique<qt_print_device>(printer_);
 }
 
 bool qt_common_dialogs::printer_setup() {
-    QPageSetupDialog dialog(printer_.get(), owner_);
+    QPrintDialog dialog(printer_.get(), owner_);
+    offer_printer_choice(dialog);
+    name_as_setup(dialog);
     return dialog.exec() == QDialog::Accepted;
 }
 

@@ -1,7 +1,8 @@
 // The common dialogs on Qt: file open and save (the desktop's own where it offers one, else
 // Qt's widget dialog), colour and font (Qt's own, which keep sixteen custom colours and list
-// only installed faces), print and printer set-up. Qt's widget dialogs open wide enough to
-// show every list and column whole.
+// only installed faces), print and printer set-up (both Qt's print dialog, in which the user
+// chooses the printer, a CUPS one or a PDF file). Qt's widget dialogs open wide enough to show
+// every list and column whole.
 #pragma once
 
 #include <QPrinter>
@@ -22,6 +23,9 @@ public:
     std::optional<font_description> pick_font(const font_description& initial) override;
     std::unique_ptr<print_device> print_dialog() override;
     bool printer_setup() override;
+
+    // The printer both print dialogs set up, shared by every device print_dialog returns.
+    QPrinter& printer() { return *printer_; }
 
 private:
     QWidget* owner_;
