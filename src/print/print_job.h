@@ -22,7 +22,7 @@ namespace tessaly {
 constexpr const char* print_job_name = "Tessaly screen print";
 // The first line of the header on the first page.
 constexpr const char* print_notice =
-    "Tessaly - loudspeaker and listener positions for the smoothest low-frequency response";
+    "Tessaly - loudspeaker and listener placement";
 
 // Margins and the area the views share, in device units. Both margins are fractions of the
 // page width, so a landscape page keeps the proportions of a portrait one's top margin.

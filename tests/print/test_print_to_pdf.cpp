@@ -1,0 +1,91 @@
+// A whole printout through the window's Qt print device, set to print to a PDF file as the
+// print dialog leaves it, read back with poppler's tools.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "platform/qt/gui_application.h"
+#include "platform/qt/qt_print_device.h"
+#include "print/evaluated_run.h"
+#include "resources/drawmenu.h"
+
+namespace tessaly {
+namespace {
+
+using testing::evaluated_run;
+
+bool have_tool(const char* name) {
+    return std::system(("command -v " + std::string(name) + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+std::string output_of(const std::string& command) {
+    std::string out;
+    if (FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r")) {
+        char chunk[4096];
+        size_t n;
+        while ((n = fread(chunk, 1, sizeof chunk, pipe)) > 0) out.append(chunk, n);
+        pclose(pipe);
+    }
+    return out;
+}
+
+// Texts as pdftotext gives them back: DejaVu sets "fi" and "fl" as ligatures, so the
+// configuration report is known by its first line and the reflection points' title by its
+// start.
+// Every view, a wizard used: seven pages, each with its view's title, in the printing order,
+// the header on the first; the file is a whole PDF of A4 pages.
+TEST(print_to_pdf, every_view_on_its_own_page_in_order) {
+    if (!have_tool("pdfinfo") || !have_tool("pdftotext")) GTEST_SKIP() << "poppler-utils is not installed";
+    static char runtime[] = "/tmp/tessaly-print-pdf-XXXXXX";
+    if (mkdtemp(runtime)) setenv("XDG_RUNTIME_DIR", runtime, 1);
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    ASSERT_NE(ensure_gui_application(), nullptr);
+
+    QTemporaryDir folder;
+    const std::string path = folder.path().toStdString() + "/printout.pdf";
+    auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(QString::fromStdString(path));
+    printer->setPageSize(QPageSize(QPageSize::A4));
+    printer->setPageOrientation(QPageLayout::Portrait);
+    qt_print_device device(printer);
+
+    static evaluated_run run;
+    print_sources sources = run.sources(100);
+    font_description screen;
+    screen.height = -15;
+    screen.face_name = "DejaVu Sans";
+    const font_set fonts = printer_font_set(screen, device, font_size_wyswyg);
+    const colour_set colours = make_monochrome_scheme(scheme_black_on_white);
+    const preference_flags preferences{};
+    ASSERT_EQ(print_views_on(device, print_settings{}, sources, print_look{colours, fonts, preferences}),
+              print_outcome::printed);
+
+    const std::string info = output_of("pdfinfo '" + path + "'");
+    EXPECT_NE(info.find("Pages:           7"), std::string::npos) << info;
+    EXPECT_NE(info.find("Page size:       595 x 842 pts (A4)"), std::string::npos) << info;
+    const char* titles[] = {"Room dimensions", "Wizard information",
+                            "Optimization data", "Geometric re",
+                            "Error parameter progress graph", "Frequency responses",
+                            "2D View of Room"};
+    for (int page = 1; page <= 7; ++page) {
+        SCOPED_TRACE(page);
+        const std::string n = std::to_string(page);
+        const std::string text = output_of("pdftotext -f " + n + " -l " + n + " '" + path + "' -");
+        EXPECT_NE(text.find(titles[page - 1]), std::string::npos) << text;
+        EXPECT_EQ(text.find("Tessaly - loudspeaker and listener placement") != std::string::npos, page == 1);
+        if (page == 1) {
+            EXPECT_NE(text.find(sources.configuration_file), std::string::npos);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tessaly
