@@ -1,10 +1,9 @@
 #include "app/batch_options.h"
 
-#include <cerrno>
 #include <cmath>
-#include <cctype>
-#include <cstdlib>
 
+#include "app/batch_argument_reader.h"
+#include "app/batch_print_options.h"
 #include "config/free_format_reader.h"
 #include "resources/drawmenu.h"
 #include "runctl/lock_service.h"
@@ -12,14 +11,6 @@
 namespace tessaly {
 
 namespace {
-
-bool read_integer(const std::string& text, long& value) {
-    if (text.empty()) return false;
-    errno = 0;
-    char* end = nullptr;
-    value = std::strtol(text.c_str(), &end, 10);
-    return errno == 0 && end && *end == '\0';
-}
 
 // The same reading as the data files': a tiny or huge value is a number out of range, not
 // "not a number".
@@ -29,59 +20,12 @@ const char* real_fault(number_status status) {
     return status == number_status::out_of_range ? "is out of range" : "is not a number";
 }
 
-class argument_reader {
-public:
-    argument_reader(const std::vector<std::string>& a, std::string& error) : a_(a), error_(error) {}
-
-    bool done() const { return i_ >= a_.size(); }
-    const std::string& next() { return a_[i_++]; }
-
-    bool value_of(const std::string& option, std::string& value) {
-        if (done()) {
-            error_ = option + " needs a value";
-            return false;
-        }
-        value = next();
-        return true;
-    }
-
-    bool integer_in(const std::string& option, long lo, long hi, std::optional<int32_t>& out) {
-        std::string text;
-        if (!value_of(option, text)) return false;
-        long v = 0;
-        if (!read_integer(text, v)) {
-            error_ = option + " needs a whole number, not \"" + text + "\"";
-            return false;
-        }
-        if (v < lo || v > hi) {
-            error_ = option + " " + text + " is outside its range " + std::to_string(lo) + " to " +
-                     std::to_string(hi);
-            return false;
-        }
-        out = static_cast<int32_t>(v);
-        return true;
-    }
-
-private:
-    const std::vector<std::string>& a_;
-    std::string& error_;
-    std::size_t i_ = 0;
-};
-
 std::string whole(float v) { return std::to_string(static_cast<long>(v)); }
-
-bool ends_with_ignoring_case(const std::string& text, const std::string& tail) {
-    if (text.size() < tail.size()) return false;
-    for (std::size_t i = 0; i < tail.size(); ++i) {
-        const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(text[text.size() - tail.size() + i])));
-        if (c != tail[i]) return false;
-    }
-    return true;
-}
 
 bool is_exported_view(int32_t view) {
     return view == view_startup || view == cmd_view_data || view == cmd_view_room ||
-           view == cmd_view_spectra || view == cmd_view_configuration || view == cmd_view_error;
+           view == cmd_view_spectra || view == cmd_view_configuration || view == cmd_view_grp ||
+           view == cmd_view_error;
 }
 
 // "WIDTHxHEIGHT", each a whole number of pixels within the picture limits.
@@ -114,8 +58,9 @@ bool check_view_options(const batch_options& o, bool size_given, std::string& er
             error = "--output names the picture of --view: give --view too";
             return false;
         }
-        if (size_given) {
-            error = "--size is the size of the --view picture: give --view too";
+        if (size_given && o.views_dir.empty()) {
+            error = "--size is the size of the --view picture or of the --views-dir pictures: give --view or "
+                    "--views-dir too";
             return false;
         }
         return true;
@@ -181,8 +126,8 @@ bool parse_batch_options(const std::vector<std::string>& arguments, batch_option
             if (!is_exported_view(*o.view)) {
                 error = "--view " + std::to_string(*o.view) +
                         " is not a screen tessaly-batch can draw: 98 (start-up screen), 301 (Data view), "
-                        "302 (Room view), 303 (Spectra view), 304 (configuration report) or 307 "
-                        "(error-parameter graph)";
+                        "302 (Room view), 303 (Spectra view), 304 (configuration report), 306 (GRP "
+                        "view) or 307 (error-parameter graph)";
                 return false;
             }
         } else if (option == "--output") {
@@ -260,15 +205,19 @@ bool parse_batch_options(const std::vector<std::string>& arguments, batch_option
             o.frequency_low = static_cast<float>(*low);
             o.frequency_high = static_cast<float>(*high);
         } else {
-            error = "unknown option \"" + option + "\" (see --help)";
-            return false;
+            bool matched = false;
+            if (!read_print_option(option, r, o, error, matched)) return false;
+            if (!matched) {
+                error = "unknown option \"" + option + "\" (see --help)";
+                return false;
+            }
         }
     }
     if (o.evaluate && !o.save_config_path.empty()) {
         error = "--evaluate and --save-config cannot be given together";
         return false;
     }
-    return check_view_options(o, size_given, error);
+    return check_view_options(o, size_given, error) && check_print_options(o, error);
 }
 
 int exit_status_for_run_state(int32_t code) {
@@ -349,83 +298,6 @@ bool parse_arrangement(const std::string& text, int points, float vector[], std:
         }
     }
     return true;
-}
-
-std::string batch_usage() {
-    return
-        "Usage: tessaly-batch [options]\n"
-        "\n"
-        "Searches for the loudspeaker and listener positions with the smoothest low-frequency\n"
-        "response in a rectangular room, without a window. Writes the results file, shows\n"
-        "progress on stderr and prints a summary on stdout.\n"
-        "\n"
-        "Input and output:\n"
-        "  --config FILE        load a configuration file (.roi); default: the built-in\n"
-        "                       default configuration (a stereo pair)\n"
-        "  --data-dir DIR       directory holding ls_room.ini, and colors.ini and names.ini\n"
-        "                       (default: the current directory)\n"
-        "  --results FILE       results file of the run (default: a new temporary file\n"
-        "                       tsyXXXXXX in $TMPDIR or /tmp, whose path is printed)\n"
-        "  --save-config FILE   write the effective configuration (after the overrides below)\n"
-        "                       as a configuration file and exit\n"
-        "  --evaluate \"x,y,z;...;lx,ly,lz\"\n"
-        "                       evaluate one arrangement instead of optimising: the independent\n"
-        "                       loudspeakers in order, then the listener (metres)\n"
-        "  --view N             after the run (or the evaluation), draw screen N as the window\n"
-        "                       shows it: 301 the Data view, 302 the Room view, 303 the\n"
-        "                       Spectra view, 307 the error-parameter graph;\n"
-        "                       98 the start-up screen and 304 the configuration report (of\n"
-        "                       --config or the default), drawn without running anything.\n"
-        "                       305, the wizard report, exists only in the window that ran\n"
-        "                       the wizard.\n"
-        "                       Colours and fonts come from colors.ini and names.ini in the\n"
-        "                       data directory (both needed), in the \"Color\" scheme. Needs\n"
-        "                       a tessaly-batch built with Qt (TESSALY_BUILD_GUI=ON)\n"
-        "  --output FILE        the picture of --view (required with it): FILE.png an image,\n"
-        "                       FILE.pdf a one-page PDF\n"
-        "  --size WxH           its size in pixels (PDF: points), each 160 to 8192;\n"
-        "                       default 1280x800\n"
-        "  --json               print the summary (or the evaluation) as one JSON object\n"
-        "  --quiet              no progress on stderr\n"
-        "  --help               this text\n"
-        "\n"
-        "Run settings (override the configuration's):\n"
-        "  --solutions N        solutions sought from unique starting points, 1 to 99\n"
-        "  --confirm            seek each solution twice (confirming search)\n"
-        "  --no-confirm         seek each solution once\n"
-        "  --repeatable         repeatable starting positions (fixed seed)\n"
-        "  --no-repeatable      starting positions seeded from the time of day\n"
-        "  --extreme            extreme starting positions (near the box limits)\n"
-        "  --no-extreme         uniformly drawn starting positions\n"
-        "  --frequency-based    frequency-based modal calculation (sum over the room's modes)\n"
-        "  --time-based         time-based modal calculation (whole impulse response)\n"
-        "  --iterations N       simplex iteration limit, 10 to 10000\n"
-        "  --tolerance T        per-cent error tolerance, 1e-10 to 1.0\n"
-        "  --termination M      1: within 1 mm, 10: within the per-cent error, 11: either\n"
-        "  --weights SHORT      per cent of the error from the short-term spectrum, 0 to 100\n"
-        "                       (the long-term spectrum gets 100 - SHORT)\n"
-        "  --band LOW HIGH      optimisation band in whole hertz: LOW 20 to 200, HIGH 80 to\n"
-        "                       300, HIGH at least LOW + 50\n"
-        "\n"
-        "Ctrl+C asks the run to stop as the Stop command does: the interrupted search is\n"
-        "recorded as terminated and the results file is closed properly. A second Ctrl+C\n"
-        "ends the program at once.\n"
-        "\n"
-        "JSON of a run: {\"outcome\", \"run_state\", \"solutions_found\", \"evaluations\",\n"
-        "  \"best_error\", \"worst_error\", \"current_error\", \"listener\": [x,y,z],\n"
-        "  \"loudspeakers\": [[x,y,z], ...], \"results_file\"}\n"
-        "JSON of --evaluate: {\"run_state\", \"error\", \"vector\": [...], \"sources\": [[x,y,z], ...],\n"
-        "  \"short_term\": [[f, dB], ...], \"long_term\": [[f, dB], ...]}\n"
-        "\n"
-        "Exit status:\n"
-        "  0  \"Optimization has finished\" (or the evaluation / the saved configuration)\n"
-        "  2  bad arguments, or an input file that cannot be read or used (the message says\n"
-        "     which file and why)\n"
-        "  3  a constraint or the source check failed, or an evaluation gave an error\n"
-        "     parameter that is not a number (the end-of-run texts on stderr)\n"
-        "  4  stopped by the user\n"
-        "  5  the results file or the --output picture could not be made or written (the\n"
-        "     message names it)\n";
 }
 
 }  // namespace tessaly

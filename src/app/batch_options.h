@@ -2,12 +2,14 @@
 // to do (run, evaluate one arrangement, or save the effective configuration).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "config/configuration.h"
+#include "display/print_settings.h"
 
 namespace tessaly {
 
@@ -16,7 +18,7 @@ constexpr int exit_finished = 0;            // "Optimization has finished" (or e
 constexpr int exit_bad_input = 2;           // bad arguments, unreadable or unusable input files
 constexpr int exit_constraint_failure = 3;  // a constraint, the source check or the error parameter failed
 constexpr int exit_stopped = 4;             // stopped by the user (Ctrl+C)
-constexpr int exit_results_file = 5;        // the results file or the --output picture could not be written
+constexpr int exit_results_file = 5;        // the results file, a picture or the printout could not be written
 
 // The exit status of a run that ended with the run state `code` (or of an evaluation that
 // returned it).
@@ -29,6 +31,9 @@ constexpr int32_t default_view_height = 800;
 constexpr int32_t view_size_min = 160;
 constexpr int32_t view_size_max = 8192;
 
+// The paper of --print.
+enum class batch_page_size { a4, letter };
+
 struct batch_options {
     std::string config_path;  // empty: the built-in default configuration
     std::string data_dir = ".";
@@ -39,12 +44,26 @@ struct batch_options {
     bool quiet = false;
     bool help = false;
 
-    // A screen drawn into a picture: a view_mode (98, 301 to 304 or 307), the .png or .pdf file and
-    // its size in pixels (points on a PDF page).
+    // A screen drawn into a picture: a view_mode (98, 301 to 304, 306 or 307), the .png or .pdf
+    // file and its size in pixels (points on a PDF page); the size is also that of every
+    // picture of --views-dir.
     std::optional<int32_t> view;
     std::string output_path;
     int32_t view_width = default_view_width;
     int32_t view_height = default_view_height;
+
+    // Every result view and the configuration report as DIR/<number>-<name>.png.
+    std::string views_dir;
+
+    // The printout of the window's Print command as a PDF file. Each print setting not given
+    // comes from the print settings stored in names.ini.
+    std::string print_path;
+    std::optional<std::array<int32_t, printable_views>> print_flags;  // 1 per view, 301 to 307
+    std::optional<int32_t> print_colour_scheme;
+    std::optional<int32_t> print_font_choice;
+    std::optional<int32_t> print_only_best;
+    std::optional<batch_page_size> page_size;  // A4 when not given
+    bool landscape = false;
 
     // Run-setting overrides, each already range checked.
     std::optional<int32_t> solutions;

@@ -6,13 +6,12 @@
 #include <sys/stat.h>
 
 #include "app/batch_options.h"
+#include "app/batch_outputs.h"
 #include "app/batch_report.h"
-#include "app/batch_view_export.h"
 #include "config/configuration_file.h"
 #include "config/startup_data.h"
 #include "config/units.h"
 #include "display/preference_files.h"
-#include "display/preferences.h"
 #include "optimizer/engine.h"
 #include "optimizer/evaluation_pass.h"
 #include "optimizer/positions.h"
@@ -25,28 +24,12 @@ namespace tessaly {
 
 namespace {
 
-constexpr const char* program = "tessaly-batch";
-
 // A terminal's progress line is rewritten at most this often.
 constexpr std::chrono::milliseconds progress_interval{100};
-
-std::string in_directory(const std::string& directory, const char* file) {
-    if (directory.empty()) return file;
-    return directory.back() == '/' ? directory + file : directory + "/" + file;
-}
 
 bool file_exists(const std::string& path) {
     struct stat s {};
     return ::stat(path.c_str(), &s) == 0;
-}
-
-bool directory_exists(const std::string& path) {
-    struct stat s {};
-    return ::stat(path.c_str(), &s) == 0 && S_ISDIR(s.st_mode);
-}
-
-void print_error(const batch_streams& io, const std::string& message) {
-    std::fprintf(io.err, "%s: %s\n", program, message.c_str());
 }
 
 // Prints progress and keeps what the summary needs.
@@ -63,7 +46,7 @@ public:
     void run_failed(int32_t code, const std::string& message) override {
         failed_ = code;
         if (!quiet_ && io_.err_is_terminal && line_shown_) std::fputc('\n', io_.err);
-        print_error(io_, message);
+        print_batch_error(io_, message);
     }
     void search_finished(const search_summary& s) override {
         searches_done_ = s.searches_done;
@@ -145,14 +128,14 @@ int start_session(session& s, const batch_options& o, const batch_streams& io) {
     s.e = std::make_unique<engine>(s.shared);
     engine& e = *s.e;
     set_builtin_defaults(e.settings, e.work.constraints, e.constants);
-    const std::string startup = in_directory(o.data_dir, "ls_room.ini");
+    const std::string startup = batch_path_in(o.data_dir, "ls_room.ini");
     std::string problem;
     if (start_engine(e, startup, &problem) != 0) {
         // A file that is there was found and read: what is wrong is in it.
         if (file_exists(startup) && !problem.empty())
-            print_error(io, "Can not use the start-up file ls_room.ini in " + o.data_dir + ": " + problem);
+            print_batch_error(io, "Can not use the start-up file ls_room.ini in " + o.data_dir + ": " + problem);
         else
-            print_error(io, "Can not find or read file ls_room.ini in " + o.data_dir + " (" + startup +
+            print_batch_error(io, "Can not find or read file ls_room.ini in " + o.data_dir + " (" + startup +
                                 "): use --data-dir to name the directory that holds it");
         return exit_bad_input;
     }
@@ -163,11 +146,11 @@ int start_session(session& s, const batch_options& o, const batch_streams& io) {
     // The name list the window would hold: names.ini of the data directory when there is one.
     set_speaker_name(s.names, 0, "Unnamed");
     s.names.speaker_name_count = 1;
-    const std::string names_path = in_directory(o.data_dir, names_file_name);
+    const std::string names_path = batch_path_in(o.data_dir, names_file_name);
     if (file_exists(names_path)) {
         names_file_contents contents;
         if (!read_names_file(names_path, contents)) {
-            print_error(io, "Cannot read " + names_path + ": it is not a names file of " +
+            print_batch_error(io, "Cannot read " + names_path + ": it is not a names file of " +
                                 std::to_string(names_file_size) + " bytes with a valid name list");
             return exit_bad_input;
         }
@@ -181,13 +164,13 @@ int start_session(session& s, const batch_options& o, const batch_streams& io) {
         case load_result::ok:
             break;
         case load_result::cannot_open:
-            print_error(io, "Cannot open the configuration file " + o.config_path + ": " + std::strerror(errno));
+            print_batch_error(io, "Cannot open the configuration file " + o.config_path + ": " + std::strerror(errno));
             return exit_bad_input;
         case load_result::incorrect_format:
             if (!problem.empty())
-                print_error(io, "The configuration file " + o.config_path + " cannot be used: " + problem);
+                print_batch_error(io, "The configuration file " + o.config_path + " cannot be used: " + problem);
             else
-                print_error(io, "The configuration file " + o.config_path + " is not a configuration file (" +
+                print_batch_error(io, "The configuration file " + o.config_path + " is not a configuration file (" +
                                     std::to_string(configuration_file_size) +
                                     " bytes in twelve blocks) or holds values outside their ranges");
             return exit_bad_input;
@@ -210,7 +193,7 @@ int save_configuration(session& s, const batch_options& o, const batch_streams& 
     data.names = s.names;
     std::string problem;
     if (!save_configuration_file(o.save_config_path, data, &problem)) {
-        print_error(io, problem.empty() ? "Cannot write the configuration file " + o.save_config_path
+        print_batch_error(io, problem.empty() ? "Cannot write the configuration file " + o.save_config_path
                                         : "Cannot write the configuration file " + o.save_config_path +
                                               ": " + problem);
         return exit_results_file;
@@ -227,12 +210,12 @@ int evaluate_one(session& s, const batch_options& o, const batch_streams& io, bo
     float vector[max_vector] = {};
     std::string error;
     if (!parse_arrangement(*o.evaluate, e.work.independent_count + 1, vector, error)) {
-        print_error(io, error);
+        print_batch_error(io, error);
         return exit_bad_input;
     }
     const int prepared = prepare_run_tables(e);
     if (prepared < 0) {
-        print_error(io, capacity_message(prepared));
+        print_batch_error(io, capacity_message(prepared));
         return exit_bad_input;
     }
     // As at the start of a run: fresh results, a running state, the constraints' random nudges
@@ -265,7 +248,7 @@ int run_search(session& s, const batch_options& o, const batch_streams& io,
     if (path.empty()) {
         std::string error;
         if (!make_temporary_results_file(path, error)) {
-            print_error(io, error);
+            print_batch_error(io, error);
             return exit_results_file;
         }
     }
@@ -304,47 +287,6 @@ int run_search(session& s, const batch_options& o, const batch_streams& io,
     return status;
 }
 
-// The colours and fonts a picture is drawn with, as the window reads them at its start.
-int read_view_preferences(const batch_options& o, const batch_streams& io, display_state& display) {
-    const std::string directory = in_directory(o.data_dir, "");
-    names_file_contents names_file;
-    if (read_preferences(directory, display, names_file) == 0) return exit_finished;
-    // read_preferences says only that one of the two failed; the message must name it.
-    colour_file_contents colours;
-    const bool colours_read = read_colour_file(directory + colours_file_name, colours);
-    const std::string file = colours_read ? names_file_name : colours_file_name;
-    const std::string layout = colours_read ? "shorter than " + std::to_string(names_file_size) +
-                                                  " bytes or without a valid name list"
-                                            : "shorter than " + std::to_string(colours_file_size) + " bytes";
-    print_error(io, "Can not read " + file + " in " + o.data_dir + " (" + directory + file +
-                        "): it is missing, unreadable or " + layout +
-                        "; --view draws with the colours and fonts of colors.ini and names.ini "
-                        "(use --data-dir to name the directory that holds them)");
-    return exit_bad_input;
-}
-
-int check_output_directory(const batch_options& o, const batch_streams& io) {
-    const std::string::size_type slash = o.output_path.rfind('/');
-    const std::string directory =
-        slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/") : o.output_path.substr(0, slash);
-    if (directory_exists(directory)) return exit_finished;
-    print_error(io, "--output " + o.output_path + ": there is no directory " + directory + " to write it in");
-    return exit_bad_input;
-}
-
-int export_picture(const batch_options& o, const batch_streams& io, display_state& display,
-                   const batch_view_source& source) {
-    std::string error;
-    if (!export_batch_view(*o.view, source, display, o.view_width, o.view_height, o.output_path, error)) {
-        print_error(io, "Cannot write the picture " + o.output_path + ": " + error);
-        return exit_results_file;
-    }
-    if (!o.quiet)
-        std::fprintf(io.err, "View %d (%dx%d) saved to %s\n", static_cast<int>(*o.view),
-                     static_cast<int>(o.view_width), static_cast<int>(o.view_height), o.output_path.c_str());
-    return exit_finished;
-}
-
 }  // namespace
 
 int batch_main(const std::vector<std::string>& arguments, const batch_streams& io,
@@ -352,26 +294,20 @@ int batch_main(const std::vector<std::string>& arguments, const batch_streams& i
     batch_options options;
     std::string error;
     if (!parse_batch_options(arguments, options, error)) {
-        print_error(io, error);
+        print_batch_error(io, error);
         return exit_bad_input;
     }
     if (options.help) {
         std::fputs(batch_usage().c_str(), io.out);
         return exit_finished;
     }
-    // A picture is asked for: everything it needs is checked before anything runs.
-    std::unique_ptr<display_state> display;
-    if (options.view) {
-        if (!batch_view_export_available()) {
-            print_error(io, "--view needs a tessaly-batch built with Qt (TESSALY_BUILD_GUI=ON); this one was "
-                            "built without it and draws no pictures");
-            return exit_bad_input;
-        }
-        display = std::make_unique<display_state>();
-        if (int status = read_view_preferences(options, io, *display); status != exit_finished) return status;
-        if (int status = check_output_directory(options, io); status != exit_finished) return status;
+    // A picture or a printout is asked for: everything it needs is checked before anything runs.
+    batch_outputs outputs;
+    if (outputs_wanted(options)) {
+        if (int status = prepare_outputs(options, io, outputs); status != exit_finished) return status;
         // The start-up screen shows no results: nothing is started for it.
-        if (*options.view == view_startup) return export_picture(options, io, *display, batch_view_source{});
+        if (options.view && *options.view == view_startup)
+            return write_view_picture(options, io, *outputs.display, batch_view_source{});
     }
 
     auto s = std::make_unique<session>();
@@ -380,19 +316,36 @@ int batch_main(const std::vector<std::string>& arguments, const batch_streams& i
     // from the configuration as loaded, with nothing run.
     if (options.view && *options.view == cmd_view_configuration) {
         const batch_view_source source{nullptr, 0, &s->record, &s->names, &s->e->settings};
-        return export_picture(options, io, *display, source);
+        return write_view_picture(options, io, *outputs.display, source);
     }
     if (!options.save_config_path.empty()) return save_configuration(*s, options, io);
+
+    print_sources printed;
+    printed.results = &s->shared.results;
+    printed.solutions_found = &s->shared.solutions_found;
+    printed.record = &s->record;
+    printed.names = &s->names;
+    printed.settings = &s->e->settings;
+    printed.wizard_used = 0;  // no wizard runs here, and a configuration file does not tell of one
+    printed.results_available = true;  // by the time anything is printed
+    printed.configuration_file = options.config_path;
+    if (int status = check_print_pages(options, io, outputs, printed); status != exit_finished) return status;
+
     bool results_made = false;
     const int status = options.evaluate ? evaluate_one(*s, options, io, results_made)
                                         : run_search(*s, options, io, stop_target, results_made);
-    if (display && results_made) {
-        // The run has returned and nothing else writes the results: no paint locks needed.
-        const batch_view_source source{&s->shared.results, s->shared.solutions_found, &s->record, &s->names,
-                                        &s->e->settings};
-        if (int exported = export_picture(options, io, *display, source); exported != exit_finished)
-            return exported;
-    }
+    if (!outputs.display || !results_made) return status;
+    // The run has returned and nothing else writes the results: no paint locks needed.
+    const batch_view_source source{&s->shared.results, s->shared.solutions_found, &s->record, &s->names,
+                                    &s->e->settings};
+    if (options.view)
+        if (int written = write_view_picture(options, io, *outputs.display, source); written != exit_finished)
+            return written;
+    if (!options.views_dir.empty())
+        if (int written = write_views_directory(options, io, *outputs.display, source); written != exit_finished)
+            return written;
+    if (!options.print_path.empty())
+        if (int written = write_printout(options, io, outputs, printed); written != exit_finished) return written;
     return status;
 }
 

@@ -1,6 +1,7 @@
 #include "app/batch_view_export.h"
 
 #include "platform/qt/image_export.h"
+#include "platform/qt/qt_print_device.h"
 #include "resources/drawmenu.h"
 #include "shell/result_views.h"
 #include "shell/screen_table.h"
@@ -27,6 +28,16 @@ bool export_batch_view(int32_t view_mode, const batch_view_source& source, displ
         paint_screen(screens, view_mode, target, client, client, display);
     };
     return export_view(paint, width, height, path, &error);
+}
+
+print_outcome print_to_pdf_file(const std::string& path, batch_page_size size, bool landscape,
+                                const std::function<print_outcome(print_device&)>& job, std::string& error) {
+    const std::unique_ptr<qt_pdf_file_device> device =
+        make_pdf_print_device(path, size == batch_page_size::letter ? pdf_page_size::letter : pdf_page_size::a4,
+                              landscape);
+    const print_outcome outcome = job(*device);
+    error = device->error();
+    return outcome;
 }
 
 }  // namespace tessaly

@@ -1,14 +1,19 @@
 // The screens tessaly-batch draws into a picture: the start-up screen, the configuration
-// report of the configuration it loaded, and the result views (Data, Room, Spectra, error
-// graph) of the run or evaluation it has just made, painted as the window paints them.
+// report of the configuration it loaded, and the result views (Data, Room, Spectra, GRP,
+// error graph) of the run or evaluation it has just made, painted as the window paints them;
+// and the PDF file its printout goes to.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
+#include "app/batch_options.h"
 #include "config/configuration.h"
 #include "display/display_state.h"
 #include "optimizer/optimization_results.h"
+#include "platform/common_dialogs.h"
+#include "print/print_job.h"
 
 namespace tessaly {
 
@@ -30,5 +35,11 @@ bool batch_view_export_available();
 // file cannot be written or this build draws no pictures.
 bool export_batch_view(int32_t view_mode, const batch_view_source& source, display_state& display,
                        int width, int height, const std::string& path, std::string& error);
+
+// Hands `job` a print device whose pages become the PDF file `path`, of `size` in portrait or
+// landscape, the whole page printable; the file is written when the job ends its document.
+// When the job fails on the device, `error` says why (the file that cannot be written).
+print_outcome print_to_pdf_file(const std::string& path, batch_page_size size, bool landscape,
+                                const std::function<print_outcome(print_device&)>& job, std::string& error);
 
 }  // namespace tessaly

@@ -11,4 +11,10 @@ bool export_batch_view(int32_t, const batch_view_source&, display_state&, int, i
     return false;
 }
 
+print_outcome print_to_pdf_file(const std::string&, batch_page_size, bool,
+                                const std::function<print_outcome(print_device&)>&, std::string& error) {
+    error = "this tessaly-batch was built without Qt (TESSALY_BUILD_GUI=OFF) and prints nothing";
+    return print_outcome::start_document_failed;
+}
+
 }  // namespace tessaly

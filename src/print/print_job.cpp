@@ -34,10 +34,18 @@ void draw_header(canvas& c, const print_look& look, const page_geometry& g, cons
     c.select_font(look.fonts.font[font_heading]);
     const int step = line_height(c);
     cursor.y = g.margin_y;
+    const int page_width = 2 * g.margin_x + g.width;
     for (const std::string& line : {std::string(print_notice), file}) {
         const int text_width = c.text_extent(line).width;
-        const int x = static_cast<int>(std::trunc((2 * g.margin_x + g.width) * 0.5 - text_width / 2));
-        c.text_out(x, cursor.y, line);
+        if (text_width > page_width) {
+            // Centred, a line wider than the paper (a long path in large print) would lose
+            // both its ends: it is wrapped between the margins instead.
+            cursor.x = g.margin_x;
+            flow_text(c, cursor, line, g.margin_x, g.margin_x + g.width, step);
+        } else {
+            const int x = static_cast<int>(std::trunc(page_width * 0.5 - text_width / 2));
+            c.text_out(x, cursor.y, line);
+        }
         cursor.y += step;
     }
     cursor.y += step / 2;

@@ -152,6 +152,7 @@ TEST(batch_options, view_options_are_read) {
         {"upper_case_suffix", {"--view", "301", "--output", "D.PNG"}, 301, 1280, 800},
         {"room_view", {"--view", "302", "--output", "r.png"}, 302, 1280, 800},
         {"spectra_view", {"--view", "303", "--output", "s.pdf"}, 303, 1280, 800},
+        {"grp_view", {"--view", "306", "--output", "g.png", "--evaluate", "1,1,1;2,2,1"}, 306, 1280, 800},
         {"configuration_report", {"--view", "304", "--output", "c.png", "--config", "a.roi"}, 304, 1280, 800},
         {"smallest", {"--view", "98", "--output", "s.png", "--size", "160x160"}, 98, 160, 160},
         {"largest", {"--view", "98", "--output", "s.pdf", "--size", "8192x8192"}, 98, 8192, 8192},
@@ -183,15 +184,15 @@ TEST(batch_options, bad_view_options_are_refused_with_a_message) {
     const bad_case cases[] = {
         {"defining_screen", {"--view", "700", "--output", "r.png"},
          "--view 700 is not a screen tessaly-batch can draw: 98 (start-up screen), 301 (Data view), "
-         "302 (Room view), 303 (Spectra view), 304 (configuration report) or 307"},
+         "302 (Room view), 303 (Spectra view), 304 (configuration report), 306 (GRP view) or 307"},
         {"wizard_report", {"--view", "305", "--output", "w.png"},
          "--view 305: the wizard report exists only in the window session that ran the wizard"},
-        {"grp_view", {"--view", "306", "--output", "g.png"}, "--view 306 is not a screen"},
+        {"number_beside_startup", {"--view", "99", "--output", "g.png"}, "--view 99 is not a screen"},
         {"view_text", {"--view", "data", "--output", "r.png"}, "whole number"},
         {"view_without_value", {"--view"}, "--view needs a value"},
         {"view_without_output", {"--view", "98"}, "--view needs --output"},
         {"output_without_view", {"--output", "s.png"}, "give --view too"},
-        {"size_without_view", {"--size", "640x480"}, "give --view too"},
+        {"size_without_view", {"--size", "640x480"}, "give --view or --views-dir too"},
         {"jpeg", {"--view", "98", "--output", "s.jpg"}, "must end in .png"},
         {"no_suffix", {"--view", "98", "--output", "png"}, "must end in .png"},
         {"size_no_x", {"--view", "98", "--output", "s.png", "--size", "640"}, "WIDTHxHEIGHT"},
@@ -241,7 +242,9 @@ TEST(batch_options, usage_lists_every_option_and_exit_status) {
                                "--quiet", "--help", "--solutions", "--confirm", "--no-confirm", "--repeatable",
                                "--no-repeatable", "--extreme", "--no-extreme", "--frequency-based",
                                "--time-based", "--iterations", "--tolerance", "--termination", "--weights",
-                               "--band", "--view", "--output", "--size"})
+                               "--band", "--view", "--output", "--size", "--views-dir", "--print",
+                               "--print-views", "--print-scheme", "--print-font", "--only-best", "--page",
+                               "--landscape"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     for (const char* status : {"  0  ", "  2  ", "  3  ", "  4  ", "  5  "})
         EXPECT_NE(usage.find(status), std::string::npos) << status;

@@ -103,6 +103,21 @@ TEST(batch_view_cli, error_graph_of_an_evaluation_as_pdf) {
     EXPECT_EQ(file_text(dir.file("graph.PDF")).rfind("%PDF", 0), 0u);
 }
 
+// The GRP view of one evaluation: the reflection points in the text colour of colors.ini.
+TEST(batch_view_cli, grp_view_of_an_evaluation) {
+    view_dir dir;
+    colour_file_contents stored;
+    ASSERT_TRUE(read_colour_file(dir.file(colours_file_name), stored));
+    const outcome o = dir.run({"--view", "306", "--output", "grp.png", "--size", "800x600", "--evaluate",
+                               "1.2,0.8,0.305;3.0,2.1335,1.14"});
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_NE(o.err.find("View 306 (800x600) saved to grp.png"), std::string::npos) << o.err;
+    const QImage image(QString::fromStdString(dir.file("grp.png")));
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.width(), 800);
+    EXPECT_TRUE(image_has_colour(image, as_rgb(stored.colours.text))) << "no text";
+}
+
 // The configuration report needs no run: it is drawn from the configuration given with
 // --config (or the default one), nothing is run and nothing is printed on stdout; another
 // room gives another picture, the same one the same picture.

@@ -135,6 +135,30 @@ TEST_F(print_fixture, header_on_the_first_page) {
     EXPECT_FALSE(has_text(device.page(1), print_notice));
 }
 
+// A header line wider than the paper is wrapped between the margins rather than centred off
+// both edges; the first view starts below all of it.
+TEST_F(print_fixture, header_wider_than_the_page_wraps) {
+    print_sources s = run().sources();
+    s.configuration_file = "/" + std::string(240, 'r') + "/room.roi";  // 249 characters of 8 units
+    fonts.font[font_heading].height = -40;  // 40 units a line
+    const rectangle small_page{0, 0, 1600, 2200};  // 200 characters across
+    device.set_page(small_page, 93);
+    ASSERT_EQ(print(only({cmd_view_configuration}), s), print_outcome::printed);
+    const page_geometry g = page_geometry_of(small_page);
+    std::string path;
+    int last_y = 0;
+    for (const recorded_text& t : device.page(0).texts()) {
+        if (t.font.height != -40 || t.text == print_notice) continue;
+        if (path.size() >= s.configuration_file.size()) break;
+        path += t.text;
+        EXPECT_GE(t.x, g.margin_x);
+        EXPECT_LE(t.x + recorded_character_width * static_cast<int>(t.text.size()), g.margin_x + g.width);
+        last_y = t.y;
+    }
+    EXPECT_EQ(path, s.configuration_file);
+    EXPECT_GT(last_y, g.margin_y + 40);  // more than one line
+}
+
 // On a portrait page the three graphs keep the screen's proportions, 100/133 of the usable
 // height; on a landscape page, and for the text views, the whole height.
 TEST_F(print_fixture, portrait_pages_cut_the_graphs) {

@@ -1,0 +1,201 @@
+#include "app/batch_outputs.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "app/batch_print_options.h"
+#include "display/preference_files.h"
+#include "display/preferences.h"
+#include "resources/drawmenu.h"
+
+namespace tessaly {
+
+const view_file views_dir_files[6] = {
+    {cmd_view_data, "data"},
+    {cmd_view_room, "room"},
+    {cmd_view_spectra, "spectra"},
+    {cmd_view_configuration, "configuration"},
+    {cmd_view_grp, "grp"},
+    {cmd_view_error, "error-graph"},
+};
+
+namespace {
+
+bool directory_exists(const std::string& path) {
+    struct stat s {};
+    return ::stat(path.c_str(), &s) == 0 && S_ISDIR(s.st_mode);
+}
+
+bool path_exists(const std::string& path) {
+    struct stat s {};
+    return ::stat(path.c_str(), &s) == 0;
+}
+
+std::string directory_of(const std::string& path) {
+    const std::string::size_type slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+// The colours and fonts a picture is drawn with, and the print settings, as the window reads
+// them at its start.
+int read_view_preferences(const batch_options& o, const batch_streams& io, display_state& display,
+                          names_file_contents& names_file) {
+    const std::string directory = batch_path_in(o.data_dir, "");
+    if (read_preferences(directory, display, names_file) == 0) return exit_finished;
+    // read_preferences says only that one of the two failed; the message must name it.
+    colour_file_contents colours;
+    const bool colours_read = read_colour_file(directory + colours_file_name, colours);
+    const std::string file = colours_read ? names_file_name : colours_file_name;
+    const std::string layout = colours_read ? "shorter than " + std::to_string(names_file_size) +
+                                                  " bytes or without a valid name list"
+                                            : "shorter than " + std::to_string(colours_file_size) + " bytes";
+    print_batch_error(io, "Can not read " + file + " in " + o.data_dir + " (" + directory + file +
+                              "): it is missing, unreadable or " + layout +
+                              "; --view, --views-dir and --print draw with the colours and fonts of colors.ini "
+                              "and names.ini (use --data-dir to name the directory that holds them)");
+    return exit_bad_input;
+}
+
+int check_file_directory(const batch_streams& io, const char* option, const std::string& path) {
+    const std::string directory = directory_of(path);
+    if (directory_exists(directory)) return exit_finished;
+    print_batch_error(io, std::string(option) + " " + path + ": there is no directory " + directory +
+                              " to write it in");
+    return exit_bad_input;
+}
+
+int check_views_directory(const batch_options& o, const batch_streams& io) {
+    if (directory_exists(o.views_dir)) return exit_finished;
+    print_batch_error(io, "--views-dir " + o.views_dir +
+                              (path_exists(o.views_dir) ? ": it is not a directory"
+                                                        : ": there is no such directory (make it first)"));
+    return exit_bad_input;
+}
+
+const char* page_name(const batch_options& o) {
+    const bool letter = o.page_size.value_or(batch_page_size::a4) == batch_page_size::letter;
+    if (letter) return o.landscape ? "landscape letter" : "portrait letter";
+    return o.landscape ? "landscape A4" : "portrait A4";
+}
+
+std::string view_list(const std::vector<int32_t>& views) {
+    std::string text;
+    for (const int32_t view : views) text += (text.empty() ? "" : ", ") + std::to_string(view);
+    return text;
+}
+
+// The window's print job on `device`: the printer fonts made for its resolution from the
+// screen font, the print scheme's pens and brushes, the units and switches of colors.ini.
+print_outcome print_on(print_device& device, const print_settings& settings, const print_sources& sources,
+                       const display_state& display) {
+    const font_set fonts = printer_font_set(display.stored.screen_font, device, settings.font_size_choice);
+    const int32_t scheme = std::clamp(settings.print_colour_scheme, 0, scheme_count - 1);
+    const print_look look{display.schemes[scheme], fonts, display.stored.flags};
+    return print_views_on(device, settings, sources, look);
+}
+
+}  // namespace
+
+void print_batch_error(const batch_streams& io, const std::string& message) {
+    std::fprintf(io.err, "tessaly-batch: %s\n", message.c_str());
+}
+
+std::string batch_path_in(const std::string& directory, const std::string& file) {
+    if (directory.empty()) return file;
+    return directory.back() == '/' ? directory + file : directory + "/" + file;
+}
+
+bool outputs_wanted(const batch_options& o) {
+    return o.view.has_value() || !o.views_dir.empty() || !o.print_path.empty();
+}
+
+int prepare_outputs(const batch_options& o, const batch_streams& io, batch_outputs& out) {
+    if (!batch_view_export_available()) {
+        print_batch_error(io, "--view, --views-dir and --print need a tessaly-batch built with Qt "
+                              "(TESSALY_BUILD_GUI=ON); this one was built without it and draws no pictures");
+        return exit_bad_input;
+    }
+    out.display = std::make_unique<display_state>();
+    names_file_contents names_file;
+    if (int status = read_view_preferences(o, io, *out.display, names_file); status != exit_finished)
+        return status;
+    out.print = effective_print_settings(o, names_file.print);
+    if (o.view)
+        if (int status = check_file_directory(io, "--output", o.output_path); status != exit_finished)
+            return status;
+    if (!o.print_path.empty())
+        if (int status = check_file_directory(io, "--print", o.print_path); status != exit_finished)
+            return status;
+    if (!o.views_dir.empty())
+        if (int status = check_views_directory(o, io); status != exit_finished) return status;
+    return exit_finished;
+}
+
+int check_print_pages(const batch_options& o, const batch_streams& io, const batch_outputs& out,
+                      const print_sources& sources) {
+    if (o.print_path.empty() || !pages_to_print(out.print, sources).empty()) return exit_finished;
+    // --print-views names at least one view that can always be printed: only the stored
+    // settings can choose nothing.
+    print_batch_error(io, "--print: nothing to print: the print settings in " +
+                              batch_path_in(o.data_dir, names_file_name) +
+                              " choose no view tessaly-batch can print (the wizard report, 305, exists only in the "
+                              "window session that ran the wizard); choose the views with --print-views");
+    return exit_bad_input;
+}
+
+int write_view_picture(const batch_options& o, const batch_streams& io, display_state& display,
+                       const batch_view_source& source) {
+    std::string error;
+    if (!export_batch_view(*o.view, source, display, o.view_width, o.view_height, o.output_path, error)) {
+        print_batch_error(io, "Cannot write the picture " + o.output_path + ": " + error);
+        return exit_results_file;
+    }
+    if (!o.quiet)
+        std::fprintf(io.err, "View %d (%dx%d) saved to %s\n", static_cast<int>(*o.view),
+                     static_cast<int>(o.view_width), static_cast<int>(o.view_height), o.output_path.c_str());
+    return exit_finished;
+}
+
+int write_views_directory(const batch_options& o, const batch_streams& io, display_state& display,
+                          const batch_view_source& source) {
+    for (const view_file& f : views_dir_files) {
+        const std::string path = batch_path_in(o.views_dir, std::to_string(f.view) + "-" + f.name + ".png");
+        std::string error;
+        if (!export_batch_view(f.view, source, display, o.view_width, o.view_height, path, error)) {
+            print_batch_error(io, "Cannot write the picture " + path + ": " + error);
+            return exit_results_file;
+        }
+        if (!o.quiet)
+            std::fprintf(io.err, "View %d (%dx%d) saved to %s\n", static_cast<int>(f.view),
+                         static_cast<int>(o.view_width), static_cast<int>(o.view_height), path.c_str());
+    }
+    return exit_finished;
+}
+
+int write_printout(const batch_options& o, const batch_streams& io, const batch_outputs& out,
+                   const print_sources& sources) {
+    const std::vector<int32_t> pages = pages_to_print(out.print, sources);
+    std::string error;
+    const print_outcome outcome = print_to_pdf_file(
+        o.print_path, o.page_size.value_or(batch_page_size::a4), o.landscape,
+        [&](print_device& device) { return print_on(device, out.print, sources, *out.display); }, error);
+    switch (outcome) {
+        case print_outcome::printed:
+            if (!o.quiet)
+                std::fprintf(io.err, "Printed %d page%s (views %s) on %s paper to %s\n", static_cast<int>(pages.size()),
+                             pages.size() == 1 ? "" : "s", view_list(pages).c_str(), page_name(o),
+                             o.print_path.c_str());
+            return exit_finished;
+        case print_outcome::nothing_to_print:
+            return check_print_pages(o, io, out, sources);
+        default:
+            print_batch_error(io, "Cannot print to " + o.print_path + ": " +
+                                      (error.empty() ? std::string("the pages could not be made") : error));
+            return exit_results_file;
+    }
+}
+
+}  // namespace tessaly
