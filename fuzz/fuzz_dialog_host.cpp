@@ -23,7 +23,8 @@ bool is_button(dialog_control::kind k)
 
 bool is_list(dialog_control::kind k)
 {
-    return k == dialog_control::list_box || k == dialog_control::combo_box || k == dialog_control::combo_box_listed;
+    return k == dialog_control::list_box || k == dialog_control::combo_box || k == dialog_control::combo_box_listed ||
+           k == dialog_control::drop_down_list;
 }
 
 bool is_scroll_bar(dialog_control::kind k)

@@ -1,12 +1,15 @@
-// The five advanced settings dialogs played from the input as a user would: whatever is
-// typed, clicked or scrolled, the run settings and constraints they leave are valid, and the
-// engine's copy of the constraints ends equal to the record's.
+// The five advanced settings dialogs and "Print screens", played from the input as a user
+// would: whatever is typed, clicked or scrolled, the run settings, constraints and print
+// settings they leave are valid, the engine's copy of the constraints ends equal to the
+// record's, and no view that could not be chosen is left to print.
 #include <cstdint>
 #include <cstring>
 
 #include "config/configuration.h"
 #include "config/units.h"
+#include "dialogs/print_screens_dialog.h"
 #include "dialogs/settings_dialogs.h"
+#include "resources/drawmenu.h"
 #include "fuzz_dialog_host.h"
 #include "fuzz_support.h"
 
@@ -15,6 +18,23 @@ using tessaly::fuzz::fail;
 
 namespace {
 
+void check_print_settings(const print_settings& p, bool results_available, bool wizard_used)
+{
+    if (p.font_size_choice < 0 || p.font_size_choice >= font_size_choices)
+        fail("the print dialog stored a font-size choice outside the list");
+    if (p.font_scale != print_font_scale(p.font_size_choice))
+        fail("the print dialog's font scale is not its choice's");
+    for (int i = 0; i < printable_views; ++i) {
+        if (p.print_flags[i] != 0 && p.print_flags[i] != 1) fail("a print flag is neither 0 nor 1");
+        const int view = cmd_view_data + i;
+        if (p.print_flags[i] == 1 && !results_available && view != cmd_view_configuration)
+            fail("a results page was chosen without results");
+        if (p.print_flags[i] == 1 && !wizard_used && view == cmd_view_wizard_info)
+            fail("the wizard page was chosen without a wizard");
+    }
+    if (p.print_colour_scheme < 0 || p.print_colour_scheme > 2) fail("the print scheme is not one of the three");
+    if (p.only_best != 0 && p.only_best != 1) fail("the only-best field is neither 0 nor 1");
+}
 
 }  // namespace
 
@@ -31,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 
     // Several dialogs in a row, as a user opens one after another.
     for (int opened = 0; opened < 4 && !input.empty(); ++opened) {
-        switch (input.choice(5)) {
+        switch (input.choice(6)) {
         case 0:
             edit_error_weighting(dialogs, settings);
             break;
@@ -51,6 +71,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
             if (!constraint_settings_valid(record))
                 fail("the constraints dialog stored constraints outside their ranges");
             break;
+        case 5: {
+            const bool results_available = input.choice(2) == 1;
+            const bool wizard_used = input.choice(2) == 1;
+            print_settings print;
+            if (choose_print_settings(dialogs, print, results_available, wizard_used) == ctl_print_ok)
+                check_print_settings(print, results_available, wizard_used);
+            break;
+        }
         }
         if (!run_settings_valid(settings))
             fail("a settings dialog stored run settings outside their ranges");

@@ -10,8 +10,8 @@ const char* const startup_description =
 const char* const startup_notices[startup_notice_count] = {
     "Tessaly",
     "Version 1.0",
-    "Finds the loudspeaker and listener positions with the smoothest bass response in a "
-    "rectangular room",
+    ("Finds the loudspeaker and listener positions with the smoothest bass response in a "
+     "rectangular room"),
 };
 
 void draw_startup_view(const view_context& v) {
