@@ -91,6 +91,26 @@ TEST_F(run_commands_test, stop_during_the_run) {
     EXPECT_LT(state().shared.solutions_found, search_count(state().eng().settings));
 }
 
+// Printing while a run goes on: the job holds the engine's locks while it draws, so the
+// worker waits and the pages read results that stand still; the run then goes on to its end.
+TEST_F(run_commands_test, printing_during_a_run) {
+    state().eng().settings.max_iterations = 10000;
+    state().eng().settings.termination_mode = termination_within_1mm;
+    state().eng().settings.solutions = 5;
+    window->on_command(cmd_start);
+    while (state().shared.results_produced.load() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+
+    platform.dialogs.expect("Print screens", {"press 1"});
+    auto printer = platform.common.answer_print_with_new_device();
+    window->on_command(cmd_print);
+    EXPECT_EQ(printer->pages(), 6);
+    EXPECT_TRUE(printer->ended());
+
+    window->on_command(cmd_stop);
+    window->runs().wait_until_idle();
+    EXPECT_EQ(platform.boxes.texts(), std::vector<std::string>{"Optimization was terminated by user"});
+}
+
 // A stereo constraint that cannot be met gives both messages in order, keeps the view and
 // does not release the semaphore.
 TEST_F(run_commands_test, impossible_stereo_constraint) {
