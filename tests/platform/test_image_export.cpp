@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
@@ -68,6 +69,31 @@ TEST_F(image_export_test, failures_are_reported) {
     EXPECT_FALSE(export_view(left_half_black(), 100, 100, "/nonexistent-folder/a.pdf", &error));
     EXPECT_FALSE(error.empty());
     EXPECT_FALSE(export_view(left_half_black(), 0, 100, dir.filePath("zero.png").toStdString()));
+}
+
+// A picture replaces the file of its name whole, and one that cannot be written (its name is a
+// folder) leaves what is there and no temporary file beside it.
+TEST_F(image_export_test, pictures_replace_their_file_whole) {
+    for (const char* name : {"view.png", "view.pdf"}) {
+        SCOPED_TRACE(name);
+        const std::string path = dir.filePath(name).toStdString();
+        {
+            QFile old(QString::fromStdString(path));
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("an older picture");
+        }
+        std::string error;
+        ASSERT_TRUE(export_view(left_half_black(), 120, 80, path, &error)) << error;
+        QFile now(QString::fromStdString(path));
+        ASSERT_TRUE(now.open(QIODevice::ReadOnly));
+        const QByteArray head = now.read(4);
+        EXPECT_TRUE(head == "\x89PNG" || head == "%PDF") << head.toStdString();
+    }
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder.png"));
+    std::string error;
+    EXPECT_FALSE(export_view(left_half_black(), 120, 80, dir.filePath("folder.png").toStdString(), &error));
+    EXPECT_NE(error.find("folder.png"), std::string::npos) << error;
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot).size(), 2);
 }
 
 }  // namespace

@@ -1,15 +1,16 @@
 #include "platform/qt/image_export.h"
 
-#include <QFile>
+#include <QBuffer>
+#include <QByteArray>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <cctype>
 
+#include "config/atomic_file.h"
 #include "platform/qt/gui_application.h"
 #include "platform/qt/qt_canvas.h"
-#include "platform/qt/qt_strings.h"
 
 namespace tessaly {
 
@@ -22,6 +23,15 @@ constexpr int pdf_units_per_inch = 72;
 bool fail(std::string* error, const std::string& why) {
     if (error) *error = why;
     return false;
+}
+
+// The picture is made in memory and reaches the disk in one piece: a failed write leaves the
+// file that was there as it was, and no half-written picture.
+bool write_whole(const QByteArray& bytes, const std::string& path, std::string* error) {
+    std::string problem;
+    if (!write_file_atomically(path, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())), &problem))
+        return fail(error, problem);
+    return true;
 }
 
 bool ends_with_pdf(const std::string& path) {
@@ -47,33 +57,35 @@ bool export_view_png(const view_function& view, int width, int height, const std
     if (width <= 0 || height <= 0) return fail(error, "the image size must be positive");
     ensure_gui_application();
     const QImage image = render_view(view, width, height);
-    if (!image.save(to_qstring(path), "PNG")) return fail(error, "cannot write " + path);
-    return true;
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) return fail(error, "cannot make the image of " + path);
+    buffer.close();
+    return write_whole(bytes, path, error);
 }
 
 bool export_view_pdf(const view_function& view, int width, int height, const std::string& path, std::string* error) {
     if (width <= 0 || height <= 0) return fail(error, "the page size must be positive");
     ensure_gui_application();
-    {
-        // QPdfWriter reports nothing when its file cannot be made; find out first.
-        QFile probe(to_qstring(path));
-        if (!probe.open(QIODevice::WriteOnly)) return fail(error, "cannot write " + path);
-    }
-    QPdfWriter writer(to_qstring(path));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly)) return fail(error, "cannot make the page of " + path);
+    QPdfWriter writer(&buffer);
     writer.setResolution(pdf_units_per_inch);
     writer.setPageLayout(QPageLayout(QPageSize(QSizeF(width, height), QPageSize::Point, QString(),
                                                QPageSize::ExactMatch),
                                      QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
     writer.setCreator(QStringLiteral("Tessaly"));
     QPainter painter;
-    if (!painter.begin(&writer)) return fail(error, "cannot write " + path);
+    if (!painter.begin(&writer)) return fail(error, "cannot make the page of " + path);
     painter.fillRect(QRect(0, 0, width, height), Qt::white);
     {
         qt_canvas c(&painter);
         view(c, rectangle{0, 0, width, height});
     }
-    if (!painter.end()) return fail(error, "cannot write " + path);
-    return true;
+    if (!painter.end()) return fail(error, "cannot make the page of " + path);
+    buffer.close();
+    return write_whole(bytes, path, error);
 }
 
 bool export_view(const view_function& view, int width, int height, const std::string& path, std::string* error) {
