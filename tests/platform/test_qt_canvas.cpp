@@ -134,6 +134,30 @@ TEST_F(qt_canvas_test, lines_include_their_end_points) {
     EXPECT_EQ(count_ink(image, image.rect()), 11 + 20);
 }
 
+// A paper device's wider pens: a horizontal line of width 3 is three pixels high, starts at
+// its first point and reaches at most half its width past the last (the end point is drawn
+// as a square of the pen's width), and the width holds across later pens.
+TEST_F(qt_canvas_test, line_width_for_paper) {
+    draw([](qt_canvas& c) {
+        c.set_line_width(3);
+        c.select_pen(pen{pen_style::solid, black});
+        c.move_to(20, 50);
+        c.line_to(80, 50);
+        c.select_pen(pen{pen_style::solid, red});
+        c.move_to(20, 100);
+        c.line_to(80, 100);
+    });
+    int high = 0;
+    for (int y = 40; y <= 60; ++y) high += at(50, y) == 0u ? 1 : 0;
+    EXPECT_EQ(high, 3);
+    EXPECT_EQ(at(19, 50), 0xffffffu);
+    EXPECT_EQ(at(80, 50), 0u);
+    EXPECT_EQ(at(82, 50), 0xffffffu);
+    int red_high = 0;
+    for (int y = 90; y <= 110; ++y) red_high += at(50, y) == (0xff0000u) ? 1 : 0;
+    EXPECT_EQ(red_high, 3);
+}
+
 // A rectangle covers left..right-1 and top..bottom-1: outline in the pen, inside the brush.
 TEST_F(qt_canvas_test, rectangles_exclude_right_and_bottom) {
     draw([](qt_canvas& c) {

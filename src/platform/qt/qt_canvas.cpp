@@ -67,7 +67,7 @@ QPaintDevice* qt_canvas::metrics_device() { return device_; }
 
 void qt_canvas::apply_pen(QPainter& p) const {
     QPen q(to_qcolor(pen_.colour_value));
-    q.setWidth(1);
+    q.setWidth(line_width_);
     q.setCosmetic(true);
     q.setCapStyle(Qt::FlatCap);
     q.setJoinStyle(Qt::MiterJoin);

@@ -2,7 +2,8 @@
 // colour, alignment, current position) so that they survive between paints, as a memory
 // drawing context's do, and it hides where QPainter's model differs from ours: explicit end
 // points on lines, exclusive right and bottom edges, text placed by top, baseline or bottom,
-// cosmetic width-1 pens that stay one device pixel wide on a scaled printer page.
+// cosmetic pens that keep their width in device pixels on a scaled printer page (one pixel,
+// or what a paper device sets).
 #pragma once
 
 #include <QFont>
@@ -50,12 +51,16 @@ public:
 
     const QFont& current_qfont() const { return font_; }
 
+    // Device units every pen is wide; 1 unless a paper device asks for more.
+    void set_line_width(int device_units) { line_width_ = device_units > 0 ? device_units : 1; }
+
 private:
     QPainter& painter();
     QPaintDevice* metrics_device();
     void apply_pen(QPainter& p) const;
 
     QPaintDevice* device_ = nullptr;
+    int line_width_ = 1;
     std::unique_ptr<QPainter> own_painter_;
     QPainter* borrowed_painter_ = nullptr;
 

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QPageSize>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string_view>
@@ -13,6 +14,11 @@
 namespace tessaly {
 
 namespace {
+
+// A line one device pixel wide is a fiftieth of a millimetre at 1200 dpi, hardly to be seen on
+// paper: on every paper device lines are drawn about as wide as a fine pen's, 1/300 inch.
+constexpr int paper_lines_per_inch = 300;
+int paper_line_width(int dots_per_inch) { return std::max(1, dots_per_inch / paper_lines_per_inch); }
 
 // The printable area in device units: the paint rectangle of the layout, which is what the
 // painter of a paged device (printer or PDF writer) draws into, with its origin at the top
@@ -73,6 +79,7 @@ bool qt_pdf_file_device::start_document(const std::string& job_name) {
     }
     set_print_hints(painter_);
     canvas_ = std::make_unique<qt_canvas>(&painter_);
+    canvas_->set_line_width(paper_line_width(dots_per_inch_));
     return true;
 }
 
@@ -158,6 +165,7 @@ bool qt_print_device::start_document(const std::string& job_name) {
     }
     set_print_hints(painter_);
     canvas_ = std::make_unique<qt_canvas>(&painter_);
+    canvas_->set_line_width(paper_line_width(printer_->resolution()));
     return true;
 }
 
