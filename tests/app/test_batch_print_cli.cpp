@@ -8,7 +8,6 @@
 #include <QImage>
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -17,42 +16,27 @@
 #include "app/batch_process.h"
 #include "display/preference_files.h"
 #include "print/print_job.h"
+#include "support/pdf_reader.h"
 
 namespace tessaly {
 namespace {
 
 constexpr const char* arrangement = "1.2,0.8,0.305;3.0,2.1335,1.14";
 
-bool have_program(const char* name) {
-    return std::system(("command -v " + std::string(name) + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-std::string command_output(const std::string& command) {
-    std::string text;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[512];
-        while (std::fgets(buffer, sizeof buffer, pipe)) text += buffer;
-        pclose(pipe);
-    }
-    return text;
-}
-
-struct pdf_facts {
+// The page count and the first page's size rounded to whole points.
+struct rounded_pdf_facts {
     int pages = -1;
-    int width_pt = -1;  // of the first page, rounded to whole points
+    int width_pt = -1;
     int height_pt = -1;
 };
 
-pdf_facts pdf_info(const std::string& path) {
-    pdf_facts facts;
-    for (const std::string& line : lines_of(command_output("pdfinfo '" + path + "' 2>/dev/null"))) {
-        double w = 0, h = 0;
-        int pages = 0;
-        if (std::sscanf(line.c_str(), "Pages: %d", &pages) == 1) facts.pages = pages;
-        if (std::sscanf(line.c_str(), "Page size: %lf x %lf", &w, &h) == 2) {
-            facts.width_pt = static_cast<int>(std::lround(w));
-            facts.height_pt = static_cast<int>(std::lround(h));
-        }
+rounded_pdf_facts pdf_info(const std::string& path) {
+    const pdf_facts read = read_pdf_facts(path);
+    rounded_pdf_facts facts;
+    facts.pages = read.pages;
+    if (read.pages >= 0) {
+        facts.width_pt = static_cast<int>(std::lround(read.width_pt));
+        facts.height_pt = static_cast<int>(std::lround(read.height_pt));
     }
     return facts;
 }
@@ -137,7 +121,7 @@ TEST(batch_print_cli, default_run_prints_every_chosen_page_on_a4) {
     ASSERT_EQ(o.status, 0) << o.err;
     EXPECT_EQ(lines_of(o.out).at(0), "Optimization has finished");
     EXPECT_TRUE(o.err.empty()) << o.err;
-    const pdf_facts pdf = pdf_info(dir.file("out.pdf"));
+    const rounded_pdf_facts pdf = pdf_info(dir.file("out.pdf"));
     EXPECT_EQ(pdf.pages, static_cast<int>(expected_pages));
     EXPECT_EQ(pdf.width_pt, 595);
     EXPECT_EQ(pdf.height_pt, 842);
@@ -168,7 +152,7 @@ TEST(batch_print_cli, paper_size_and_orientation) {
         ASSERT_EQ(o.status, 0) << o.err;
         EXPECT_NE(o.err.find("Printed 1 page (views 304) on "), std::string::npos) << o.err;
         EXPECT_NE(o.err.find(" paper to one.pdf"), std::string::npos) << o.err;
-        const pdf_facts pdf = pdf_info(dir.file("one.pdf"));
+        const rounded_pdf_facts pdf = pdf_info(dir.file("one.pdf"));
         EXPECT_EQ(pdf.pages, 1);
         EXPECT_EQ(pdf.width_pt, c.width_pt);
         EXPECT_EQ(pdf.height_pt, c.height_pt);

@@ -9,17 +9,16 @@
 #include <QPageSize>
 #include <QPrinter>
 #include <QTemporaryDir>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/qt/gui_application.h"
 #include "platform/qt/qt_print_device.h"
+#include "support/pdf_reader.h"
 
 namespace tessaly {
 namespace {
@@ -46,41 +45,7 @@ void start_headless_application() {
     ASSERT_TRUE(started);
 }
 
-bool have_tool(const char* name) {
-    return std::system(("command -v " + std::string(name) + " >/dev/null 2>&1").c_str()) == 0;
-}
-
 std::string quoted(const std::string& path) { return "'" + path + "'"; }
-
-std::string output_of(const std::string& command) {
-    std::string out;
-    if (FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r")) {
-        char chunk[4096];
-        size_t n;
-        while ((n = fread(chunk, 1, sizeof chunk, pipe)) > 0) out.append(chunk, n);
-        pclose(pipe);
-    }
-    return out;
-}
-
-struct pdf_facts {
-    int pages = 0;
-    double width_pt = 0;
-    double height_pt = 0;
-    std::string title;
-};
-
-pdf_facts pdf_info(const std::string& path) {
-    pdf_facts facts;
-    std::istringstream lines(output_of("pdfinfo " + quoted(path)));
-    for (std::string line; std::getline(lines, line);) {
-        const auto value = [&line] { return line.substr(line.find_first_not_of(' ', line.find(':') + 1)); };
-        if (line.rfind("Pages:", 0) == 0) facts.pages = std::stoi(value());
-        if (line.rfind("Page size:", 0) == 0) std::sscanf(value().c_str(), "%lf x %lf", &facts.width_pt, &facts.height_pt);
-        if (line.rfind("Title:", 0) == 0) facts.title = value();
-    }
-    return facts;
-}
 
 struct gray_page {
     int width = 0;
@@ -274,15 +239,15 @@ TEST_F(qt_print_device_test, pdf_device_writes_every_page_on_its_paper) {
         EXPECT_TRUE(device->error().empty()) << paper.name;
         ASSERT_TRUE(is_whole_pdf(contents_of(file))) << paper.name;
 
-        if (!have_tool("pdfinfo") || !have_tool("pdftotext")) GTEST_SKIP() << "pdfinfo or pdftotext is not installed";
-        const pdf_facts facts = pdf_info(file);
+        if (!have_program("pdfinfo") || !have_program("pdftotext")) GTEST_SKIP() << "pdfinfo or pdftotext is not installed";
+        const pdf_facts facts = read_pdf_facts(file);
         EXPECT_EQ(facts.pages, 3) << paper.name;
         EXPECT_NEAR(facts.width_pt, paper.width_pt, 0.5) << paper.name;
         EXPECT_NEAR(facts.height_pt, paper.height_pt, 0.5) << paper.name;
         EXPECT_EQ(facts.title, job_name) << paper.name;
         for (int page = 1; page <= 3; ++page) {
             const std::string n = std::to_string(page);
-            const std::string text = output_of("pdftotext -f " + n + " -l " + n + " " + quoted(file) + " -");
+            const std::string text = pdf_page_text(file, page);
             EXPECT_NE(text.find("Page " + n + " of 3"), std::string::npos) << paper.name << ", page " << n << ": " << text;
         }
     }
@@ -299,7 +264,7 @@ struct margin_case {
 // The page rectangle is exactly the area the device draws on: squares in its corners land in
 // the corners of the paper less the printer's margins, for either way of making a PDF.
 TEST_F(qt_print_device_test, page_rectangle_is_the_printable_area) {
-    if (!have_tool("pdftoppm")) GTEST_SKIP() << "pdftoppm is not installed";
+    if (!have_program("pdftoppm")) GTEST_SKIP() << "pdftoppm is not installed";
     const std::vector<margin_case> cases = {
         {"PDF device, A4 portrait", [](const std::string& p) { return make_pdf_print_device(p, pdf_page_size::a4, false); },
          595, 842, 0},
@@ -371,8 +336,8 @@ TEST_F(qt_print_device_test, the_file_is_replaced_only_when_the_job_ends) {
         const auto leftovers = std::distance(std::filesystem::directory_iterator(folder.path().toStdString()),
                                              std::filesystem::directory_iterator());
         EXPECT_EQ(leftovers, 1) << kind.name << ": a temporary file was left beside the PDF";
-        if (have_tool("pdfinfo")) {
-            EXPECT_EQ(pdf_info(file).pages, 3) << kind.name;
+        if (have_program("pdfinfo")) {
+            EXPECT_EQ(read_pdf_facts(file).pages, 3) << kind.name;
         }
         std::filesystem::remove(file);
     }
@@ -430,8 +395,8 @@ TEST_F(qt_print_device_test, a_job_after_an_abort_prints) {
         ASSERT_TRUE(paint_pages(*device, 2, text_and_lines())) << kind.name;
         ASSERT_TRUE(device->end_document()) << kind.name << ": " << error_of(*device);
         EXPECT_TRUE(is_whole_pdf(contents_of(file))) << kind.name;
-        if (have_tool("pdfinfo")) {
-            EXPECT_EQ(pdf_info(file).pages, 2) << kind.name;
+        if (have_program("pdfinfo")) {
+            EXPECT_EQ(read_pdf_facts(file).pages, 2) << kind.name;
         }
         std::filesystem::remove(file);
     }

@@ -7,7 +7,6 @@
 #include <QPageSize>
 #include <QPrinter>
 #include <QTemporaryDir>
-#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -15,26 +14,12 @@
 #include "platform/qt/qt_print_device.h"
 #include "print/evaluated_run.h"
 #include "resources/drawmenu.h"
+#include "support/pdf_reader.h"
 
 namespace tessaly {
 namespace {
 
 using testing::evaluated_run;
-
-bool have_tool(const char* name) {
-    return std::system(("command -v " + std::string(name) + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-std::string output_of(const std::string& command) {
-    std::string out;
-    if (FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r")) {
-        char chunk[4096];
-        size_t n;
-        while ((n = fread(chunk, 1, sizeof chunk, pipe)) > 0) out.append(chunk, n);
-        pclose(pipe);
-    }
-    return out;
-}
 
 // Texts as pdftotext gives them back: DejaVu sets "fi" and "fl" as ligatures, so the
 // configuration report is known by its first line and the reflection points' title by its
@@ -42,7 +27,7 @@ std::string output_of(const std::string& command) {
 // Every view, a wizard used: seven pages, each with its view's title, in the printing order,
 // the header on the first; the file is a whole PDF of A4 pages.
 TEST(print_to_pdf, every_view_on_its_own_page_in_order) {
-    if (!have_tool("pdfinfo") || !have_tool("pdftotext")) GTEST_SKIP() << "poppler-utils is not installed";
+    if (!have_program("pdfinfo") || !have_program("pdftotext")) GTEST_SKIP() << "poppler-utils is not installed";
     static char runtime[] = "/tmp/tessaly-print-pdf-XXXXXX";
     if (mkdtemp(runtime)) setenv("XDG_RUNTIME_DIR", runtime, 1);
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -68,7 +53,7 @@ TEST(print_to_pdf, every_view_on_its_own_page_in_order) {
     ASSERT_EQ(print_views_on(device, print_settings{}, sources, print_look{colours, fonts, preferences}),
               print_outcome::printed);
 
-    const std::string info = output_of("pdfinfo '" + path + "'");
+    const std::string info = command_output("pdfinfo '" + path + "'");
     EXPECT_NE(info.find("Pages:           7"), std::string::npos) << info;
     EXPECT_NE(info.find("Page size:       595 x 842 pts (A4)"), std::string::npos) << info;
     const char* titles[] = {"Room dimensions", "Wizard information",
@@ -77,8 +62,7 @@ TEST(print_to_pdf, every_view_on_its_own_page_in_order) {
                             "2D View of Room"};
     for (int page = 1; page <= 7; ++page) {
         SCOPED_TRACE(page);
-        const std::string n = std::to_string(page);
-        const std::string text = output_of("pdftotext -f " + n + " -l " + n + " '" + path + "' -");
+        const std::string text = pdf_page_text(path, page);
         EXPECT_NE(text.find(titles[page - 1]), std::string::npos) << text;
         EXPECT_EQ(text.find("Tessaly - loudspeaker and listener placement") != std::string::npos, page == 1);
         if (page == 1) {
