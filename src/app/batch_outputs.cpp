@@ -28,11 +28,6 @@ bool directory_exists(const std::string& path) {
     return ::stat(path.c_str(), &s) == 0 && S_ISDIR(s.st_mode);
 }
 
-bool path_exists(const std::string& path) {
-    struct stat s {};
-    return ::stat(path.c_str(), &s) == 0;
-}
-
 std::string directory_of(const std::string& path) {
     const std::string::size_type slash = path.rfind('/');
     if (slash == std::string::npos) return ".";
@@ -70,7 +65,7 @@ int check_file_directory(const batch_streams& io, const char* option, const std:
 int check_views_directory(const batch_options& o, const batch_streams& io) {
     if (directory_exists(o.views_dir)) return exit_finished;
     print_batch_error(io, "--views-dir " + o.views_dir +
-                              (path_exists(o.views_dir) ? ": it is not a directory"
+                              (batch_path_exists(o.views_dir) ? ": it is not a directory"
                                                         : ": there is no such directory (make it first)"));
     return exit_bad_input;
 }
@@ -101,6 +96,11 @@ print_outcome print_on(print_device& device, const print_settings& settings, con
 
 void print_batch_error(const batch_streams& io, const std::string& message) {
     std::fprintf(io.err, "tessaly-batch: %s\n", message.c_str());
+}
+
+bool batch_path_exists(const std::string& path) {
+    struct stat s {};
+    return ::stat(path.c_str(), &s) == 0;
 }
 
 std::string batch_path_in(const std::string& directory, const std::string& file) {

@@ -17,6 +17,8 @@ namespace tessaly {
 
 // "tessaly-batch: message" on stderr.
 void print_batch_error(const batch_streams& io, const std::string& message);
+// Whether anything (a file, a folder) is at `path`.
+bool batch_path_exists(const std::string& path);
 // `file` in `directory`, with one separator between them.
 std::string batch_path_in(const std::string& directory, const std::string& file);
 

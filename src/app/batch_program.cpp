@@ -3,7 +3,6 @@
 #include <chrono>
 #include <cstring>
 #include <memory>
-#include <sys/stat.h>
 
 #include "app/batch_options.h"
 #include "app/batch_outputs.h"
@@ -26,11 +25,6 @@ namespace {
 
 // A terminal's progress line is rewritten at most this often.
 constexpr std::chrono::milliseconds progress_interval{100};
-
-bool file_exists(const std::string& path) {
-    struct stat s {};
-    return ::stat(path.c_str(), &s) == 0;
-}
 
 // Prints progress and keeps what the summary needs.
 class batch_observer final : public run_observer {
@@ -132,7 +126,7 @@ int start_session(session& s, const batch_options& o, const batch_streams& io) {
     std::string problem;
     if (start_engine(e, startup, &problem) != 0) {
         // A file that is there was found and read: what is wrong is in it.
-        if (file_exists(startup) && !problem.empty())
+        if (batch_path_exists(startup) && !problem.empty())
             print_batch_error(io, "Can not use the start-up file ls_room.ini in " + o.data_dir + ": " + problem);
         else
             print_batch_error(io, "Can not find or read file ls_room.ini in " + o.data_dir + " (" + startup +
@@ -147,7 +141,7 @@ int start_session(session& s, const batch_options& o, const batch_streams& io) {
     set_speaker_name(s.names, 0, "Unnamed");
     s.names.speaker_name_count = 1;
     const std::string names_path = batch_path_in(o.data_dir, names_file_name);
-    if (file_exists(names_path)) {
+    if (batch_path_exists(names_path)) {
         names_file_contents contents;
         if (!read_names_file(names_path, contents)) {
             print_batch_error(io, "Cannot read " + names_path + ": it is not a names file of " +

@@ -122,7 +122,8 @@ print_outcome print_views_on(print_device& device, const print_settings& setting
         return why;
     };
 
-    const page_geometry g = page_geometry_of(device.page_rectangle());
+    const rectangle whole = device.page_rectangle();
+    const page_geometry g = page_geometry_of(whole);
     text_cursor cursor;
     rectangle area{};
     for (std::size_t i = 0; i < pages.size(); ++i) {
@@ -133,7 +134,6 @@ print_outcome print_views_on(print_device& device, const print_settings& setting
 
         // The page is paper in the scheme's background, so that every scheme prints as the
         // screen shows it: light text of "Color" and "White on black" stays readable.
-        const rectangle whole = device.page_rectangle();
         c.fill_rectangle(whole, look.colours.background_brush);
         c.set_text_colour(look.colours.text_colour);
         c.set_text_align(text_align_vertical::top, text_align_horizontal::left);

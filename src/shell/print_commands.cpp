@@ -32,6 +32,19 @@ print_commands::print_commands(program_state& state, platform_services& services
 
 void print_commands::printer_setup() { services_.common.printer_setup(); }
 
+print_sources print_commands::current_sources(bool results_available) const {
+    print_sources s;
+    s.results = &state_.shared.results;
+    s.solutions_found = &state_.shared.solutions_found;
+    s.record = &state_.record;
+    s.names = &state_.names_file.names;
+    s.settings = &state_.engine_ptr->settings;
+    s.wizard_used = state_.wizard_used;
+    s.results_available = results_available;
+    s.configuration_file = state_.configuration_path;
+    return s;
+}
+
 void print_commands::print_views() {
     if (printing_) return;
     print_settings& settings = state_.names_file.print;
@@ -39,13 +52,7 @@ void print_commands::print_views() {
     if (choose_print_settings(services_.dialogs, settings, results_available, state_.wizard_used != 0) !=
         ctl_print_ok)
         return;
-    print_sources chosen;
-    chosen.record = &state_.record;
-    chosen.names = &state_.names();
-    chosen.results = &state_.shared.results;
-    chosen.settings = &state_.eng().settings;
-    chosen.wizard_used = state_.wizard_used;
-    chosen.results_available = results_available;
+    const print_sources chosen = current_sources(results_available);
     if (pages_to_print(settings, chosen).empty()) {
         show_message(services_.boxes, print_nothing_text, print_nothing_caption, box_icon::information);
         return;
@@ -56,10 +63,10 @@ void print_commands::print_views() {
         show_message(services_.boxes, print_cancel_text, print_cancel_caption, box_icon::information);
         return;
     }
-    run_job(*device);
+    run_job(*device, chosen);
 }
 
-void print_commands::run_job(print_device& device) {
+void print_commands::run_job(print_device& device, const print_sources& sources) {
     display_state& display = state_.display;
     const print_settings& settings = state_.names_file.print;
     display.font_sets[font_set_printer] =
@@ -110,15 +117,6 @@ void print_commands::run_job(print_device& device) {
     };
     hooks.release_results = [&] { held.reset(); };
 
-    print_sources sources;
-    sources.results = &state_.shared.results;
-    sources.solutions_found = &state_.shared.solutions_found;
-    sources.record = &state_.record;
-    sources.names = &state_.names();
-    sources.settings = &state_.eng().settings;
-    sources.wizard_used = state_.wizard_used;
-    sources.results_available = state_.shared.results_produced.load() != 0;
-    sources.configuration_file = state_.configuration_path;
     const print_look look{display.schemes[display.display_scheme], display.font_sets[font_set_printer],
                           display.stored.flags};
     const print_outcome outcome = print_views_on(device, settings, sources, look, hooks);

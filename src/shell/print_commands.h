@@ -2,9 +2,8 @@
 // prints the chosen views on the window's thread while the engine waits.
 #pragma once
 
-#include <functional>
-
 #include "platform/platform.h"
+#include "print/print_job.h"
 #include "shell/program_state.h"
 #include "shell/window_lock_timing.h"
 
@@ -32,8 +31,9 @@ public:
     bool printing() const { return printing_; }
 
 private:
-    void run_job(print_device& device);
-    bool wait_for_locks_or_cancel(std::function<bool()>& take);
+    // What the pages read: the window's own state, which the job holds still while it prints.
+    print_sources current_sources(bool results_available) const;
+    void run_job(print_device& device, const print_sources& sources);
 
     program_state& state_;
     platform_services& services_;
