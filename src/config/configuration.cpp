@@ -52,6 +52,14 @@ constexpr const char* dimension_names[3] = {"length", "width", "height"};
 // Written as an "inside" test so that a NaN fails it.
 bool inside(float value, float dimension) { return value >= 0.0f && value <= dimension; }
 
+// A real outside its range; a NaN or an infinity is named as such rather than printed.
+std::string real_outside(const std::string& what, float value, const char* unit, float low, float high)
+{
+    if (!std::isfinite(value))
+        return what + " is not a finite number";
+    return what + " " + real_text(value, 5) + unit + " is outside " + real_text(low, 5) + " to " + real_text(high, 5);
+}
+
 std::string outside_text(const std::string& box, int axis)
 {
     return box + " limits lie outside the room (" + axis_letters[axis] + ")";
@@ -131,15 +139,27 @@ std::string run_settings_problem(const run_settings& s)
 
 bool run_settings_valid(const run_settings& s) { return run_settings_problem(s).empty(); }
 
-bool constraint_settings_valid(const constraint_settings& c)
+std::string constraint_settings_problem(const constraint_settings& c)
 {
     using namespace limits;
-    const bool distance_ok = c.min_distance >= 0.0f && c.min_distance <= min_distance_max;
-    const bool ratio_min_ok = c.stereo_ratio_min >= stereo_ratio_lowest && c.stereo_ratio_min <= stereo_ratio_highest;
-    const bool ratio_max_ok = c.stereo_ratio_max >= c.stereo_ratio_min && c.stereo_ratio_max <= stereo_ratio_highest;
-    return is_flag(c.min_distance_enabled) && distance_ok && is_flag(c.stereo_enabled) && ratio_min_ok
-           && ratio_max_ok;
+    if (!is_flag(c.min_distance_enabled))
+        return "The minimum distance switch " + std::to_string(c.min_distance_enabled) + " is neither 0 nor 1";
+    if (!is_flag(c.stereo_enabled))
+        return "The stereo ratio switch " + std::to_string(c.stereo_enabled) + " is neither 0 nor 1";
+    // The values are checked whether or not their switch is on: the dialog shows and keeps
+    // them, and switching the constraint on must not bring an unusable value into a run.
+    if (!(c.min_distance >= 0.0f && c.min_distance <= min_distance_max))
+        return real_outside("The minimum distance", c.min_distance, " m", 0.0f, min_distance_max);
+    if (!(c.stereo_ratio_min >= stereo_ratio_lowest && c.stereo_ratio_min <= stereo_ratio_highest))
+        return real_outside("The minimum stereo ratio", c.stereo_ratio_min, "", stereo_ratio_lowest,
+                            stereo_ratio_highest);
+    if (!(c.stereo_ratio_max >= c.stereo_ratio_min && c.stereo_ratio_max <= stereo_ratio_highest))
+        return real_outside("The maximum stereo ratio", c.stereo_ratio_max, "", c.stereo_ratio_min,
+                            stereo_ratio_highest);
+    return {};
 }
+
+bool constraint_settings_valid(const constraint_settings& c) { return constraint_settings_problem(c).empty(); }
 
 std::string room_dimensions_problem(const float (&room_dimensions)[3])
 {

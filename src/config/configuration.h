@@ -146,6 +146,11 @@ constexpr float stereo_ratio_lowest = 0.5f, stereo_ratio_highest = 5.0f;
 bool run_settings_valid(const run_settings& s);
 // Empty when they do; otherwise names the first setting that does not and its range.
 std::string run_settings_problem(const run_settings& s);
+// Empty when the constraint settings are ones a run can use: both switches 0 or 1, the
+// minimum distance 0 to 100 m, the minimum stereo ratio 0.5 to 5 and the maximum from the
+// minimum to 5; otherwise names the first that is not, as "The stereo ratio switch 7 is
+// neither 0 nor 1" or "The minimum distance 150 m is outside 0 to 100".
+std::string constraint_settings_problem(const constraint_settings& c);
 bool constraint_settings_valid(const constraint_settings& c);
 
 // Empty when each room dimension is a finite length above 0; otherwise names the first that

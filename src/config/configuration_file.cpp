@@ -1,6 +1,7 @@
 #include "config/configuration_file.h"
 
 #include <cerrno>
+#include <cmath>
 
 #include "config/atomic_file.h"
 #include "config/byte_io.h"
@@ -137,29 +138,66 @@ bool name_terminated(const char (&name)[name_bytes])
     return false;
 }
 
-std::string outside(const char* what, int32_t value, int low, int high)
+// "<what> <value>[ of <whose>] is outside <low> to <high>": the value stands beside the field
+// it belongs to, the loudspeaker after it.
+std::string outside(const std::string& what, int32_t value, int low, int high, const std::string& whose = {})
 {
-    return std::string(what) + " " + std::to_string(value) + " is outside " + std::to_string(low) + " to "
-           + std::to_string(high);
+    return what + " " + std::to_string(value) + (whose.empty() ? "" : " of " + whose) + " is outside "
+           + std::to_string(low) + " to " + std::to_string(high);
 }
 
-// The values other parts use as table indexes or loop bounds, the run settings the engine's
-// arrays are sized for, and the room and boxes the analysis grid and the search are built
-// on. A file failing any of them would make the program read outside its tables or compute
-// with a room that is not one, so it is refused as a whole. Empty when the data is usable.
-std::string problem_of(const configuration_file_data& data)
+constexpr const char* axis_letters[3] = {"x", "y", "z"};
+
+// The bits of mode_flags that have a meaning. Another bit would be ignored by the position
+// rule yet still make the flags non-zero, which decides whose level the loudspeaker takes.
+constexpr int32_t known_mode_flags =
+    displaced | mirror_x | mirror_y | mirror_z | phase_inverted | mirror_about_listener | centre_front;
+
+// The counts, the values other parts use as table indexes, and the fields of the loudspeakers
+// within the counts that the search reads as a rule or a length. Entries beyond the counts
+// are never read, so they may carry anything. The counts are checked first: every other test
+// here relies on them.
+std::string loudspeaker_problem(const room_configuration& room)
 {
-    const room_configuration& room = data.room;
     if (room.independent_count < 1 || room.independent_count > max_loudspeakers)
         return outside("The independent loudspeaker count", room.independent_count, 1, max_loudspeakers);
     if (room.dependent_count < 0 || room.dependent_count > max_loudspeakers)
         return outside("The dependent loudspeaker count", room.dependent_count, 0, max_loudspeakers);
+    for (int k = 0; k < room.independent_count; ++k)
+        for (int axis = 0; axis < 3; ++axis) {
+            const int32_t rule = room.independent[k].constrain_to_listener[axis];
+            if (rule < constrain_none || rule > constrain_both)
+                return outside(std::string("The ") + axis_letters[axis] + " constrain-to-listener rule", rule,
+                               constrain_none, constrain_both, "independent loudspeaker " + std::to_string(k + 1));
+        }
     for (int d = 0; d < room.dependent_count; ++d) {
-        const int32_t m = room.dependent[d].controlling_driver;
-        if (m < 1 || m > room.independent_count)
-            return outside(("The controlling loudspeaker of dependent loudspeaker " + std::to_string(d + 1)).c_str(),
-                           m, 1, room.independent_count);
+        const dependent_driver& dls = room.dependent[d];
+        const std::string which = "dependent loudspeaker " + std::to_string(d + 1);
+        if (dls.controlling_driver < 1 || dls.controlling_driver > room.independent_count)
+            return outside("The controlling loudspeaker", dls.controlling_driver, 1, room.independent_count, which);
+        if ((dls.mode_flags & ~known_mode_flags) != 0)
+            return outside("The mode flags", dls.mode_flags, 0, known_mode_flags, which);
+        // A NaN here would pass every later distance test as false and surface as a
+        // misleading constraint failure with nan coordinates in the summary.
+        for (int axis = 0; axis < 3; ++axis)
+            if (!std::isfinite(dls.displacement[axis]))
+                return std::string("The ") + axis_letters[axis] + " displacement of " + which
+                       + " is not a finite length";
     }
+    return {};
+}
+
+// The values other parts use as table indexes or loop bounds, the run and constraint settings
+// the engine's arrays and tests are made for, and the room and boxes the analysis grid and
+// the search are built on. A file failing any of them would make the program read outside
+// its tables or compute with values that mean nothing, so it is refused as a whole. Empty
+// when the data is usable.
+std::string problem_of(const configuration_file_data& data)
+{
+    const room_configuration& room = data.room;
+    std::string problem = loudspeaker_problem(room);
+    if (!problem.empty())
+        return problem;
     for (const independent_driver& ils : room.independent)
         if (ils.name_index < 0 || ils.name_index >= max_names)
             return outside("A name index", ils.name_index, 0, max_names - 1);
@@ -171,11 +209,14 @@ std::string problem_of(const configuration_file_data& data)
     for (int i = 0; i < max_names; ++i)
         if (!name_terminated(data.names.speaker_names[i]))
             return "Name " + std::to_string(i) + " has no terminating zero";
-    std::string problem = run_settings_problem(data.settings);
+    problem = run_settings_problem(data.settings);
+    if (problem.empty())
+        problem = constraint_settings_problem(room.constraints);
     if (!problem.empty())
         return problem;
     // The analysis grid divides by the room and takes logarithms of its diagonal: a room of
-    // 0, NaN or infinity would give it no meaning.
+    // 0, NaN or infinity would give it no meaning. The limits test reads the constrain-to-
+    // listener rules, which the loudspeaker test has already held to their table.
     problem = room_dimensions_problem(room.room_dimensions);
     if (problem.empty())
         problem = limits_outside_room(room);

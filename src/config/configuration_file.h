@@ -22,10 +22,14 @@ struct configuration_file_data {
 bool save_configuration_file(const std::string& path, const configuration_file_data& data,
                              std::string* problem = nullptr);
 
-// incorrect_format: not a regular file, shorter than 3256 bytes, or a count, controlling
-// loudspeaker in use, name index, name count, run setting or unterminated name that the
-// program could not use, a room dimension that is not a finite length above 0, or limits in
-// use that leave the room (limits_outside_room). Bytes after the twelve blocks are ignored.
+// incorrect_format: not a regular file, shorter than 3256 bytes, or a value the program could
+// not use: a count, name index, name count, run setting, constraint setting
+// (constraint_settings_problem) or unterminated name; for a loudspeaker within the counts a
+// controlling loudspeaker, constrain-to-listener rule outside 0 to 3, mode flags with a bit
+// of no meaning or a displacement that is not finite; a room dimension that is not a finite
+// length above 0, or limits in use that leave the room (limits_outside_room). Of the entries
+// beyond the counts only the name indexes are looked at. Bytes after the twelve blocks are
+// ignored.
 enum class load_result { ok, cannot_open, incorrect_format };
 
 // Overlays the file's fields onto `out`, and only when the whole file is usable; fields the

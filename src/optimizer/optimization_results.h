@@ -44,6 +44,11 @@ struct optimization_results {
 // Run start: worst -1, best 9999, current 0, an empty history and no evaluation recorded.
 void reset_run_results(optimization_results& r);
 
+// True once the run these results belong to has scored an arrangement. Until then the best
+// and worst values are the run-start sentinels and the positions and spectra are not a
+// result: every view, page and summary says that nothing was found.
+inline bool run_has_result(const optimization_results& r) { return r.evaluations_recorded > 0; }
+
 // The state shared by the engine (worker thread) and the window.
 struct shared_run {
     optimization_results results{};

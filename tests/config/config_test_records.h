@@ -89,12 +89,27 @@ inline run_settings valid_settings()
     return s;
 }
 
+// Holds the fields a load checks within the counts, and the constraint settings, to values a
+// run can use, still depending on `seed`; the entries beyond the counts keep their distinct,
+// unusable values.
+inline void make_usable(room_configuration& r, int seed)
+{
+    for (int k = 0; k < r.independent_count; ++k)
+        for (int axis = 0; axis < 3; ++axis)
+            r.independent[k].constrain_to_listener[axis] = (seed + 3 * k + axis) % (constrain_both + 1);
+    for (int d = 0; d < r.dependent_count; ++d)
+        r.dependent[d].mode_flags = (seed + 5 * d) % (2 * centre_front);
+    const float step = 0.01f * static_cast<float>(seed % 100);
+    r.constraints = {seed % 2, 0.5f + step, 1 - seed % 2, 0.6f + step, 1.7f + step};
+}
+
 // A file's worth of data that a load accepts, with names and the bytes after their
 // terminators all set.
 inline configuration_file_data valid_file_data(int seed)
 {
     configuration_file_data data{};
     data.room = distinct_room(seed);
+    make_usable(data.room, seed);
     data.settings = valid_settings();
     data.names.speaker_name_count = 12;
     for (int i = 0; i < max_names; ++i) {

@@ -312,7 +312,14 @@ struct damage_case {
 const damage_case damage_cases[] = {
     {"no_independent", [](std::string& b) { put_int_at(b, 264, 0); }, false},
     {"eleven_independent", [](std::string& b) { put_int_at(b, 264, 11); }, false},
-    {"ten_independent", [](std::string& b) { put_int_at(b, 264, 10); }, true},
+    {"ten_independent",
+     [](std::string& b) {
+         put_int_at(b, 264, 10);
+         // The entries the count now takes in get rules a run can use.
+         for (int offset = 484 + 12 * 3; offset < 604; offset += 4)
+             put_int_at(b, offset, constrain_none);
+     },
+     true},
     {"negative_dependent", [](std::string& b) { put_int_at(b, 268, -1); }, false},
     {"eleven_dependent", [](std::string& b) { put_int_at(b, 268, 11); }, false},
     {"no_dependent_with_odd_controlling", [](std::string& b) { put_int_at(b, 268, 0); put_int_at(b, 432, 77); }, true},
@@ -340,15 +347,16 @@ const damage_case damage_cases[] = {
     {"tolerance_zero", [](std::string& b) { put_float_at(b, 664, 0.0f); }, false},
     {"modal_switch_two", [](std::string& b) { put_int_at(b, 668, 2); }, false},
     {"room_length_negative", [](std::string& b) { put_float_at(b, 472, -3.0f); }, false},
-    {"constrain_values_taken_as_they_stand", [](std::string& b) { put_int_at(b, 484, 9); }, true},
-    {"constraints_taken_as_they_stand", [](std::string& b) { put_float_at(b, 616, 9.0f); }, true},
+    {"constrain_rule_in_use_outside_table", [](std::string& b) { put_int_at(b, 484, 9); }, false},
+    {"stereo_ratio_min_above_range", [](std::string& b) { put_float_at(b, 616, 9.0f); }, false},
+    {"constrain_rule_beyond_count", [](std::string& b) { put_int_at(b, 520, 9); }, true},
 };
 
 class damaged_file_table : public testing::TestWithParam<damage_case> {};
 
-// A file whose counts, controlling loudspeakers, name indexes, name count, names, run
-// settings or room would lead the program outside its tables or ranges is refused and changes
-// nothing; other values are taken as they stand.
+// A file whose counts, controlling loudspeakers, name indexes, name count, names, run or
+// constraint settings, rules in use or room would lead the program outside its tables or
+// ranges is refused and changes nothing; entries beyond the counts are taken as they stand.
 TEST_P(damaged_file_table, refused_or_accepted)
 {
     std::string bytes = encode_configuration(valid_file_data(3));

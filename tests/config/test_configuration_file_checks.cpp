@@ -2,6 +2,8 @@
 // how saving and loading treat files that are not regular files or cannot be written whole.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <filesystem>
 #include <limits>
 #include <string>
@@ -87,6 +89,24 @@ const room_case room_cases[] = {
      "Independent loudspeaker 1 limits lie outside the room (x)"},
 };
 
+// Decodes `bytes` over other data: with an empty `expected` problem the file loads and
+// re-encodes to itself, otherwise it is refused with that problem and changes nothing.
+void expect_refused_or_loaded(const std::string& bytes, const char* expected)
+{
+    data current = valid_file_data(40);
+    const std::string before = encode_configuration(current);
+    std::string problem;
+    const load_result result = decode_configuration(bytes, current, &problem);
+    if (*expected == '\0') {
+        EXPECT_EQ(result, load_result::ok) << problem;
+        EXPECT_EQ(encode_configuration(current), bytes);
+    } else {
+        EXPECT_EQ(result, load_result::incorrect_format);
+        EXPECT_EQ(problem, expected);
+        EXPECT_EQ(encode_configuration(current), before);
+    }
+}
+
 class room_table : public testing::TestWithParam<room_case> {};
 
 // A room dimension that is not a finite length above 0, or a limit in use that leaves the
@@ -96,22 +116,127 @@ TEST_P(room_table, refused_with_message_or_loaded)
 {
     std::string bytes = encode_configuration(valid_file_data(3));
     GetParam().change(bytes);
-    data current = valid_file_data(40);
-    const std::string before = encode_configuration(current);
-    std::string problem;
-    const load_result result = decode_configuration(bytes, current, &problem);
-    if (*GetParam().problem == '\0') {
-        EXPECT_EQ(result, load_result::ok) << problem;
-        EXPECT_EQ(encode_configuration(current), bytes);
-    } else {
-        EXPECT_EQ(result, load_result::incorrect_format);
-        EXPECT_EQ(problem, GetParam().problem);
-        EXPECT_EQ(encode_configuration(current), before);
-    }
+    expect_refused_or_loaded(bytes, GetParam().problem);
 }
 
 INSTANTIATE_TEST_SUITE_P(cases, room_table, testing::ValuesIn(room_cases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Offsets of a dependent loudspeaker's (from 0) displacement on an axis and of its mode
+// flags, and of the constraint settings.
+constexpr int dls_displacement(int d, int axis) { return 272 + 12 * d + 4 * axis; }
+constexpr int dls_flags(int d) { return 392 + 4 * d; }
+constexpr int min_distance_switch = 604, min_distance = 608, stereo_switch = 612;
+constexpr int ratio_min = 616, ratio_max = 620;
+
+// One field of the file set to one value: the 32 bits stored, an integer's or a real's.
+struct field_case {
+    const char* name;
+    int offset;
+    uint32_t bits;
+    const char* problem;  // empty: the file loads
+};
+
+constexpr field_case integer_field(const char* name, int offset, int32_t value, const char* problem)
+{
+    return {name, offset, static_cast<uint32_t>(value), problem};
+}
+
+constexpr field_case real_field(const char* name, int offset, float value, const char* problem)
+{
+    return {name, offset, std::bit_cast<uint32_t>(value), problem};
+}
+
+constexpr int32_t lowest_int = std::numeric_limits<int32_t>::min();
+
+// valid_file_data(3) holds three independent and four dependent loudspeakers, a minimum stereo
+// ratio of 0.63, the minimum distance switched on and the stereo constraint off.
+const field_case field_cases[] = {
+    real_field("displacement_x_not_a_number", dls_displacement(0, 0), not_a_number,
+               "The x displacement of dependent loudspeaker 1 is not a finite length"),
+    real_field("displacement_y_infinite", dls_displacement(3, 1), infinite,
+               "The y displacement of dependent loudspeaker 4 is not a finite length"),
+    real_field("displacement_z_minus_infinite", dls_displacement(1, 2), -infinite,
+               "The z displacement of dependent loudspeaker 2 is not a finite length"),
+    real_field("displacement_negative", dls_displacement(0, 0), -20.0f, ""),
+    real_field("displacement_beyond_count_not_a_number", dls_displacement(4, 0), not_a_number, ""),
+    real_field("displacement_last_entry_infinite", dls_displacement(9, 2), infinite, ""),
+    integer_field("mode_flags_unknown_bit", dls_flags(0), 128,
+                  "The mode flags 128 of dependent loudspeaker 1 is outside 0 to 127"),
+    integer_field("mode_flags_negative", dls_flags(3), -1,
+                  "The mode flags -1 of dependent loudspeaker 4 is outside 0 to 127"),
+    integer_field("mode_flags_every_known_bit", dls_flags(0), 127, ""),
+    integer_field("mode_flags_none", dls_flags(3), 0, ""),
+    integer_field("mode_flags_beyond_count", dls_flags(4), -1, ""),
+    integer_field("controlling_loudspeaker_beyond_independents", 436, 4,
+                  "The controlling loudspeaker 4 of dependent loudspeaker 2 is outside 1 to 3"),
+    integer_field("rule_minus_one", ils_tie(1, 0), -1,
+                  "The x constrain-to-listener rule -1 of independent loudspeaker 2 is outside 0 to 3"),
+    integer_field("rule_lowest_integer", ils_tie(0, 2), lowest_int,
+                  "The z constrain-to-listener rule -2147483648 of independent loudspeaker 1 is outside 0 to 3"),
+    integer_field("rule_four", ils_tie(2, 1), 4,
+                  "The y constrain-to-listener rule 4 of independent loudspeaker 3 is outside 0 to 3"),
+    integer_field("rule_both", ils_tie(2, 1), constrain_both, ""),
+    integer_field("rule_none", ils_tie(0, 0), constrain_none, ""),
+    integer_field("rule_beyond_count_lowest_integer", ils_tie(3, 0), lowest_int, ""),
+    integer_field("rule_last_entry_four", ils_tie(9, 2), 4, ""),
+    integer_field("min_distance_switch_seven", min_distance_switch, 7,
+                  "The minimum distance switch 7 is neither 0 nor 1"),
+    integer_field("min_distance_switch_off", min_distance_switch, 0, ""),
+    integer_field("stereo_switch_minus_one", stereo_switch, -1, "The stereo ratio switch -1 is neither 0 nor 1"),
+    integer_field("stereo_switch_two", stereo_switch, 2, "The stereo ratio switch 2 is neither 0 nor 1"),
+    integer_field("stereo_switch_on", stereo_switch, 1, ""),
+    real_field("min_distance_not_a_number", min_distance, not_a_number, "The minimum distance is not a finite number"),
+    real_field("min_distance_infinite", min_distance, infinite, "The minimum distance is not a finite number"),
+    real_field("min_distance_negative", min_distance, -0.25f, "The minimum distance -0.25 m is outside 0 to 100"),
+    real_field("min_distance_above_range", min_distance, 100.5f, "The minimum distance 100.5 m is outside 0 to 100"),
+    real_field("min_distance_zero", min_distance, 0.0f, ""),
+    real_field("min_distance_highest", min_distance, 100.0f, ""),
+    real_field("ratio_min_not_a_number", ratio_min, not_a_number, "The minimum stereo ratio is not a finite number"),
+    real_field("ratio_min_below_range", ratio_min, 0.25f, "The minimum stereo ratio 0.25 is outside 0.5 to 5"),
+    real_field("ratio_min_lowest", ratio_min, 0.5f, ""),
+    real_field("ratio_max_minus_infinite", ratio_max, -infinite, "The maximum stereo ratio is not a finite number"),
+    real_field("ratio_max_below_minimum", ratio_max, 0.625f, "The maximum stereo ratio 0.625 is outside 0.63 to 5"),
+    real_field("ratio_max_above_range", ratio_max, 5.5f, "The maximum stereo ratio 5.5 is outside 0.63 to 5"),
+    real_field("ratio_max_highest", ratio_max, 5.0f, ""),
+};
+
+class field_table : public testing::TestWithParam<field_case> {};
+
+// A loudspeaker field in use (within the counts) or a constraint setting that a run cannot
+// use refuses the file, naming the field, and changes nothing; the same value in an entry
+// beyond the counts, or a value at the edge of its range, loads.
+TEST_P(field_table, refused_by_name_or_loaded)
+{
+    std::string bytes = encode_configuration(valid_file_data(3));
+    ASSERT_EQ(test::int_at(bytes, 264), 3);
+    ASSERT_EQ(test::int_at(bytes, 268), 4);
+    put_int_at(bytes, GetParam().offset, static_cast<int32_t>(GetParam().bits));
+    expect_refused_or_loaded(bytes, GetParam().problem);
+}
+
+INSTANTIATE_TEST_SUITE_P(cases, field_table, testing::ValuesIn(field_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Lowering the counts leaves the entries they no longer cover unchecked, whatever they hold.
+TEST(configuration_load, entries_beyond_lowered_counts_unchecked)
+{
+    std::string bytes = encode_configuration(valid_file_data(3));
+    put_int_at(bytes, 264, 1);
+    put_int_at(bytes, 268, 0);
+    put_int_at(bytes, ils_tie(1, 0), -1);
+    put_int_at(bytes, dls_flags(0), lowest_int);
+    put_float_at(bytes, dls_displacement(0, 1), not_a_number);
+    expect_refused_or_loaded(bytes, "");
+}
+
+// A maximum stereo ratio equal to the minimum is a usable pair.
+TEST(configuration_load, stereo_ratios_equal)
+{
+    std::string bytes = encode_configuration(valid_file_data(3));
+    put_float_at(bytes, ratio_max, float_at(bytes, ratio_min));
+    expect_refused_or_loaded(bytes, "");
+}
 
 // The refusals that were there before say what they refuse as well.
 TEST(configuration_load, problems_name_the_value)
