@@ -224,6 +224,18 @@ int save_results::choose_results_file() {
     return 1;
 }
 
+bool save_results::confirm_unsaved_results_replaced() {
+    // The next run's file replaces the temporary one as the last run's results, whatever
+    // the mode: a named run's as much as a temporary run's.
+    const bool only_in_temporary_file = !state_.temp_results_path.empty() &&
+                                        state_.last_run_results_path == state_.temp_results_path;
+    if (results_unsaved_ == 0 || !only_in_temporary_file) return true;
+    const box_answer answer = boxes_.show(message_box_request{
+        "Your results have not been saved, start a new optimization?", "Start optimization",
+        box_icon::none, box_buttons::yes_no, box_answer::no});
+    return answer == box_answer::yes;
+}
+
 bool save_results::confirm_results_overwrite() {
     if (state_.results_file_mode != results_mode_named) return true;
     // Whether something of that name exists, without opening it: a FIFO would block the
@@ -237,9 +249,10 @@ bool save_results::confirm_results_overwrite() {
 }
 
 std::string save_results::results_path_for_run() {
-    // An earlier temporary file holds older results than this run's: left behind, it would
-    // later be taken for the last run's results.
-    delete_temp_results_file();
+    // Every run is settled at its end; one that was not would be the newer of the two.
+    if (earlier_.held) settle_run_results(true);
+    earlier_ = earlier_results{true, state_.results_file_mode, state_.temp_results_path,
+                               state_.last_run_results_path, results_unsaved_.load()};
     if (state_.results_file_mode == results_mode_named) {
         state_.last_run_results_path = state_.results_file_name;
         return state_.results_file_name;
@@ -249,6 +262,7 @@ std::string save_results::results_path_for_run() {
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     const int fd = mkstemp(name.data());
+    state_.temp_results_path.clear();
     if (fd >= 0) {
         close(fd);  // the engine opens it by name
         state_.temp_results_path = name.data();
@@ -258,7 +272,34 @@ std::string save_results::results_path_for_run() {
     return state_.temp_results_path;
 }
 
+void save_results::settle_run_results(bool replaced) {
+    if (!earlier_.held) return;
+    const earlier_results earlier = std::move(earlier_);
+    earlier_ = earlier_results{};
+    const std::string& old_temp = earlier.temp_results_path;
+    if (replaced) {
+        // The earlier temporary file holds older results than this run's: left behind, it
+        // would later be taken for the last run's results. Named as this run's file, it is
+        // the user's now.
+        if (!old_temp.empty() && !same_file(old_temp, state_.last_run_results_path)) {
+            unlink(old_temp.c_str());
+        }
+        if (state_.temp_results_path == old_temp) state_.temp_results_path.clear();
+        return;
+    }
+    // Until a run has scored something, the earlier results are the last ones there are,
+    // and they still need saving if they did before.
+    if (!state_.temp_results_path.empty() && state_.temp_results_path != old_temp) {
+        unlink(state_.temp_results_path.c_str());
+    }
+    state_.temp_results_path = old_temp;
+    state_.last_run_results_path = earlier.last_run_results_path;
+    state_.results_file_mode = earlier.mode;
+    results_unsaved_ = earlier.unsaved;
+}
+
 void save_results::delete_temp_results_file() {
+    if (earlier_.held) settle_run_results(true);
     if (state_.temp_results_path.empty()) return;
     unlink(state_.temp_results_path.c_str());
     if (state_.last_run_results_path == state_.temp_results_path) state_.last_run_results_path.clear();

@@ -56,6 +56,10 @@ public:
     // options of the next run; otherwise goes straight to the options.
     void save_results_command();
 
+    // Before Start, ahead of confirm_results_overwrite: true when the run may start, after
+    // asking if the last run's results are unsaved and live only in the temporary file.
+    bool confirm_unsaved_results_replaced();
+
     // Before Start: true when the run may start, after asking if it would replace an
     // existing named results file.
     bool confirm_results_overwrite();
@@ -65,10 +69,16 @@ public:
     int choose_results_file();
 
     // When a run starts: the path the engine writes. The named file in mode 1; otherwise a
-    // fresh temporary file and the mode becomes 2. Either way an earlier temporary file is
-    // deleted first, since it holds older results than the run about to start. Empty when
-    // no temporary file could be made.
+    // fresh temporary file and the mode becomes 2. The earlier results file, the mode and
+    // the unsaved flag are held until settle_run_results says whether the run replaced them.
+    // Empty when no temporary file could be made.
     std::string results_path_for_run();
+
+    // At the end of the run results_path_for_run was asked for, on the thread that ran it.
+    // `replaced`: the run scored an arrangement and its file is whole, so its file is the
+    // last run's results and an earlier temporary file goes. Otherwise the run's new
+    // temporary file goes and the earlier file, the mode and the unsaved flag are restored.
+    void settle_run_results(bool replaced);
 
     // At exit: the temporary results file of the last run goes.
     void delete_temp_results_file();
@@ -77,9 +87,19 @@ public:
     void run_save_options_dialog();
 
 private:
+    // What a run may replace, held from results_path_for_run to settle_run_results.
+    struct earlier_results {
+        bool held = false;
+        int32_t mode = results_mode_none;
+        std::string temp_results_path;
+        std::string last_run_results_path;
+        int32_t unsaved = 0;
+    };
+
     void save_previous_run();
 
     results_file_state own_state_;
+    earlier_results earlier_;
     results_file_state& state_;
     std::atomic<int32_t>& results_unsaved_;
     message_boxes& boxes_;

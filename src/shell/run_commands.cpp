@@ -15,6 +15,13 @@ bool leaves_for_room_view(int32_t view_mode) {
            view_mode == cmd_view_wizard_info || view_mode == view_defining;
 }
 
+// Whether the run that has just ended scored anything, read under the lock every writer of
+// the results holds.
+bool run_scored_an_arrangement(shared_run& shared) {
+    held_locks held(shared.locks, wbymutex);
+    return run_has_result(shared.results);
+}
+
 }  // namespace
 
 run_commands::run_commands(program_state& state, platform_services& services,
@@ -54,6 +61,7 @@ void run_commands::set_idle_menus(main_window_host& w, const run_settings& setti
 
 void run_commands::start() {
     if (state_.run_in_progress) return;  // Start is grayed meanwhile; a stray key does nothing
+    if (!results_.confirm_unsaved_results_replaced()) return;
     if (!results_.confirm_results_overwrite()) return;
     {
         std::lock_guard<std::mutex> lock(idle_mutex_);
@@ -85,6 +93,8 @@ void run_commands::optimisation_worker() {
 }
 
 void run_commands::end_of_run(int32_t code) {
+    // Before the menus come back: "Save results" reads the files settled here.
+    results_.settle_run_results(run_scored_an_arrangement(state_.shared));
     // An outside program may be waiting for the end of the run; a stereo failure is the one
     // end it is not told of.
     if (code != run_stereo_failed) release_end_of_run_semaphore(semaphore_name_.c_str());
@@ -106,6 +116,8 @@ void run_commands::end_of_run(int32_t code) {
 }
 
 void run_commands::run_failed(int32_t, const std::string& message) {
+    // Refused, or its results file is not whole: the run replaces no earlier results.
+    results_.settle_run_results(false);
     if (!state_.exit_pending) {
         show_message(services_.boxes, message, "Optimization progress", box_icon::information);
         set_idle_menus(services_.window, state_.eng().settings);

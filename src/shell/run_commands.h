@@ -30,8 +30,8 @@ public:
     run_commands(const run_commands&) = delete;
     run_commands& operator=(const run_commands&) = delete;
 
-    // Command 201: asks before a run replaces a named results file, then starts the worker
-    // and moves the start-up screen and the reports to the Room view.
+    // Command 201: asks before a run replaces unsaved results or a named results file, then
+    // starts the worker and moves the start-up screen and the reports to the Room view.
     void start();
 
     // Blocks until no worker is running (tests, and the end of the program).

@@ -10,6 +10,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -60,12 +61,33 @@ protected:
         fs::remove_all(root_);
     }
 
-    // What the worker and the engine do for a run: take the path, write results, mark them.
+    // What the worker and the engine do for a run: take the path, write results, mark them,
+    // and at the end settle the files as a run that scored.
     std::string run_that_writes(const std::string& text = results_text) {
         const std::string path = saver_.results_path_for_run();
         write_file(path, text);
         unsaved_ = 1;
+        saver_.settle_run_results(true);
         return path;
+    }
+
+    // A run that scored nothing: refused before it evaluated, or every evaluation failed.
+    // `unsaved_during_run` is what the engine left in the flag (a run whose file failed
+    // clears it).
+    void run_that_scores_nothing(int32_t unsaved_during_run) {
+        const std::string path = saver_.results_path_for_run();
+        unsaved_ = unsaved_during_run;
+        if (!path.empty() && saver_.state().results_file_mode == results_mode_temporary) {
+            write_file(path, "\"header only\"\n");
+        }
+        saver_.settle_run_results(false);
+    }
+
+    // The names in the temporary directory.
+    std::vector<std::string> temporary_files() const {
+        std::vector<std::string> names;
+        for (const fs::directory_entry& e : fs::directory_iterator(temp_dir_)) names.push_back(e.path().string());
+        return names;
     }
 
     // What the user does for "Save results from previous run" onto `destination`.
@@ -80,6 +102,18 @@ protected:
         saver_.state().results_file_name = named;
         saver_.state().results_file_mode = results_mode_named;
         EXPECT_EQ(run_that_writes(text), named);
+    }
+
+    // The boxes shown since the last clear: `expected` alone when `asked`, else none.
+    void expect_question(bool asked, const message_box_request& expected) {
+        const std::vector<message_box_request> shown = boxes_.requests();
+        ASSERT_EQ(shown.size(), asked ? 1u : 0u);
+        if (!asked) return;
+        EXPECT_EQ(shown[0].text, expected.text);
+        EXPECT_EQ(shown[0].caption, expected.caption);
+        EXPECT_EQ(shown[0].icon, expected.icon);
+        EXPECT_EQ(shown[0].buttons, expected.buttons);
+        EXPECT_EQ(shown[0].default_answer, expected.default_answer);
     }
 
     void expect_saved() {
@@ -122,11 +156,14 @@ TEST_F(save_results_test, run_without_a_name_gets_a_fresh_temporary_file) {
     EXPECT_EQ(saver_.state().results_file_mode, results_mode_temporary);
 }
 
-// Two runs in a row without saving: the second run's file is new and the first is deleted.
+// Two runs in a row without saving: the second run's file is new, and the first is deleted
+// once the second run has scored, not before.
 TEST_F(save_results_test, second_run_deletes_the_first_temporary_file) {
     const std::string first = run_that_writes();
     const std::string second = saver_.results_path_for_run();
     EXPECT_NE(first, second);
+    EXPECT_TRUE(fs::exists(first)) << "deleted before the second run scored anything";
+    saver_.settle_run_results(true);
     EXPECT_FALSE(fs::exists(first));
     EXPECT_TRUE(fs::exists(second));
     EXPECT_EQ(fs::file_size(second), 0u) << "results_path_for_run hands out an empty file";
@@ -513,16 +550,180 @@ TEST_F(save_results_test, overwrite_question_before_a_run) {
         saver_.state().results_file_mode = r.mode;
 
         EXPECT_EQ(saver_.confirm_results_overwrite(), r.may_start);
-        const std::vector<message_box_request> shown = boxes_.requests();
-        ASSERT_EQ(shown.size(), r.asked ? 1u : 0u);
-        if (r.asked) {
-            const message_box_request& q = shown[0];
-            EXPECT_EQ(q.text, "Existing results file will be overwritten");
-            EXPECT_EQ(q.caption, "Continue?");
-            EXPECT_EQ(q.icon, box_icon::question);
-            EXPECT_EQ(q.buttons, box_buttons::ok_cancel);
-        }
+        expect_question(r.asked, {"Existing results file will be overwritten", "Continue?",
+                                  box_icon::question, box_buttons::ok_cancel, box_answer::ok});
     }
+}
+
+// Start asks before a run would replace unsaved results that live only in the temporary
+// file, whatever the next run's mode, and not when they were saved or live in a named file;
+// the run starts only on Yes.
+TEST_F(save_results_test, start_question_for_unsaved_temporary_results) {
+    struct row {
+        const char* name;
+        std::function<void()> before;
+        box_answer answer;
+        bool asked;
+        bool may_start;
+    };
+    const std::string named = (user_dir_ / "named.txt").string();
+    const auto temporary_run = [this] { run_that_writes(); };
+    const row rows[] = {
+        {"no_run_yet", [] {}, box_answer::no, false, true},
+        {"unsaved_temporary_yes", temporary_run, box_answer::yes, true, true},
+        {"unsaved_temporary_no", temporary_run, box_answer::no, true, false},
+        {"next_run_named", [&] {
+             run_that_writes();
+             saver_.state().results_file_name = named;
+             saver_.state().results_file_mode = results_mode_named;
+         }, box_answer::no, true, false},
+        {"next_run_without_file", [this] {
+             run_that_writes();
+             saver_.state().results_file_mode = results_mode_none;
+         }, box_answer::no, true, false},
+        {"saved", [&] {
+             run_that_writes();
+             save_previous_run_onto((user_dir_ / "kept.txt").string());
+         }, box_answer::no, false, true},
+        {"unsaved_named_run", [&] { named_run(named, "named run\n"); },
+         box_answer::no, false, true},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        saver_.delete_temp_results_file();
+        saver_.state().results_file_name = no_results_file_name;
+        saver_.state().results_file_mode = results_mode_none;
+        saver_.state().last_run_results_path.clear();
+        unsaved_ = 0;
+        r.before();
+        boxes_.clear();
+        if (r.asked) boxes_.answer(r.answer);
+
+        EXPECT_EQ(saver_.confirm_unsaved_results_replaced(), r.may_start);
+        expect_question(r.asked, {"Your results have not been saved, start a new optimization?",
+                                  "Start optimization", box_icon::none, box_buttons::yes_no,
+                                  box_answer::no});
+    }
+}
+
+// A run that scores nothing after an unsaved temporary run, into a new temporary file or a
+// named one, and also one whose file failed after the engine had marked it: the first run's
+// file stays whole, its path, mode and unsaved flag come back, no other file is left, and
+// "Save results from previous run" copies the first run's results.
+TEST_F(save_results_test, run_that_scores_nothing_keeps_the_earlier_results) {
+    struct row {
+        const char* name;
+        int32_t next_mode;
+        int32_t unsaved_during_run;
+    };
+    const row rows[] = {
+        {"temporary_refused", results_mode_temporary, 1},
+        {"temporary_file_failed", results_mode_temporary, 0},
+        {"named_refused", results_mode_named, 1},
+        {"named_file_failed", results_mode_named, 0},
+    };
+    const std::string named = (user_dir_ / "named.txt").string();
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        fs::remove(named);
+        saver_.state().results_file_mode = results_mode_temporary;
+        const std::string first = run_that_writes("first run\n");
+        if (r.next_mode == results_mode_named) {
+            saver_.state().results_file_name = named;
+            saver_.state().results_file_mode = results_mode_named;
+        }
+        run_that_scores_nothing(r.unsaved_during_run);
+
+        EXPECT_EQ(saver_.state().temp_results_path, first);
+        EXPECT_EQ(saver_.state().last_run_results_path, first);
+        EXPECT_EQ(saver_.state().results_file_mode, r.next_mode);
+        EXPECT_EQ(unsaved_, 1);
+        EXPECT_EQ(temporary_files(), std::vector<std::string>{first});
+        EXPECT_EQ(read_file(first), "first run\n");
+
+        const std::string kept = (user_dir_ / (std::string(r.name) + ".txt")).string();
+        save_previous_run_onto(kept);
+        EXPECT_EQ(read_file(kept), "first run\n");
+        expect_saved();
+        EXPECT_TRUE(fs::is_empty(temp_dir_));
+    }
+}
+
+// A run that scores nothing when no unsaved temporary results wait (none yet, or saved):
+// its new temporary file goes and the mode and flag are what they were, so Save offers the
+// options and not an empty file.
+TEST_F(save_results_test, run_that_scores_nothing_restores_the_mode) {
+    struct row {
+        const char* name;
+        bool saved_run_before;
+        int32_t mode_before;
+    };
+    const row rows[] = {
+        {"first_run_of_the_program", false, results_mode_none},
+        {"after_a_saved_run", true, results_mode_saved},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        if (r.saved_run_before) {
+            run_that_writes();
+            save_previous_run_onto((user_dir_ / "saved.txt").string());
+        }
+        ASSERT_EQ(saver_.state().results_file_mode, r.mode_before);
+        run_that_scores_nothing(0);
+
+        EXPECT_EQ(saver_.state().results_file_mode, r.mode_before);
+        EXPECT_TRUE(saver_.state().temp_results_path.empty());
+        EXPECT_TRUE(saver_.state().last_run_results_path.empty());
+        EXPECT_EQ(unsaved_, 0);
+        EXPECT_TRUE(fs::is_empty(temp_dir_));
+    }
+    dialogs_.expect(options_dialog, {"press 1"});
+    saver_.save_results_command();
+    ASSERT_EQ(dialogs_.runs().size(), 2u);
+    EXPECT_EQ(dialogs_.runs()[1].name, options_dialog);
+}
+
+// After an unsaved run into a named file, a run that scores nothing (into the same name or a
+// temporary file) leaves "Save results from previous run" copying the named file, as before.
+TEST_F(save_results_test, run_that_scores_nothing_after_a_named_run) {
+    struct row {
+        const char* name;
+        int32_t next_mode;
+    };
+    const row rows[] = {
+        {"named_again", results_mode_named},
+        {"temporary", results_mode_none},
+    };
+    const std::string named = (user_dir_ / "named.txt").string();
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        named_run(named, "named run\n");
+        saver_.state().results_file_name = named;
+        saver_.state().results_file_mode = r.next_mode;
+        run_that_scores_nothing(1);
+
+        EXPECT_EQ(saver_.state().last_run_results_path, named);
+        EXPECT_EQ(saver_.state().results_file_mode, r.next_mode);
+        EXPECT_EQ(unsaved_, 1);
+        EXPECT_TRUE(fs::is_empty(temp_dir_));
+
+        const std::string other = (user_dir_ / (std::string(r.name) + ".txt")).string();
+        save_previous_run_onto(other);
+        EXPECT_EQ(read_file(other), "named run\n");
+        EXPECT_EQ(read_file(named), "named run\n");
+        expect_saved();
+    }
+}
+
+// A run into a named file that is the earlier temporary file itself: once it has scored, the
+// file holds its results and stays, and is no longer the program's to delete at exit.
+TEST_F(save_results_test, named_run_onto_the_earlier_temporary_file_keeps_it) {
+    const std::string temp = run_that_writes("first run\n");
+    named_run(temp, "second run\n");
+    EXPECT_EQ(read_file(temp), "second run\n");
+    EXPECT_TRUE(saver_.state().temp_results_path.empty());
+    saver_.delete_temp_results_file();
+    EXPECT_EQ(read_file(temp), "second run\n");
 }
 
 }  // namespace

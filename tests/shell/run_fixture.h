@@ -21,6 +21,32 @@ inline std::string read_text(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// Listener and loudspeaker fixed where the stereo ratio can never reach its range: every
+// evaluation fails.
+inline void make_stereo_impossible(room_configuration& w) {
+    w.constraints.stereo_ratio_min = 4.9f;
+    w.constraints.stereo_ratio_max = 5.0f;
+    for (int c = 0; c < 3; ++c) {
+        w.independent[0].maximum[c] = w.independent[0].minimum[c];
+        w.listener.maximum[c] = w.listener.minimum[c];
+    }
+}
+
+// A room so small that its long-term band would hold one bin: refused before any evaluation.
+inline void make_one_bin_long_term_room(engine& e) {
+    room_configuration& w = e.work;
+    const float listener[3] = {0.4f, 0.25f, 0.3f};
+    for (int c = 0; c < 3; ++c) {
+        w.room_dimensions[c] = 0.6f;
+        w.listener.minimum[c] = w.listener.maximum[c] = listener[c];
+        w.independent[0].minimum[c] = 0.1f;
+        w.independent[0].maximum[c] = 0.2f;
+        w.independent[0].constrain_to_listener[c] = constrain_none;
+    }
+    e.constants.time_based_image_order = 0;
+    e.settings.frequency_based_modal = 0;
+}
+
 class run_test : public shell_test {
 protected:
     run_test() : semaphore_name("/tessaly-test-" + std::to_string(getpid())) {}

@@ -12,20 +12,7 @@
 namespace tessaly::testing {
 namespace {
 
-// Runs whose stereo constraint cannot be met, beside the ordinary ones.
-class run_commands_test : public run_test {
-protected:
-    // Listener and loudspeaker fixed where the stereo ratio can never reach its range.
-    void make_stereo_impossible() {
-        room_configuration& w = state().eng().work;
-        w.constraints.stereo_ratio_min = 4.9f;
-        w.constraints.stereo_ratio_max = 5.0f;
-        for (int c = 0; c < 3; ++c) {
-            w.independent[0].maximum[c] = w.independent[0].minimum[c];
-            w.listener.maximum[c] = w.listener.minimum[c];
-        }
-    }
-};
+class run_commands_test : public run_test {};
 
 // A run that finishes says so, restores the idle menus, shows the Data view, leaves its
 // results unsaved in an existing temporary file, and tells the waiting program.
@@ -65,6 +52,8 @@ TEST_F(run_commands_test, start_switches_only_from_screens_without_results) {
     for (const row& r : rows) {
         state().eng().settings.max_iterations = 2000;
         state().view_mode = r.before;
+        // Whether the stopped run before this one scored depends on the machine's speed.
+        if (state().shared.results_unsaved != 0) platform.boxes.answer(box_answer::yes);
         window->on_command(cmd_start);
         EXPECT_EQ(state().view_mode, r.during) << r.before;
         window->on_command(cmd_stop);
@@ -115,7 +104,7 @@ TEST_F(run_commands_test, printing_during_a_run) {
 // does not release the semaphore.
 TEST_F(run_commands_test, impossible_stereo_constraint) {
     make_semaphore();
-    make_stereo_impossible();
+    make_stereo_impossible(state().eng().work);
     state().view_mode = cmd_view_error;
     run_to_end();
 
@@ -159,17 +148,7 @@ TEST_F(run_commands_test, error_parameter_not_a_number) {
 // A room whose long-term band would hold one bin is refused at Start with the reason; nothing
 // is evaluated and the menus are idle again.
 TEST_F(run_commands_test, one_bin_long_term_band_is_refused) {
-    room_configuration& w = state().eng().work;
-    const float listener[3] = {0.4f, 0.25f, 0.3f};
-    for (int c = 0; c < 3; ++c) {
-        w.room_dimensions[c] = 0.6f;
-        w.listener.minimum[c] = w.listener.maximum[c] = listener[c];
-        w.independent[0].minimum[c] = 0.1f;
-        w.independent[0].maximum[c] = 0.2f;
-        w.independent[0].constrain_to_listener[c] = constrain_none;
-    }
-    state().eng().constants.time_based_image_order = 0;
-    state().eng().settings.frequency_based_modal = 0;
+    make_one_bin_long_term_room(state().eng());
     state().view_mode = cmd_view_error;
     run_to_end();
 
@@ -183,10 +162,12 @@ TEST_F(run_commands_test, one_bin_long_term_band_is_refused) {
     EXPECT_FALSE(state().run_in_progress);
 }
 
-// A second run deletes the first run's temporary results file and makes a new one.
+// A second run, once Start's question is answered, deletes the first run's temporary results
+// file and makes a new one.
 TEST_F(run_commands_test, second_run_replaces_the_temporary_file) {
     run_to_end();
     const std::string first = state().results_files.temp_results_path;
+    platform.boxes.answer(box_answer::yes);
     run_to_end();
     const std::string second = state().results_files.temp_results_path;
     EXPECT_NE(first, second);
@@ -262,6 +243,63 @@ TEST_F(run_commands_test, start_asks_before_replacing_a_named_results_file) {
     const std::vector<std::string> texts = platform.boxes.texts();
     ASSERT_EQ(texts.size(), 3u);
     EXPECT_EQ(texts[2], "Optimization has finished");
+}
+
+// With the last run's results unsaved in the temporary file, Start asks first: No starts
+// nothing and leaves the file, its contents, the flag, the mode and the view; Yes runs.
+TEST_F(run_commands_test, start_asks_before_replacing_unsaved_results) {
+    run_to_end();
+    const std::string temp = state().results_files.temp_results_path;
+    const std::string written = read_text(temp);
+    platform.boxes.clear();
+
+    platform.boxes.answer(box_answer::no);
+    window->on_command(cmd_start);
+    window->runs().wait_until_idle();
+    ASSERT_EQ(platform.boxes.texts(),
+              std::vector<std::string>{"Your results have not been saved, start a new optimization?"});
+    const message_box_request question = platform.boxes.requests()[0];
+    EXPECT_EQ(question.caption, "Start optimization");
+    EXPECT_EQ(question.buttons, box_buttons::yes_no);
+    EXPECT_EQ(question.default_answer, box_answer::no);
+    EXPECT_FALSE(state().run_in_progress);
+    EXPECT_EQ(state().results_files.temp_results_path, temp);
+    EXPECT_EQ(read_text(temp), written);
+    EXPECT_EQ(state().shared.results_unsaved, 1);
+    EXPECT_EQ(state().results_files.results_file_mode, results_mode_temporary);
+    EXPECT_EQ(state().view_mode, cmd_view_data);
+    EXPECT_TRUE(platform.window.item_enabled(menu_actions, cmd_start));
+
+    platform.boxes.answer(box_answer::yes);
+    run_to_end();
+    const std::vector<std::string> texts{question.text, question.text, "Optimization has finished"};
+    EXPECT_EQ(platform.boxes.texts(), texts);
+    EXPECT_EQ(platform.boxes.pending_answers(), 0);
+}
+
+// Unsaved temporary results and a next run into an existing named file: Yes to the first
+// question leads to the overwrite question, whose Cancel still starts nothing.
+TEST_F(run_commands_test, yes_to_the_unsaved_question_leads_to_the_overwrite_question) {
+    run_to_end();
+    const std::string temp = state().results_files.temp_results_path;
+    const std::string named = dir.file("named.txt");
+    {
+        std::ofstream(named) << "earlier results";
+    }
+    state().results_files.results_file_name = named;
+    state().results_files.results_file_mode = results_mode_named;
+    platform.boxes.clear();
+
+    platform.boxes.answer({box_answer::yes, box_answer::cancel});
+    window->on_command(cmd_start);
+    window->runs().wait_until_idle();
+    const std::vector<std::string> expected{"Your results have not been saved, start a new optimization?",
+                                            "Existing results file will be overwritten"};
+    EXPECT_EQ(platform.boxes.texts(), expected);
+    EXPECT_FALSE(state().run_in_progress);
+    EXPECT_EQ(read_text(named), "earlier results");
+    EXPECT_TRUE(std::filesystem::exists(temp));
+    EXPECT_EQ(state().shared.results_unsaved, 1);
 }
 
 }  // namespace
