@@ -7,7 +7,9 @@
 #include <string_view>
 
 #include "config/units.h"
+#include "define/length_boxes.h"
 #include "define/name_list.h"
+#include "define/wizards.h"
 #include "platform/message_box.h"
 #include "resources/define_dialogs.h"
 #include "resources/drawmenu.h"
@@ -29,10 +31,6 @@ constexpr float no_displacement_m = 1e-6f;
 
 length_units units_of(const define_context& c) {
     return c.metric_units() == 1 ? length_units::metres : length_units::feet_and_inches;
-}
-
-parsed_length read_length(const dialog_controls& d, int control, length_units units) {
-    return parse_length(d.text(control).substr(0, length_field_chars), units);
 }
 
 void warn(define_context& c, const std::string& text, const char* caption) {
@@ -79,6 +77,23 @@ int32_t whole_number(std::string_view text) {
     return any_digit && i == text.size() ? saturated(value) : 0;
 }
 
+// A length as format_length writes it that reads back no larger than `limit_m`, so that a
+// largest value quoted in a message is accepted when it is typed back: format_length rounds
+// to the nearest step it shows, which may lie above the limit.
+std::string length_text_at_most(float limit_m, length_units units) {
+    std::string text = format_length(limit_m, units);
+    float step_m = 0.0f;
+    for (int attempt = 0; attempt < 32; ++attempt) {
+        const float back_m = parse_length(text, units).metres;
+        if (back_m <= limit_m) break;
+        // Each retry steps twice as far below the limit as the last, so that the rounding
+        // soon lands on the grid step below.
+        step_m = step_m == 0.0f ? back_m - limit_m : 2.0f * step_m;
+        text = format_length(limit_m - step_m, units);
+    }
+    return text;
+}
+
 std::string numbered_title(const char* text, int number) { return text + std::to_string(number) + " "; }
 
 // Next, Back and Cancel of every dialog in the chain; Escape and the close button cancel.
@@ -115,6 +130,7 @@ protected:
     define_chain& chain_;
     define_context& c_;
     configuration_staging& s_;
+    length_boxes lengths_;
 };
 
 class new_configuration_handler final : public dialog_handler {
@@ -150,6 +166,12 @@ public:
 private:
     void on_control(dialog_controls& d, int control) override {
         if (control != ctl_room_metres && control != ctl_room_feet) return;
+        const int32_t in_use = c_.metric_units();
+        if ((control == ctl_room_metres) == (in_use == 1)) {
+            // The units already in use: nothing to switch, and what was typed stays.
+            show_units(d, in_use);
+            return;
+        }
         // The menu toggle asks before it switches, so the units may stay as they were.
         const int32_t metric = c_.toggle_metric_units();
         show_units(d, metric);
@@ -159,7 +181,7 @@ private:
     void accept(dialog_controls& d) override {
         const length_units units = units_of(c_);
         for (int axis = 0; axis < axes; ++axis) {
-            const parsed_length p = read_length(d, ctl_room_length + axis, units);
+            const parsed_length p = lengths_.read(d, ctl_room_length + axis, units);
             std::string fault;
             if (p.ok != 1) {
                 fault = "?";
@@ -183,10 +205,9 @@ private:
         d.select_radio(ctl_room_metres, ctl_room_feet, metric == 1 ? ctl_room_metres : ctl_room_feet);
     }
 
-    void show_dimensions(dialog_controls& d, int32_t metric) const {
+    void show_dimensions(dialog_controls& d, int32_t metric) {
         const length_units units = metric == 1 ? length_units::metres : length_units::feet_and_inches;
-        for (int axis = 0; axis < axes; ++axis)
-            d.set_text(ctl_room_length + axis, format_length(s_.room_dimensions[axis], units));
+        for (int axis = 0; axis < axes; ++axis) lengths_.show(d, ctl_room_length + axis, s_.room_dimensions[axis], units);
     }
 };
 
@@ -206,8 +227,19 @@ private:
         if (woofers <= 1) return warn(c_, "Expecting multiple woofers", caption);
         if (woofers > max_woofers_per_cabinet)
             return warn(c_, "Tessaly is not configured to deal with that many woofers", caption);
-        const parsed_length p = read_length(d, ctl_woofer_spacing, units_of(c_));
+        const length_units units = units_of(c_);
+        const parsed_length p = lengths_.read(d, ctl_woofer_spacing, units);
         if (p.ok != 1) return warn(c_, "Can not read woofer spacing", caption);
+        // The wizard stacks the woofers upwards from the lowest one, so a negative spacing
+        // would turn the cabinet upside down and a large one lifts the top woofer through
+        // the ceiling, where no arrangement of the search could be evaluated.
+        const float largest_m = largest_woofer_spacing_m(s_.room_dimensions[2], woofers);
+        if (!(p.metres >= 0.0f && p.metres <= largest_m))
+            return warn(c_,
+                        "With " + std::to_string(woofers) + " woofers in each cabinet the spacing must lie between "
+                            + format_length(0.0f, units) + " and " + length_text_at_most(largest_m, units)
+                            + " to keep every woofer in the room",
+                        caption);
         spacing_m = p.metres;
         d.end_dialog(define_next);
     }
@@ -220,8 +252,8 @@ public:
     void on_init(dialog_controls& d) override {
         const length_units units = units_of(c_);
         for (int axis = 0; axis < axes; ++axis) {
-            d.set_text(ctl_listener_first_minimum + axis, format_length(s_.listener.minimum[axis], units));
-            d.set_text(ctl_listener_first_maximum + axis, format_length(s_.listener.maximum[axis], units));
+            lengths_.show(d, ctl_listener_first_minimum + axis, s_.listener.minimum[axis], units);
+            lengths_.show(d, ctl_listener_first_maximum + axis, s_.listener.maximum[axis], units);
         }
     }
 
@@ -231,7 +263,7 @@ private:
         for (int box = 0; box < 2 * axes; ++box) {
             const int axis = box % axes;
             const bool maximum = box >= axes;
-            const parsed_length p = read_length(d, ctl_listener_first_minimum + box, units);
+            const parsed_length p = lengths_.read(d, ctl_listener_first_minimum + box, units);
             std::string fault;
             if (p.ok != 1) {
                 fault = "Error reading dialog";
@@ -309,10 +341,13 @@ private:
     }
 
     // A limit tied to the listener has no value of its own to show.
-    static void show_limit(dialog_controls& d, int axis, bool maximum, bool tied, float value, length_units units) {
+    void show_limit(dialog_controls& d, int axis, bool maximum, bool tied, float value, length_units units) {
         d.set_checked(tie_box(axis, maximum), tied);
         d.set_enabled(edit_box(axis, maximum), !tied);
-        d.set_text(edit_box(axis, maximum), tied ? std::string() : format_length(value, units));
+        if (tied)
+            lengths_.set_text(d, edit_box(axis, maximum), std::string());
+        else
+            lengths_.show(d, edit_box(axis, maximum), value, units);
     }
 
     void on_control(dialog_controls& d, int control) override {
@@ -327,7 +362,7 @@ private:
     // the listener need not, but it must still lie in the room: a configuration with a limit
     // outside it could be saved but neither loaded again nor run.
     bool read_limit(dialog_controls& d, int axis, bool maximum, int32_t tie, float& limit, length_units units) {
-        const parsed_length p = read_length(d, edit_box(axis, maximum), units);
+        const parsed_length p = lengths_.read(d, edit_box(axis, maximum), units);
         if (p.ok != 1) return false;
         limit = p.metres;
         if (tie != constrain_none) return p.metres >= 0.0f && p.metres <= s_.room_dimensions[axis];
@@ -380,14 +415,14 @@ public:
         if (flags & centre_front) {
             // Only the height is used: the position in the plan follows the listener.
             d.set_checked(ctl_dependent_centre_front, true);
-            d.set_text(ctl_dependent_first_displacement + 2, format_length(dls.displacement[2], units));
+            lengths_.show(d, ctl_dependent_first_displacement + 2, dls.displacement[2], units);
             for (int axis = 0; axis < 2; ++axis) {
-                d.set_text(ctl_dependent_first_displacement + axis, "");
+                lengths_.set_text(d, ctl_dependent_first_displacement + axis, "");
                 d.set_enabled(ctl_dependent_first_displacement + axis, false);
             }
         } else {
             for (int axis = 0; axis < axes; ++axis)
-                d.set_text(ctl_dependent_first_displacement + axis, format_length(dls.displacement[axis], units));
+                lengths_.show(d, ctl_dependent_first_displacement + axis, dls.displacement[axis], units);
             d.set_checked(ctl_dependent_first_mirror, (flags & mirror_x) != 0);
             d.set_checked(ctl_dependent_first_mirror + 1, (flags & mirror_y) != 0);
             d.set_checked(ctl_dependent_first_mirror + 2, (flags & mirror_z) != 0);
@@ -410,7 +445,7 @@ private:
                 d.set_enabled(ctl_dependent_first_displacement + axis, !d.checked(ctl_dependent_centre_front));
             break;
         case ctl_dependent_zero:
-            for (int axis = 0; axis < axes; ++axis) d.set_text(ctl_dependent_first_displacement + axis, "0");
+            for (int axis = 0; axis < axes; ++axis) lengths_.set_text(d, ctl_dependent_first_displacement + axis, "0");
             break;
         case ctl_dependent_about_room_centre:
         case ctl_dependent_about_listener:
@@ -446,7 +481,7 @@ private:
         const length_units units = units_of(c_);
         float magnitudes = 0.0f;
         for (int axis = 0; axis < axes; ++axis) {
-            const parsed_length p = read_length(d, ctl_dependent_first_displacement + axis, units);
+            const parsed_length p = lengths_.read(d, ctl_dependent_first_displacement + axis, units);
             if (p.ok == 1) dls.displacement[axis] = p.metres;
             if (p.ok != 1 || !(std::fabs(p.metres) < s_.room_dimensions[axis]))
                 return warn(c_, "Error reading dialog ... please try again", "Define dependent loudspeaker positions");

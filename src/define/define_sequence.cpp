@@ -164,12 +164,13 @@ new_configuration_outcome new_configuration(define_context& c) {
     }
     outcome.wizard_used = st.wizard_choice == wizard_none ? 0 : st.wizard_choice;
     // The wizards' boxes are set out for a living room; in a room too small for them a box
-    // can leave the room, and such a configuration can be neither run nor loaded again.
+    // can leave the room, and such a configuration can be neither run nor loaded again; or
+    // its minimum can pass its maximum, and the search has nowhere to put that element.
     if (outcome.wizard_used != 0) {
-        const std::string outside = limits_outside_room(c.record);
-        if (!outside.empty())
-            show_message(c.boxes, outside + ": the room is too small for this wizard. Please change the limits with 'Edit', 'Whole configuration'",
-                         new_configuration_caption, box_icon::warning);
+        for (const std::string& problem : {limits_outside_room(c.record), empty_limits(c.record)})
+            if (!problem.empty())
+                show_message(c.boxes, problem + ": the room is too small for this wizard. Please change the limits with 'Edit', 'Whole configuration'",
+                             new_configuration_caption, box_icon::warning);
     }
     return outcome;
 }

@@ -52,6 +52,9 @@ constexpr float wizard_stereo_ratio_max = 1.33f;
 // The woofer dialog refuses more than five woofers per cabinet: two cabinets of five are
 // independent loudspeaker 1 and nine dependent ones, within the ten dependent entries.
 constexpr int32_t max_woofers_per_cabinet = 5;
+// The top woofer's centre keeps a centimetre below the ceiling, as a loudspeaker's own box
+// keeps off every wall; the search itself refuses a source within a millimetre of one.
+constexpr float woofer_ceiling_clearance_m = 0.01f;
 
 // Reserved entries of the name list, by role (the left side is the side wall at y = 0).
 constexpr int32_t name_left_main = 1;
@@ -71,6 +74,19 @@ constexpr int32_t enabled = 1;
 constexpr int32_t disabled = 0;
 
 constexpr int axis_x = 0, axis_y = 1, axis_z = 2;
+
+const char* const axis_letters[3] = {"x", "y", "z"};
+
+// Also true for a NaN limit, which holds no position either.
+bool empty_range(float minimum, float maximum)
+{
+    return !(minimum <= maximum);
+}
+
+std::string empty_text(const std::string& owner, int axis)
+{
+    return owner + " limits have their minimum above their maximum (" + axis_letters[axis] + ")";
+}
 
 void set_dependent(dependent_driver& d, int32_t controlling, float z_displacement_m, int32_t flags)
 {
@@ -290,6 +306,28 @@ void run_wizard(const wizard_target& t, int32_t choice, int32_t woofers_per_cabi
         five_matched(t);
     else if (choice == wizard_dipole_surrounds)
         dipole_surrounds(t);
+}
+
+float largest_woofer_spacing_m(float room_height_m, int32_t woofers_per_cabinet)
+{
+    const int32_t n = std::clamp(woofers_per_cabinet, int32_t{2}, max_woofers_per_cabinet);
+    const float headroom_m = room_height_m - woofer_ceiling_clearance_m - front_z_max_m;
+    return headroom_m > 0.0f ? headroom_m / static_cast<float>(n - 1) : 0.0f;
+}
+
+std::string empty_limits(const room_configuration& room)
+{
+    for (int axis = 0; axis < 3; ++axis)
+        if (empty_range(room.listener.minimum[axis], room.listener.maximum[axis]))
+            return empty_text("Listener", axis);
+    const int32_t count = std::clamp(room.independent_count, int32_t{0}, int32_t{max_loudspeakers});
+    for (int32_t k = 0; k < count; ++k) {
+        const independent_driver& ils = room.independent[k];
+        for (int axis = 0; axis < 3; ++axis)
+            if (ils.constrain_to_listener[axis] == constrain_none && empty_range(ils.minimum[axis], ils.maximum[axis]))
+                return empty_text("Independent loudspeaker " + std::to_string(k + 1), axis);
+    }
+    return {};
 }
 
 const char* wizard_report_name(int32_t choice)

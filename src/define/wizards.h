@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "config/configuration.h"
 
@@ -32,6 +33,18 @@ void subwoofer(const wizard_target& t);
 // woofer_arrays (101) or centre_speaker (102, 104, 105), then five_matched (104) or
 // dipole_surrounds (105); subwoofer alone for 103.
 void run_wizard(const wizard_target& t, int32_t choice, int32_t woofers_per_cabinet, float woofer_spacing_m);
+
+// The largest spacing of `woofers_per_cabinet` woofers (2 to 5) that keeps the top woofer of
+// a cabinet in a room `room_height_m` high wherever the lowest woofer moves in its box; 0 when
+// even the lowest woofer's box does not fit under the ceiling.
+float largest_woofer_spacing_m(float room_height_m, int32_t woofers_per_cabinet);
+
+// Empty when every box in use holds at least one position (its minimum at or below its
+// maximum on every axis); otherwise names the first that does not, as "Listener limits have
+// their minimum above their maximum (x)" or "Independent loudspeaker 1 limits have their
+// minimum above their maximum (y)". Only the independent loudspeakers within the count are
+// looked at, and of their axes only those with neither end tied to the listener.
+std::string empty_limits(const room_configuration& room);
 
 // The wizard's name as the wizard report shows it; nullptr for a number that is no wizard.
 const char* wizard_report_name(int32_t choice);

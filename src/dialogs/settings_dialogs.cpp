@@ -387,34 +387,41 @@ public:
     void store(constraint_settings& c) const { c = copy_; }
 
 private:
-    void show_values(dialog_controls& d) const {
+    void show_values(dialog_controls& d) {
         d.set_text(ctl_stereo_min_distance, format_length(copy_.min_distance, units_));
         d.set_checked(ctl_stereo_min_distance_enabled, copy_.min_distance_enabled != 0);
         d.set_text(ctl_stereo_ratio_min, real_text(copy_.stereo_ratio_min, 4));
         d.set_text(ctl_stereo_ratio_max, real_text(copy_.stereo_ratio_max, 4));
         d.set_checked(ctl_stereo_enabled, copy_.stereo_enabled != 0);
+        distance_shown_ = d.text(ctl_stereo_min_distance);
+        ratio_min_shown_ = d.text(ctl_stereo_ratio_min);
+        ratio_max_shown_ = d.text(ctl_stereo_ratio_max);
     }
 
     void accept(dialog_controls& d) {
         copy_.min_distance_enabled = d.checked(ctl_stereo_min_distance_enabled) ? 1 : 0;
         copy_.stereo_enabled = d.checked(ctl_stereo_enabled) ? 1 : 0;
 
-        const std::string distance_text = d.text(ctl_stereo_min_distance).substr(0, length_field_chars);
-        const parsed_length distance = parse_length(distance_text, units_);
+        const std::string distance_box = d.text(ctl_stereo_min_distance);
+        const std::string distance_text = distance_box.substr(0, length_field_chars);
+        const parsed_length distance = distance_box == distance_shown_ ? parsed_length{copy_.min_distance, 1}
+                                                                        : parse_length(distance_text, units_);
         if (distance_text.empty() || distance.ok != 1
             || !(distance.metres >= 0.0f && distance.metres <= limits::min_distance_max)) {
             show_box(boxes_, "Please check minimum distance value");
             return;
         }
         const std::string ratio_min_text = d.text(ctl_stereo_ratio_min);
-        const float ratio_min = static_cast<float>(leading_real(ratio_min_text));
+        const float ratio_min = ratio_min_text == ratio_min_shown_ ? copy_.stereo_ratio_min
+                                                                   : static_cast<float>(leading_real(ratio_min_text));
         if (ratio_min_text.empty()
             || !(ratio_min >= limits::stereo_ratio_lowest && ratio_min <= limits::stereo_ratio_highest)) {
             show_box(boxes_, "Please check minimum stereo ratio distance value");
             return;
         }
         const std::string ratio_max_text = d.text(ctl_stereo_ratio_max);
-        const float ratio_max = static_cast<float>(leading_real(ratio_max_text));
+        const float ratio_max = ratio_max_text == ratio_max_shown_ ? copy_.stereo_ratio_max
+                                                                   : static_cast<float>(leading_real(ratio_max_text));
         if (ratio_max_text.empty() || !(ratio_max >= ratio_min && ratio_max <= limits::stereo_ratio_highest)) {
             show_box(boxes_, "Please check maximum stereo ratio distance value");
             return;
@@ -429,6 +436,9 @@ private:
     constraint_settings copy_;
     length_units units_;
     message_boxes& boxes_;
+    // The texts the boxes were filled with. The boxes show four significant digits (or
+    // tenths of an inch); a box still holding its text keeps the value behind it exactly.
+    std::string distance_shown_, ratio_min_shown_, ratio_max_shown_;
 };
 
 }  // namespace

@@ -73,6 +73,17 @@ protected:
         names.speaker_name_count = reserved_names;
     }
 
+    // A table row starts from the fixture as SetUp leaves it, in metres, with nothing
+    // scripted, shown or staged.
+    void start_over() {
+        SetUp();
+        dialogs = scripted_dialog_host{};
+        boxes.clear();
+        state = define_state{};
+        metric = 1;
+        toggles = 0;
+    }
+
     // The room dialog's three boxes typed, then Next.
     void expect_room(const char* length, const char* width, const char* height) {
         dialogs.expect(room_dialog, {type(length, ctl_room_length), type(width, ctl_room_width),

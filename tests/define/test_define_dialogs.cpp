@@ -148,6 +148,68 @@ TEST_F(define_dialogs_test, refused_woofers) {
     }
 }
 
+struct woofer_fit {
+    const char* name;
+    int32_t metric;
+    const char* count;
+    const char* spacing;
+    const char* largest;  // as the message gives it; typed back, it is accepted
+};
+
+// In a 2.6 m high room the lowest woofer reaches two feet, and the top one must stay a
+// centimetre below the ceiling: 4 woofers at most (2.6 - 0.01 - 0.6096) / 3 = 0.66013 m apart.
+// In a room 8'6.3" high that is 25.97 inches, which is shown as 2'1.9", not rounded up to 2'2".
+const woofer_fit woofer_fits[] = {
+    {"four_at_0_8", 1, "4", "0.8", "0.6601"},
+    {"thirty_metres", 1, "3", "30", "0.9901"},  // 0.99019992 in single precision, below 0.9902
+    {"negative", 1, "2", "-0.1", "1.98"},
+    {"four_at_2_feet_8", 0, "4", "2'8", "2'1.9\""},
+};
+
+// A spacing that would put a woofer through the ceiling, or a negative one, is refused with
+// the largest spacing that fits, in the units shown; that spacing is then accepted and the
+// top woofer stays in the room.
+TEST_F(define_dialogs_test, woofer_spacing_must_fit_the_room) {
+    for (const woofer_fit& w : woofer_fits) {
+        SCOPED_TRACE(w.name);
+        start_over();
+        metric = w.metric;
+        state.wizard_choice = wizard_stereo_woofers;
+        dialogs.expect(room_dialog, {type("6", ctl_room_length), type("4.5", ctl_room_width),
+                                     type(w.metric == 1 ? "2.6" : "8'6.3", ctl_room_height), next});
+        dialogs.expect(woofer_dialog, {type(w.count, ctl_woofer_count), type(w.spacing, ctl_woofer_spacing), next,
+                                       inspect([](scripted_controls& c) { EXPECT_FALSE(c.ended()); }),
+                                       type(w.largest, ctl_woofer_spacing), next});
+        ASSERT_EQ(define_sequence(context, define_mode_wizard), 0);
+
+        const std::vector<shown_box> all = boxes.shown();
+        ASSERT_EQ(all.size(), 1u);
+        const std::string zero = w.metric == 1 ? "0" : "0'0\"";
+        EXPECT_EQ(all[0].request.text, "With " + std::string(w.count) + " woofers in each cabinet the spacing must lie between "
+                                           + zero + " and " + w.largest + " to keep every woofer in the room");
+        EXPECT_EQ(all[0].request.caption, "Define woofers");
+        EXPECT_EQ(all[0].request.icon, box_icon::warning);
+        const length_units units = w.metric == 1 ? length_units::metres : length_units::feet_and_inches;
+        EXPECT_EQ(state.woofer_spacing, parse_length(w.largest, units).metres);
+        const int top = record.dependent_count / 2 - 1;  // the left cabinet's highest woofer
+        EXPECT_LT(record.independent[0].maximum[2] + record.dependent[top].displacement[2],
+                  record.room_dimensions[2] - 0.001f);
+        expect_all_used();
+    }
+}
+
+// A spacing of 0 stacks the woofers on the lowest one, which stays in the room, and is taken.
+TEST_F(define_dialogs_test, woofers_without_spacing_are_accepted) {
+    state.wizard_choice = wizard_stereo_woofers;
+    expect_room("6", "4.5", "2.6");
+    dialogs.expect(woofer_dialog, {type("5", ctl_woofer_count), type("0", ctl_woofer_spacing), next});
+    ASSERT_EQ(define_sequence(context, define_mode_wizard), 0);
+    EXPECT_TRUE(boxes.shown().empty());
+    EXPECT_EQ(state.woofers_per_cabinet, 5);
+    EXPECT_EQ(state.woofer_spacing, 0.0f);
+    expect_all_used();
+}
+
 // The displaced bit is cleared when the three displacements are zero and set otherwise; the
 // other boxes add their bits.
 TEST_F(define_dialogs_test, dependent_mode_flags) {
@@ -309,6 +371,28 @@ TEST_F(define_dialogs_test, room_unit_toggle_declined) {
     EXPECT_EQ(toggles, 1);
     EXPECT_EQ(metric, 1);
     expect_all_used();
+}
+
+// The unit button of the units already in use neither asks nor switches, and leaves what was
+// typed in the boxes.
+TEST_F(define_dialogs_test, unit_button_already_selected_does_nothing) {
+    for (const int32_t units_in_use : {1, 0}) {
+        SCOPED_TRACE(units_in_use);
+        start_over();
+        metric = units_in_use;
+        const int button = units_in_use == 1 ? ctl_room_metres : ctl_room_feet;
+        dialogs.expect(room_dialog, {type("7", ctl_room_length), "check " + std::to_string(button),
+                                     inspect([button](scripted_controls& c) {
+                                         EXPECT_TRUE(c.checked(button));
+                                         EXPECT_EQ(c.text(ctl_room_length), "7");
+                                     }),
+                                     cancel});
+        EXPECT_EQ(define_sequence(context, define_mode_whole), -1);
+        EXPECT_EQ(toggles, 0);
+        EXPECT_EQ(metric, units_in_use);
+        EXPECT_EQ(boxes.texts(), std::vector<std::string>{cancelled_text});
+        expect_all_used();
+    }
 }
 
 // The counts are staged as typed, even when refused.

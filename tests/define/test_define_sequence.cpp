@@ -2,6 +2,7 @@
 // "&Whole Configuration...", their navigation, what Cancel leaves behind and what completion
 // writes into the record and the engine's working copy.
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -185,6 +186,82 @@ TEST_F(define_sequence_test, whole_configuration_starts_from_the_record) {
     expect_all_used();
 }
 
+struct kept_value {
+    const char* name;
+    int32_t metric;
+    std::function<void(room_configuration&)> set;
+    dialog_script room_steps;  // before Next
+};
+
+// Values whose shown text is a rounding of them (four significant digits, tenths of an inch),
+// one of them unreadable as shown and one refused as its rounding.
+const kept_value kept_values[] = {
+    {"room_height_2_6952", 1, [](room_configuration& r) { r.room_dimensions[2] = 2.6952f; }, {}},
+    {"listener_limit_5_9499_in_a_6_m_room", 1,
+     [](room_configuration& r) {
+         r.room_dimensions[0] = 6.0f;
+         r.listener.maximum[0] = 5.9499f;
+     },
+     {}},
+    {"independent_minimum_0_61234", 1, [](room_configuration& r) { r.independent[0].minimum[1] = 0.61234f; }, {}},
+    {"displacement_0_123456", 1,
+     [](room_configuration& r) {
+         r.dependent[0].displacement[2] = 0.123456f;
+         r.dependent[0].mode_flags = mirror_y | displaced;
+     },
+     {}},
+    {"displacement_shown_as_1E-007", 1, [](room_configuration& r) { r.dependent[0].displacement[0] = 1e-7f; }, {}},
+    {"room_height_in_feet", 0, [](room_configuration& r) { r.room_dimensions[2] = 2.6952f; }, {}},
+    {"default_listener_in_feet", 0, [](room_configuration&) {}, {}},
+    {"refilled_in_feet_after_the_unit_button", 1, [](room_configuration& r) { r.room_dimensions[2] = 2.6952f; },
+     {"check 113"}},
+};
+
+// Next through every dialog of "&Whole Configuration..." keeps every value exactly, also when
+// its text is a rounding of it, and checks it with its exact value; a box refilled by the
+// unit button counts as unchanged.
+TEST_F(define_sequence_test, unchanged_boxes_keep_their_values) {
+    for (const kept_value& k : kept_values) {
+        SCOPED_TRACE(k.name);
+        start_over();
+        metric = k.metric;
+        k.set(record);
+        copy_configuration_to_engine(record, engine);
+        const room_configuration before = record;
+        dialog_script room_script = k.room_steps;
+        room_script.push_back(next);
+        dialogs.expect(room_dialog, room_script);
+        for (const char* name : {listener_dialog, count_dialog, independent_dialog, dependent_dialog})
+            dialogs.expect(name, {next});
+
+        EXPECT_EQ(define_sequence(context, define_mode_whole), 0);
+        EXPECT_TRUE(same_blocks(record, before));
+        EXPECT_TRUE(same_blocks(engine, before));
+        EXPECT_EQ(toggles, k.room_steps.empty() ? 0 : 1);
+        EXPECT_EQ(boxes.texts(), std::vector<std::string>{});
+        expect_all_used();
+    }
+}
+
+// An edited box is read from its text, in the units shown, while the untouched boxes beside
+// it keep their values.
+TEST_F(define_sequence_test, edited_boxes_are_read) {
+    record.room_dimensions[0] = 6.0f;
+    record.room_dimensions[2] = 2.6952f;
+    record.listener.minimum[0] = 2.4444f;
+    record.listener.maximum[0] = 5.9499f;
+    dialogs.expect(room_dialog, {type("2.7", ctl_room_height), next});
+    dialogs.expect(listener_dialog, {type("5.25", ctl_listener_first_maximum), next});
+    for (const char* name : {count_dialog, independent_dialog, dependent_dialog}) dialogs.expect(name, {next});
+
+    ASSERT_EQ(define_sequence(context, define_mode_whole), 0);
+    EXPECT_EQ(record.room_dimensions[0], 6.0f);
+    EXPECT_EQ(record.room_dimensions[2], metres("2.7"));
+    EXPECT_EQ(record.listener.minimum[0], 2.4444f);
+    EXPECT_EQ(record.listener.maximum[0], metres("5.25"));
+    expect_all_used();
+}
+
 // Back from the first dependent loudspeaker goes to independent loudspeaker 1, not to the
 // last one.
 TEST_F(define_sequence_test, back_from_the_first_dependent_goes_to_independent_one) {
@@ -349,6 +426,50 @@ TEST_F(define_sequence_test, wizard_in_a_room_too_small_says_so) {
     EXPECT_EQ(warning.icon, box_icon::warning);
     EXPECT_EQ(warning.text.rfind("Listener limits lie outside the room (z)", 0), 0u) << warning.text;
     expect_all_used();
+}
+
+struct empty_box_case {
+    const char* name;
+    int32_t choice;
+    const char* room[3];
+    std::vector<std::string> warnings;  // before the common ending
+};
+
+const char* const too_small_ending =
+    ": the room is too small for this wizard. Please change the limits with 'Edit', 'Whole configuration'";
+
+// The subwoofer's listener in a 2.5 m long room runs from 0.9452 down to 0.6712 m; the left
+// loudspeaker of a stereo pair in a room 2.9 m wide from 0.4572 down to 0.3832 m.
+const empty_box_case empty_box_cases[] = {
+    {"subwoofer_in_a_2_5_m_room", wizard_subwoofer, {"2.5", "4.5", "2.7"},
+     {"Listener limits have their minimum above their maximum (x)"}},
+    {"stereo_in_a_2_9_m_wide_room", wizard_stereo, {"6", "2.9", "2.7"},
+     {"Independent loudspeaker 1 limits have their minimum above their maximum (y)"}},
+    {"dipole_surrounds_low_and_short", wizard_dipole_surrounds, {"2.5", "4.5", "0.8"},
+     {"Listener limits lie outside the room (z)", "Listener limits have their minimum above their maximum (x)"}},
+};
+
+// A wizard that leaves a box with its minimum above its maximum says so at once, as it does
+// for a box that leaves the room, and the configuration is still made.
+TEST_F(define_sequence_test, wizard_leaving_a_box_empty_says_so) {
+    for (const empty_box_case& k : empty_box_cases) {
+        SCOPED_TRACE(k.name);
+        start_over();
+        expect_choice(k.choice);
+        expect_room(k.room[0], k.room[1], k.room[2]);
+        if (k.choice == wizard_subwoofer) dialogs.expect(frequency_dialog, {press(ctl_frequency_ok)});
+        const new_configuration_outcome outcome = new_configuration(context);
+
+        EXPECT_EQ(outcome.wizard_used, k.choice);
+        const std::vector<message_box_request> all = boxes.requests();
+        ASSERT_EQ(all.size(), 1 + k.warnings.size());
+        for (std::size_t i = 0; i < k.warnings.size(); ++i) {
+            EXPECT_EQ(all[1 + i].text, k.warnings[i] + too_small_ending);
+            EXPECT_EQ(all[1 + i].caption, "Define new configuration");
+            EXPECT_EQ(all[1 + i].icon, box_icon::warning);
+        }
+        expect_all_used();
+    }
 }
 
 // Back in the woofer dialog returns to the room dialog, which shows the typed dimensions;

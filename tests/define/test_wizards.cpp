@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "config/config_test_records.h"
@@ -402,6 +404,83 @@ TEST(run_wizard, a_choice_that_is_no_wizard_changes_nothing)
         EXPECT_EQ(0, std::memcmp(&b.engine, &engine_before, sizeof(room_configuration))) << choice;
     }
 }
+
+// The top woofer keeps a centimetre below the ceiling with the lowest woofer at the top of
+// its box, two feet up: (2.6 - 0.01 - 2f) / 3 for four woofers in a 2.6 m room. A room lower
+// than the box itself leaves no spacing at all.
+TEST(woofer_arrays, largest_spacing_keeps_the_top_woofer_under_the_ceiling)
+{
+    EXPECT_NEAR(largest_woofer_spacing_m(2.6f, 4), (2.6 - 0.01 - 2.0 * foot) / 3.0, 1e-6);
+    EXPECT_NEAR(largest_woofer_spacing_m(2.6f, 2), 2.6 - 0.01 - 2.0 * foot, 1e-6);
+    EXPECT_EQ(largest_woofer_spacing_m(0.6f, 3), 0.0f);
+
+    wizard_bench b({6.0f, 4.5f, 2.6f});
+    const float spacing_m = largest_woofer_spacing_m(2.6f, 4);
+    run_wizard(b.target, wizard_stereo_woofers, 4, spacing_m);
+    const float top_m = b.record.independent[0].maximum[2] + b.record.dependent[2].displacement[2];
+    EXPECT_LE(top_m, 2.6f - 0.001f);  // the search refuses a source within a millimetre of a boundary
+}
+
+struct empty_case {
+    const char* name;
+    void (*change)(room_configuration&);
+    const char* expected;
+};
+
+class empty_box : public testing::TestWithParam<empty_case> {};
+
+// A box whose minimum passes its maximum is named, the listener's first; an axis tied to the
+// listener and a loudspeaker beyond the count are not looked at.
+TEST_P(empty_box, first_empty_box_is_named)
+{
+    room_configuration r = test::distinct_room(0);
+    r.independent_count = 2;
+    for (int axis = 0; axis < 3; ++axis) {
+        r.listener.minimum[axis] = 1.0f;
+        r.listener.maximum[axis] = 2.0f;
+        for (independent_driver& ils : r.independent) {
+            ils.minimum[axis] = 0.5f;
+            ils.maximum[axis] = 0.5f;
+            ils.constrain_to_listener[axis] = constrain_none;
+        }
+    }
+    GetParam().change(r);
+    EXPECT_EQ(empty_limits(r), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    wizards, empty_box,
+    testing::Values(
+        empty_case{"none", [](room_configuration&) {}, ""},
+        empty_case{"subwoofer_listener_in_a_2_5_m_room",
+                   [](room_configuration& r) {
+                       r.listener.minimum[0] = 0.9452f;
+                       r.listener.maximum[0] = 0.6712f;
+                   },
+                   "Listener limits have their minimum above their maximum (x)"},
+        empty_case{"listener_before_a_loudspeaker",
+                   [](room_configuration& r) {
+                       r.listener.minimum[2] = 2.5f;
+                       r.independent[0].minimum[1] = 0.6f;
+                   },
+                   "Listener limits have their minimum above their maximum (z)"},
+        empty_case{"second_loudspeaker", [](room_configuration& r) { r.independent[1].minimum[1] = 0.6f; },
+                   "Independent loudspeaker 2 limits have their minimum above their maximum (y)"},
+        empty_case{"not_a_number", [](room_configuration& r) { r.independent[0].maximum[0] = std::nanf(""); },
+                   "Independent loudspeaker 1 limits have their minimum above their maximum (x)"},
+        empty_case{"tied_axis",
+                   [](room_configuration& r) {
+                       r.independent[0].minimum[0] = 0.6f;
+                       r.independent[0].constrain_to_listener[0] = constrain_maximum;
+                   },
+                   ""},
+        empty_case{"beyond_the_count",
+                   [](room_configuration& r) {
+                       r.independent_count = 1;
+                       r.independent[1].minimum[1] = 0.6f;
+                   },
+                   ""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct report_name_case {
     const char* name;

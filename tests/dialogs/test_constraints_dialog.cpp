@@ -27,6 +27,21 @@ protected:
     constraint_settings engine_copy_{};
 };
 
+// `steps` and OK played on the dialog opened over `record`, which must accept them without a
+// message and leave the engine's copy equal to the record it returns.
+constraint_settings accepted(constraint_settings record, length_units units, const std::vector<std::string>& steps) {
+    scripted_dialog_host dialogs;
+    scripted_message_boxes boxes;
+    constraint_settings engine_copy = record;
+    dialog_script script(steps.begin(), steps.end());
+    script.push_back("press 1");
+    dialogs.expect(stereo_dialog, script);
+    EXPECT_EQ(edit_stereo_constraints(dialogs, boxes, record, engine_copy, units), ctl_stereo_ok);
+    EXPECT_TRUE(boxes.shown().empty());
+    EXPECT_TRUE(same_constraints(engine_copy, record));
+    return record;
+}
+
 // Opening shows the distance in the user's units, the ratios with 4 significant digits and
 // both switches.
 TEST_F(stereo_dialog_test, opens_with_the_current_constraints) {
@@ -90,21 +105,12 @@ TEST_F(stereo_dialog_test, ok_stores_into_both_copies) {
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.name);
-        scripted_dialog_host dialogs;
-        scripted_message_boxes boxes;
-        constraint_settings record = default_constraints();
-        constraint_settings engine_copy = record;
-        dialog_script script(r.steps.begin(), r.steps.end());
-        script.push_back("press 1");
-        dialogs.expect(stereo_dialog, script);
-        EXPECT_EQ(edit_stereo_constraints(dialogs, boxes, record, engine_copy, r.units), ctl_stereo_ok);
-        EXPECT_TRUE(boxes.shown().empty());
+        const constraint_settings record = accepted(default_constraints(), r.units, r.steps);
         EXPECT_EQ(record.min_distance_enabled, r.expected.min_distance_enabled);
         EXPECT_NEAR(record.min_distance, r.expected.min_distance, 1e-6f);
         EXPECT_EQ(record.stereo_enabled, r.expected.stereo_enabled);
         EXPECT_EQ(record.stereo_ratio_min, r.expected.stereo_ratio_min);
         EXPECT_EQ(record.stereo_ratio_max, r.expected.stereo_ratio_max);
-        EXPECT_TRUE(same_constraints(engine_copy, record));
         EXPECT_TRUE(constraint_settings_valid(record));
     }
 }
@@ -168,6 +174,33 @@ TEST_F(stereo_dialog_test, refuses_bad_entries) {
         EXPECT_EQ(shown[0].buttons, box_buttons::ok_cancel);
         EXPECT_TRUE(same_constraints(record, before));
         EXPECT_TRUE(same_constraints(engine_copy, before));
+    }
+}
+
+// OK without an edit keeps values whose texts are roundings of them; an edited box is read
+// from its text while the others keep theirs.
+TEST_F(stereo_dialog_test, unchanged_boxes_keep_their_values) {
+    struct row {
+        const char* name;
+        length_units units;
+        std::vector<std::string> steps;
+        float distance_m;
+    };
+    const row rows[] = {
+        {"metres", length_units::metres, {}, 0.61234f},
+        {"feet_and_inches", length_units::feet_and_inches, {}, 0.61234f},  // shown as 2'0.1"
+        {"distance_edited", length_units::metres, {"type 0.75 in 200"}, 0.75f},
+    };
+    constraint_settings opening = default_constraints();
+    opening.min_distance = 0.61234f;
+    opening.stereo_ratio_min = 0.876543f;
+    opening.stereo_ratio_max = 1.333333f;
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const constraint_settings record = accepted(opening, r.units, r.steps);
+        EXPECT_EQ(record.min_distance, r.distance_m);
+        EXPECT_EQ(record.stereo_ratio_min, 0.876543f);
+        EXPECT_EQ(record.stereo_ratio_max, 1.333333f);
     }
 }
 
