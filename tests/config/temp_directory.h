@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -36,6 +37,15 @@ public:
 private:
     std::filesystem::path path_;
 };
+
+// The names in `folder`, without "." and "..".
+inline std::set<std::string> names_in(const std::filesystem::path& folder)
+{
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
 
 inline void write_file(const std::string& path, const std::string& bytes)
 {
