@@ -1,9 +1,11 @@
 #include "app/batch_program.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <memory>
 
+#include "app/batch_evaluation.h"
 #include "app/batch_options.h"
 #include "app/batch_outputs.h"
 #include "app/batch_report.h"
@@ -77,11 +79,13 @@ private:
     void show_line() {
         last_line_ = std::chrono::steady_clock::now();
         line_shown_ = true;
-        // Written by this thread only, between evaluations: no lock needed to read it.
-        const float best = e_.shared.results.errors[result_best];
+        // Written by this thread only, between evaluations: no lock needed to read it. Before
+        // the first scored arrangement the best slot holds the run-start value, no result.
+        const optimization_results& r = e_.shared.results;
+        const std::string best =
+            run_has_result(r) ? real_text(r.errors[result_best], 5) : std::string("none yet");
         std::fprintf(io_.err, "\r%d of %d searches done, %lld evaluations, best error %s   ",
-                     searches_done_, total_, static_cast<long long>(evaluations_),
-                     real_text(best, 5).c_str());
+                     searches_done_, total_, static_cast<long long>(evaluations_), best.c_str());
         std::fflush(io_.err);
     }
 
@@ -98,12 +102,14 @@ private:
     std::chrono::steady_clock::time_point last_line_{};
 };
 
-void print_end_of_run_texts(const batch_streams& io, int32_t code, std::FILE* to) {
+// The end-of-run message, with the failed source check's detail on a line of its own, and
+// the second message of the stereo and distance failures.
+void print_end_of_run_texts(const batch_streams& io, int32_t code, const std::string& detail) {
     const end_of_run_message m = end_of_run_text(code);
-    std::fprintf(to, "%s: %s\n", m.caption, m.text);
+    std::fprintf(io.err, "%s: %s\n", m.caption, m.text);
+    if (!detail.empty()) std::fprintf(io.err, "%s\n", detail.c_str());
     if (const char* second = end_of_run_second_text(code))
-        std::fprintf(to, "%s: %s\n", second_message_caption, second);
-    (void)io;
+        std::fprintf(io.err, "%s: %s\n", second_message_caption, second);
 }
 
 struct session {
@@ -197,7 +203,8 @@ int save_configuration(session& s, const batch_options& o, const batch_streams& 
 }
 
 // `evaluated` is set once the arrangement has been through the evaluation pass, so that its
-// results can be shown.
+// results can be shown. A point outside the room or its box is refused, not clamped: what is
+// evaluated is what was typed, apart from the constraints' moves, which are stated.
 int evaluate_one(session& s, const batch_options& o, const batch_streams& io, bool& evaluated) {
     engine& e = *s.e;
     const int n = vector_length(e.work);
@@ -212,23 +219,34 @@ int evaluate_one(session& s, const batch_options& o, const batch_streams& io, bo
         print_batch_error(io, capacity_message(prepared));
         return exit_bad_input;
     }
-    // As at the start of a run: fresh results, a running state, the constraints' random nudges
-    // seeded as the run would seed them.
-    seed_generator(e.random_seed, e.settings.repeatable_starts, seconds_since_midnight_now());
+    const source_names labels{s.record, s.names};
+    if (const std::string outside = arrangement_outside_limits(e.work, labels, vector); !outside.empty()) {
+        print_batch_error(io, outside);
+        return exit_bad_input;
+    }
+    // As at the start of a run: fresh results and a running state. The constraints' nudges
+    // always start from the repeatable seed, so that the same arrangement settles the same way
+    // on every call, whatever --repeatable says of the search.
+    seed_generator(e.random_seed, 1, 0);
     reset_run_results(s.shared.results);
     copy_configuration_from_engine(e, s.record);
     s.shared.run_state = run_running;
     e.engine_run_state = run_running;
+    e.source_failure = {};
 
+    float typed[max_vector] = {};
+    std::copy(vector, vector + n, typed);
     float value = 0.0f;
     const int code = evaluate_arrangement(e, value, vector, n);
     evaluated = true;
-    const evaluation_summary summary{code < 0 ? code : e.engine_run_state, value, vector, n};
-    const std::string text = o.json ? evaluation_json(e.work, s.shared.results, summary)
+    const std::vector<std::string> moves = arrangement_moves(e.work, labels, typed, vector);
+    for (const std::string& line : moves) std::fprintf(io.err, "%s\n", line.c_str());
+    const evaluation_summary summary{code < 0 ? code : e.engine_run_state, value, vector, n, !moves.empty()};
+    const std::string text = o.json ? evaluation_json(e.work, labels, s.shared.results, summary)
                                     : evaluation_text(e.work, s.shared.results, summary);
     std::fputs(text.c_str(), io.out);
     if (code < 0) {
-        print_end_of_run_texts(io, code, io.err);
+        print_end_of_run_texts(io, code, end_of_run_detail(e, s.record, s.names, code));
         return exit_status_for_run_state(code);
     }
     return exit_finished;
@@ -269,7 +287,8 @@ int run_search(session& s, const batch_options& o, const batch_streams& io,
     if (o.json) {
         run_summary summary{end_of_run_text(code).text, code, s.shared.solutions_found,
                             observer.evaluations(), path};
-        std::fputs(run_json(e.work, s.shared.results, summary).c_str(), io.out);
+        const std::string json = run_json(e.work, source_names{s.record, s.names}, s.shared.results, summary);
+        std::fputs(json.c_str(), io.out);
     } else {
         std::fprintf(io.out, "%s\n\n", end_of_run_text(code).text);
         std::fputs(data_summary_text(s.record, s.names, s.shared.results, s.shared.solutions_found).c_str(),
@@ -277,7 +296,8 @@ int run_search(session& s, const batch_options& o, const batch_streams& io,
         std::fprintf(io.out, "\nResults file: %s\n", path.c_str());
     }
     const int status = exit_status_for_run_state(code);
-    if (status == exit_constraint_failure) print_end_of_run_texts(io, code, io.err);
+    if (status == exit_constraint_failure)
+        print_end_of_run_texts(io, code, end_of_run_detail(e, s.record, s.names, code));
     return status;
 }
 
@@ -321,7 +341,8 @@ int batch_main(const std::vector<std::string>& arguments, const batch_streams& i
     printed.names = &s->names;
     printed.settings = &s->e->settings;
     printed.wizard_used = 0;  // no wizard runs here, and a configuration file does not tell of one
-    printed.results_available = true;  // by the time anything is printed
+    // Checked as if the run will find something; what it found decides the pages at the end.
+    printed.results_available = true;
     printed.configuration_file = options.config_path;
     if (int status = check_print_pages(options, io, outputs, printed); status != exit_finished) return status;
 
@@ -338,8 +359,17 @@ int batch_main(const std::vector<std::string>& arguments, const batch_streams& i
     if (!options.views_dir.empty())
         if (int written = write_views_directory(options, io, *outputs.display, source); written != exit_finished)
             return written;
-    if (!options.print_path.empty())
+    if (!options.print_path.empty()) {
+        // Result pages need a scored arrangement: after a run that found nothing only the
+        // configuration report is left to print, if it was chosen.
+        printed.results_available = run_has_result(s->shared.results);
+        if (pages_to_print(outputs.print, printed).empty()) {
+            print_batch_error(io, "--print " + options.print_path + ": nothing printed: no solution was found, "
+                                                                    "and the views chosen show only results");
+            return status != exit_finished ? status : exit_results_file;
+        }
         if (int written = write_printout(options, io, outputs, printed); written != exit_finished) return written;
+    }
     return status;
 }
 

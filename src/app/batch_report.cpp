@@ -6,6 +6,7 @@
 
 #include "config/units.h"
 #include "optimizer/positions.h"
+#include "optimizer/source_failure.h"
 
 namespace tessaly {
 
@@ -34,12 +35,23 @@ std::string coordinate_line(const std::string& label, const float xyz[3]) {
     return line;
 }
 
-std::string name_of(const speaker_name_list& names, int32_t index) {
-    if (index <= 0 || index >= max_names || index >= names.speaker_name_count) return {};
-    const char* text = names.speaker_names[index];
-    std::size_t length = 0;
-    while (length < static_cast<std::size_t>(name_bytes) && text[length] != '\0') ++length;
-    return std::string(text, length);
+std::string json_string(const std::string& text) {
+    std::string out = "\"";
+    for (const char ch : text) {
+        const unsigned char c = static_cast<unsigned char>(ch);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += ch;
+        } else if (c < 0x20) {
+            char buffer[8];
+            std::snprintf(buffer, sizeof buffer, "\\u%04x", c);
+            out += buffer;
+        } else {
+            out += ch;
+        }
+    }
+    out += '"';
+    return out;
 }
 
 void json_triple(std::string& out, const float xyz[3]) {
@@ -62,6 +74,17 @@ void json_sources(std::string& out, const room_configuration& work, const float 
     out += ']';
 }
 
+// Beside the positions: "labels" ("ILS1", ..., "DLS1", ...) and "names" ("" for a loudspeaker
+// without one), in the order of the sources.
+void json_labels_and_names(std::string& out, const room_configuration& record, const speaker_name_list& names) {
+    out += ",\"labels\":[";
+    for (int k = 0; k < source_count(record); ++k) out += (k ? "," : "") + json_string(source_label(record, k));
+    out += "],\"names\":[";
+    for (int k = 0; k < source_count(record); ++k)
+        out += (k ? "," : "") + json_string(source_name(record, names, k));
+    out += ']';
+}
+
 void json_spectrum(std::string& out, const optimization_results& r, int type) {
     out += '[';
     for (int j = r.first_bin[type]; j <= r.last_bin[type]; ++j) {
@@ -73,25 +96,6 @@ void json_spectrum(std::string& out, const optimization_results& r, int type) {
         out += ']';
     }
     out += ']';
-}
-
-std::string json_string(const std::string& text) {
-    std::string out = "\"";
-    for (const char ch : text) {
-        const unsigned char c = static_cast<unsigned char>(ch);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += ch;
-        } else if (c < 0x20) {
-            char buffer[8];
-            std::snprintf(buffer, sizeof buffer, "\\u%04x", c);
-            out += buffer;
-        } else {
-            out += ch;
-        }
-    }
-    out += '"';
-    return out;
 }
 
 }  // namespace
@@ -110,6 +114,8 @@ std::string data_summary_text(const room_configuration& record, const speaker_na
                               const optimization_results& r, int32_t solutions_found) {
     std::string out;
     out += "Optimization data\n";
+    // The run-start values are no result: a run in which nothing was scored says so.
+    if (!run_has_result(r)) return out + no_solution_summary + "\n";
     out += "Best value so far: " + real_text(r.errors[result_best], 5) + "\n";
     out += "Worst value so far: " + real_text(r.errors[result_worst], 5) + "\n";
     out += "Last computed value: " + real_text(r.errors[result_current], 5) + "\n";
@@ -123,9 +129,7 @@ std::string data_summary_text(const room_configuration& record, const speaker_na
     for (int k = 0; k < source_count(record); ++k) {
         const bool independent = k < record.independent_count;
         const int number = independent ? k + 1 : k - record.independent_count + 1;
-        const int32_t index = independent ? record.independent[k].name_index
-                                          : record.dependent[number - 1].name_index;
-        const std::string name = name_of(names, index);
+        const std::string name = source_name(record, names, k);
         std::string label;
         if (name.empty())
             label = std::string(independent ? "Independent" : "Dependent") +
@@ -138,28 +142,39 @@ std::string data_summary_text(const room_configuration& record, const speaker_na
     return out;
 }
 
-std::string run_json(const room_configuration& work, const optimization_results& r,
+std::string run_json(const room_configuration& work, const source_names& labels, const optimization_results& r,
                      const run_summary& s) {
+    // Until an arrangement has been scored the best, worst and current slots hold the run-start
+    // values, which are no result: null, as the positions are.
+    const bool found = run_has_result(r);
+    const auto value = [found](float v) { return found ? json_number(v) : std::string("null"); };
     const float* best = r.positions[result_best];
     std::string out = "{";
     out += "\"outcome\":" + json_string(s.outcome);
     out += ",\"run_state\":" + std::to_string(s.run_state);
     out += ",\"solutions_found\":" + std::to_string(s.solutions_found);
     out += ",\"evaluations\":" + std::to_string(s.evaluations);
-    out += ",\"best_error\":" + json_number(r.errors[result_best]);
-    out += ",\"worst_error\":" + json_number(r.errors[result_worst]);
-    out += ",\"current_error\":" + json_number(r.errors[result_current]);
+    out += ",\"best_error\":" + value(r.errors[result_best]);
+    out += ",\"worst_error\":" + value(r.errors[result_worst]);
+    out += ",\"current_error\":" + value(r.errors[result_current]);
     out += ",\"listener\":";
-    json_triple(out, best + 3 * work.independent_count);
+    if (found) json_triple(out, best + 3 * work.independent_count); else out += "null";
     out += ",\"loudspeakers\":";
-    json_sources(out, work, best);
+    if (found) {
+        json_sources(out, work, best);
+    } else {
+        out += '[';
+        for (int k = 0; k < source_count(work); ++k) out += k ? ",null" : "null";
+        out += ']';
+    }
+    json_labels_and_names(out, labels.record, labels.names);
     out += ",\"results_file\":" + json_string(s.results_file);
     out += "}\n";
     return out;
 }
 
-std::string evaluation_json(const room_configuration& work, const optimization_results& r,
-                            const evaluation_summary& s) {
+std::string evaluation_json(const room_configuration& work, const source_names& labels,
+                            const optimization_results& r, const evaluation_summary& s) {
     const bool evaluated = s.run_state >= 0;
     std::string out = "{";
     out += "\"run_state\":" + std::to_string(s.run_state);
@@ -169,8 +184,11 @@ std::string evaluation_json(const room_configuration& work, const optimization_r
         if (j) out += ',';
         out += json_number(s.vector[j]);
     }
-    out += "],\"sources\":";
+    out += "],\"adjusted\":";
+    out += s.adjusted ? "true" : "false";
+    out += ",\"sources\":";
     json_sources(out, work, s.vector);
+    json_labels_and_names(out, labels.record, labels.names);
     out += ",\"short_term\":";
     if (evaluated) json_spectrum(out, r, short_term); else out += "[]";
     out += ",\"long_term\":";

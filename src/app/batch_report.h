@@ -10,10 +10,20 @@
 
 namespace tessaly {
 
+// What the summary says, as the Data view does, of a run in which no evaluation succeeded.
+constexpr const char* no_solution_summary = "No solution found so far";
+
 // Best, worst and last computed error, solutions found, and the listener's and every
-// loudspeaker's position in the best arrangement, as the Data view shows them (metres).
+// loudspeaker's position in the best arrangement, as the Data view shows them (metres); only
+// "No solution found so far" below the title when the run scored nothing.
 std::string data_summary_text(const room_configuration& record, const speaker_name_list& names,
                               const optimization_results& results, int32_t solutions_found);
+
+// The record that names the sources (its name indexes) and the name list they index.
+struct source_names {
+    const room_configuration& record;
+    const speaker_name_list& names;
+};
 
 struct run_summary {
     const char* outcome;  // the end-of-run text
@@ -24,22 +34,25 @@ struct run_summary {
 };
 
 // {"outcome", "run_state", "solutions_found", "evaluations", "best_error", "worst_error",
-//  "current_error", "listener", "loudspeakers", "results_file"}; positions placed from the
-// best vector, independent loudspeakers first.
-std::string run_json(const room_configuration& work, const optimization_results& results,
-                     const run_summary& summary);
+//  "current_error", "listener", "loudspeakers", "labels", "names", "results_file"}; positions
+// placed from the best vector, independent loudspeakers first. A run that scored nothing has
+// null for the three errors, the listener and each loudspeaker.
+std::string run_json(const room_configuration& work, const source_names& labels,
+                     const optimization_results& results, const run_summary& summary);
 
 struct evaluation_summary {
     int32_t run_state;  // 1, or the failure code
     float error;
     const float* vector;  // as settled
     int n;
+    bool adjusted;  // the constraints moved the vector from the arrangement given
 };
 
-// {"run_state", "error", "vector", "sources", "short_term", "long_term"}; the levels are those
-// of the current arrangement in the results, the reference level already subtracted.
-std::string evaluation_json(const room_configuration& work, const optimization_results& results,
-                            const evaluation_summary& summary);
+// {"run_state", "error", "vector", "adjusted", "sources", "labels", "names", "short_term",
+//  "long_term"}; the levels are those of the current arrangement in the results, the
+// reference level already subtracted.
+std::string evaluation_json(const room_configuration& work, const source_names& labels,
+                            const optimization_results& results, const evaluation_summary& summary);
 std::string evaluation_text(const room_configuration& work, const optimization_results& results,
                             const evaluation_summary& summary);
 

@@ -66,6 +66,20 @@ float stereo_ratio(const room_configuration& work, const float vector[]) {
     return along / spread;
 }
 
+// The source check; `axis` is set to the axis found outside the room.
+int checked_source(const room_configuration& work, const float source[3], const float listener[3], int& axis) {
+    for (int c = 0; c < 3; ++c) {
+        const float v = source[c];
+        // Written so that a NaN coordinate fails too.
+        if (!(v >= boundary_clearance_m && v <= work.room_dimensions[c] - boundary_clearance_m)) {
+            axis = c;
+            return run_source_outside_room;
+        }
+    }
+    if (distance(source, listener) < listener_clearance_m) return run_source_on_listener;
+    return 0;
+}
+
 }  // namespace
 
 int enforce_minimum_distance(room_configuration& work, float vector[], int32_t& random_seed) {
@@ -148,14 +162,24 @@ int settle_constraints(room_configuration& work, float vector[], int32_t& random
 }
 
 int check_source(const room_configuration& work, const float source[3], const float listener[3]) {
-    for (int c = 0; c < 3; ++c) {
-        const float v = source[c];
-        // Written so that a NaN coordinate fails too.
-        if (!(v >= boundary_clearance_m && v <= work.room_dimensions[c] - boundary_clearance_m))
-            return run_source_outside_room;
+    int axis = 0;
+    return checked_source(work, source, listener, axis);
+}
+
+int check_source(const room_configuration& work, int k, const float source[3], const float listener[3],
+                 source_check_failure& failure) {
+    int axis = 0;
+    const int code = checked_source(work, source, listener, axis);
+    if (code != 0) {
+        failure.code = code;
+        failure.source = k;
+        failure.axis = axis;
+        for (int c = 0; c < 3; ++c) {
+            failure.position[c] = source[c];
+            failure.listener[c] = listener[c];
+        }
     }
-    if (distance(source, listener) < listener_clearance_m) return run_source_on_listener;
-    return 0;
+    return code;
 }
 
 }  // namespace tessaly

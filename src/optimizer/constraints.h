@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "config/configuration.h"
+#include "optimizer/source_failure.h"
 
 namespace tessaly {
 
@@ -21,6 +22,10 @@ int settle_constraints(room_configuration& work, float vector[], int32_t& random
 
 // 0, -4 outside the room (or within 1 mm of a boundary), -5 within 1 mm of the listener.
 int check_source(const room_configuration& work, const float source[3], const float listener[3]);
+// The same check of source k (0-based, independent loudspeakers first); a failure is also
+// recorded in `failure`, which is left as it was on 0.
+int check_source(const room_configuration& work, int k, const float source[3], const float listener[3],
+                 source_check_failure& failure);
 
 constexpr float boundary_clearance_m = 0.001f;
 constexpr float listener_clearance_m = 0.001f;

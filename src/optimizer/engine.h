@@ -16,6 +16,7 @@
 #include "config/configuration.h"
 #include "config/startup_data.h"
 #include "optimizer/optimization_results.h"
+#include "optimizer/source_failure.h"
 
 namespace tessaly {
 
@@ -48,6 +49,8 @@ struct engine {
     int32_t random_seed = 0;
     int32_t frequency_based = 0;     // the modal switch taken over at run start
     int32_t engine_run_state = 0;    // the engine's last reading of shared.run_state
+    // Written by the evaluation whose source check failed, which is the one that ended the run.
+    source_check_failure source_failure{};
     // Direct transcription of every formula instead of the fast paths: the reference the
     // tests and benchmarks hold the fast paths against.
     bool reference_path = false;

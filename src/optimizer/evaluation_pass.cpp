@@ -226,7 +226,7 @@ int evaluate_arrangement(engine& e, float& error, float vector[], int n) {
         // keep it 1 mm off, tested again for every source.
         if (std::fabs(listener[1] - centre_line_y) < centre_line_clearance_m)
             listener[1] -= centre_line_clearance_m;
-        const int checked = check_source(work, src.position, listener);
+        const int checked = check_source(work, s, src.position, listener, e.source_failure);
         if (checked != 0) {
             fail(e, checked);
             return checked;

@@ -15,7 +15,21 @@ float clamp_into(float v, float lo, float hi) {
     return v;
 }
 
+// Odd values tie the minimum to the listener, 2 and 3 the maximum.
+bool ties_minimum(int32_t rule) { return rule % 2 == 1; }
+bool ties_maximum(int32_t rule) { return rule >= constrain_maximum; }
+
 }  // namespace
+
+axis_limits limits_of(const room_configuration& work, const float vector[], int point, int axis) {
+    if (point == work.independent_count)
+        return {work.listener.minimum[axis], work.listener.maximum[axis], false};
+    const independent_driver& d = work.independent[point];
+    const float listener_c = vector[listener_element(work, axis)];
+    const int32_t rule = d.constrain_to_listener[axis];
+    return {ties_minimum(rule) ? listener_c : d.minimum[axis], ties_maximum(rule) ? listener_c : d.maximum[axis],
+            ties_minimum(rule) || ties_maximum(rule)};
+}
 
 void clamp_to_limits(room_configuration& work, float vector[]) {
     const int n = work.independent_count;
@@ -28,10 +42,9 @@ void clamp_to_limits(room_configuration& work, float vector[]) {
         for (int c = 0; c < 3; ++c) {
             const float listener_c = vector[3 * n + c];
             const int32_t rule = d.constrain_to_listener[c];
-            // Odd values tie the minimum to the listener, 2 and 3 the maximum; the tied limit
-            // stays in the working copy for the constraints and the next clamp.
-            if (rule % 2 == 1) d.minimum[c] = listener_c;
-            if (rule >= constrain_maximum) d.maximum[c] = listener_c;
+            // The tied limit stays in the working copy for the constraints and the next clamp.
+            if (ties_minimum(rule)) d.minimum[c] = listener_c;
+            if (ties_maximum(rule)) d.maximum[c] = listener_c;
             float& v = vector[3 * i + c];
             v = clamp_into(v, d.minimum[c], d.maximum[c]);
         }

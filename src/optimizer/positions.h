@@ -15,6 +15,17 @@ inline int listener_element(const room_configuration& c, int axis) { return 3 * 
 // the listener's coordinate into the working limits, where it persists.
 void clamp_to_limits(room_configuration& work, float vector[]);
 
+// The interval the clamp holds coordinate `axis` of point `point` in (0-based loudspeakers,
+// then the listener at independent_count), with a tied limit read from the listener's
+// coordinate in `vector`; the working limits are not written. `tied` tells whether a limit is
+// the listener's. An empty interval (minimum above maximum) is returned as it is.
+struct axis_limits {
+    float minimum;
+    float maximum;
+    bool tied;
+};
+axis_limits limits_of(const room_configuration& work, const float vector[], int point, int axis);
+
 struct placed_source {
     float position[3];
     int polarity;   // +1, or -1 when 180 degrees out of phase

@@ -120,6 +120,7 @@ int run_optimisation(engine& e, room_configuration& record, const run_request& r
         e.shared.solutions_found = 0;
     }
     e.engine_run_state = run_running;
+    e.source_failure = {};
 
     const bool writing = !request.results_path.empty();
     results_file file;
@@ -249,6 +250,13 @@ const char* end_of_run_second_text(int32_t code) {
     if (code == run_min_distance_failed)
         return "The optimisation routine could not move source and receiver far enough apart";
     return nullptr;
+}
+
+std::string end_of_run_detail(const engine& e, const room_configuration& record, const speaker_name_list& names,
+                              int32_t code) {
+    if (code != run_source_outside_room && code != run_source_on_listener) return {};
+    if (e.source_failure.code != code) return {};
+    return source_failure_text(record, names, e.source_failure);
 }
 
 bool make_temporary_results_file(std::string& path, std::string& error) {

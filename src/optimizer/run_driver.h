@@ -89,6 +89,11 @@ end_of_run_message end_of_run_text(int32_t code);
 constexpr const char* second_message_caption = "See stereo constraints";
 // nullptr unless the code is -2 or -3.
 const char* end_of_run_second_text(int32_t code);
+// The line shown below the first message of a run that ended with -4 or -5: which source the
+// check found (by the record's kinds and names) and which boundary, or the listener. Empty
+// for any other code.
+std::string end_of_run_detail(const engine& e, const room_configuration& record, const speaker_name_list& names,
+                              int32_t code);
 
 // A new, empty, uniquely named file "tsy..." in $TMPDIR (/tmp when unset), made race-free.
 // false, with `error` naming the directory, when it cannot be made or its path exceeds the

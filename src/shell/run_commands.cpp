@@ -104,7 +104,10 @@ void run_commands::end_of_run(int32_t code) {
         return;
     }
     const end_of_run_message message = end_of_run_text(code);
-    show_message(services_.boxes, message.text, message.caption, box_icon::information);
+    // A failed source check names the source and the boundary on a line of its own.
+    const std::string detail = end_of_run_detail(state_.eng(), state_.record, state_.names(), code);
+    show_message(services_.boxes, detail.empty() ? std::string(message.text) : message.text + ("\n" + detail),
+                 message.caption, box_icon::information);
     set_idle_menus(services_.window, state_.eng().settings);
     if (message.run_finished) state_.view_mode = cmd_view_data;
     redraw_();

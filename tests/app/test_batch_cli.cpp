@@ -4,113 +4,18 @@
 
 #include <signal.h>
 
-#include <cctype>
 #include <chrono>
-#include <map>
-#include <stdexcept>
 #include <string>
 #include <thread>
-#include <variant>
 #include <vector>
 
+#include "app/batch_json.h"
 #include "app/batch_process.h"
 #include "config/configuration_file.h"
 #include "optimizer/default_results_header.h"
 
 namespace tessaly {
 namespace {
-
-// A small JSON reader: enough for the objects tessaly-batch prints.
-struct json;
-using json_array = std::vector<json>;
-using json_object = std::map<std::string, json>;
-struct json {
-    std::variant<std::nullptr_t, double, std::string, json_array, json_object> v;
-    double number() const { return std::get<double>(v); }
-    const std::string& text() const { return std::get<std::string>(v); }
-    const json_array& array() const { return std::get<json_array>(v); }
-    const json& operator[](const std::string& key) const { return std::get<json_object>(v).at(key); }
-    bool has(const std::string& key) const { return std::get<json_object>(v).count(key) == 1; }
-};
-
-class json_reader {
-public:
-    explicit json_reader(const std::string& s) : s_(s) {}
-    json read() {
-        skip();
-        json j;
-        const char c = s_.at(i_);
-        if (c == '{') {
-            ++i_;
-            json_object o;
-            skip();
-            if (s_.at(i_) == '}') { ++i_; j.v = o; return j; }
-            for (;;) {
-                skip();
-                std::string key = read_string();
-                skip();
-                expect(':');
-                o[key] = read();
-                skip();
-                if (s_.at(i_) == ',') { ++i_; continue; }
-                expect('}');
-                break;
-            }
-            j.v = std::move(o);
-        } else if (c == '[') {
-            ++i_;
-            json_array a;
-            skip();
-            if (s_.at(i_) == ']') { ++i_; j.v = a; return j; }
-            for (;;) {
-                a.push_back(read());
-                skip();
-                if (s_.at(i_) == ',') { ++i_; continue; }
-                expect(']');
-                break;
-            }
-            j.v = std::move(a);
-        } else if (c == '"') {
-            j.v = read_string();
-        } else if (s_.compare(i_, 4, "null") == 0) {
-            i_ += 4;
-            j.v = nullptr;
-        } else {
-            std::size_t used = 0;
-            j.v = std::stod(s_.substr(i_), &used);
-            i_ += used;
-        }
-        return j;
-    }
-    bool at_end() { skip(); return i_ == s_.size(); }
-
-private:
-    void skip() { while (i_ < s_.size() && std::isspace(static_cast<unsigned char>(s_[i_]))) ++i_; }
-    void expect(char c) {
-        if (s_.at(i_) != c) throw std::runtime_error(std::string("expected ") + c);
-        ++i_;
-    }
-    std::string read_string() {
-        expect('"');
-        std::string out;
-        while (s_.at(i_) != '"') {
-            if (s_[i_] == '\\') ++i_;
-            out += s_.at(i_++);
-        }
-        ++i_;
-        return out;
-    }
-    const std::string& s_;
-    std::size_t i_ = 0;
-};
-
-json parse_json(const std::string& text) {
-    json_reader r(text);
-    json j = r.read();
-    EXPECT_TRUE(r.at_end()) << "more than one JSON object: " << text;
-    return j;
-}
-
 
 void expect_inside_room(const json& xyz, const char* what) {
     const double room[3] = {5.791, 4.267, 3.048};
@@ -141,6 +46,9 @@ TEST(batch_cli, default_repeatable_run_as_json) {
     // The dependent loudspeaker mirrors the first across the width.
     EXPECT_NEAR(j["loudspeakers"].array()[1].array()[1].number(),
                 4.267 - j["loudspeakers"].array()[0].array()[1].number(), 1e-5);
+    // Without names.ini the loudspeakers have no names, only their labels.
+    EXPECT_EQ(texts_of(j["labels"]), (std::vector<std::string>{"ILS1", "DLS1"}));
+    EXPECT_EQ(texts_of(j["names"]), (std::vector<std::string>{"", ""}));
 
     const std::string results = j["results_file"].text();
     EXPECT_EQ(results.rfind(dir.path() + "/tmp/tsy", 0), 0u) << results;

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/batch_configuration.h"
 #include "app/batch_process.h"
 #include "display/preference_files.h"
 #include "print/print_job.h"
@@ -125,6 +126,26 @@ TEST(batch_print_cli, default_run_prints_every_chosen_page_on_a4) {
     EXPECT_EQ(pdf.pages, static_cast<int>(expected_pages));
     EXPECT_EQ(pdf.width_pt, 595);
     EXPECT_EQ(pdf.height_pt, 842);
+}
+
+// After a run that scored nothing only the configuration report is left to print; when it is
+// not among the views chosen nothing is printed and stderr says why. The run's status stands.
+TEST(batch_print_cli, failed_run_prints_only_the_configuration_report) {
+    REQUIRE_POPPLER();
+    print_dir dir;
+    const std::string config = changed_configuration(dir, "ceiling.roi", dependent_above_the_ceiling);
+    ASSERT_FALSE(config.empty());
+    const outcome some =
+        dir.run({"--config", config, "--quiet", "--print", "some.pdf", "--print-views", "301,304,307"});
+    EXPECT_EQ(some.status, 3) << some.err;
+    EXPECT_EQ(pdf_info(dir.file("some.pdf")).pages, 1);
+
+    const outcome none = dir.run({"--config", config, "--quiet", "--print", "none.pdf", "--print-views", "301,302"});
+    EXPECT_EQ(none.status, 3) << none.err;
+    EXPECT_FALSE(exists(dir.file("none.pdf")));
+    EXPECT_NE(none.err.find("tessaly-batch: --print none.pdf: nothing printed: no solution was found"),
+              std::string::npos)
+        << none.err;
 }
 
 struct paper_case {

@@ -13,6 +13,7 @@ namespace tessaly {
 namespace {
 
 using testing::open_room;
+using testing::set_box;
 using testing::stereo_pair_room;
 
 constexpr float position_tolerance_m = 1e-6f;
@@ -169,6 +170,38 @@ TEST(place_source, mirrored_next_to_the_wall_fails_the_source_check) {
 
 // Values outside the listener box are pulled to its nearest face; a box whose minimum exceeds
 // its maximum yields the maximum.
+// The interval of each coordinate is the one the clamp holds it in: the box, with a tied limit
+// read from the listener's coordinate in the vector, and the working limits left unwritten.
+TEST(limits_of, box_and_ties_as_the_clamp_reads_them) {
+    room_configuration c = open_room(6.0f, 4.0f, 3.0f);
+    set_box(c.independent[0].minimum, c.independent[0].maximum, 0.5f, 2.0f, 0.5f, 2.0f, 0.5f, 2.0f);
+    set_box(c.listener.minimum, c.listener.maximum, 3.0f, 4.0f, 1.0f, 3.0f, 1.1f, 1.3f);
+    c.independent[0].constrain_to_listener[0] = constrain_none;
+    c.independent[0].constrain_to_listener[1] = constrain_minimum;
+    c.independent[0].constrain_to_listener[2] = constrain_both;
+    const float vector[6] = {1.0f, 1.5f, 1.2f, 3.5f, 1.25f, 1.2f};
+    struct row {
+        int point;
+        int axis;
+        axis_limits expected;
+    };
+    const row rows[] = {
+        {0, 0, {0.5f, 2.0f, false}},
+        {0, 1, {1.25f, 2.0f, true}},
+        {0, 2, {1.2f, 1.2f, true}},
+        {1, 0, {3.0f, 4.0f, false}},
+        {1, 2, {1.1f, 1.3f, false}},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(std::to_string(r.point) + " " + std::to_string(r.axis));
+        const axis_limits got = limits_of(c, vector, r.point, r.axis);
+        EXPECT_EQ(got.minimum, r.expected.minimum);
+        EXPECT_EQ(got.maximum, r.expected.maximum);
+        EXPECT_EQ(got.tied, r.expected.tied);
+    }
+    EXPECT_EQ(c.independent[0].minimum[1], 0.5f);
+}
+
 TEST(clamp_to_limits, listener_into_its_box_maximum_wins) {
     room_configuration c = open_room(6.0f, 4.0f, 3.0f);
     c.listener.minimum[0] = 3.0f;
