@@ -42,7 +42,9 @@ struct print_sources {
     const speaker_name_list* names = nullptr;
     const run_settings* settings = nullptr;
     int32_t wizard_used = 0;       // 0: no wizard, no wizard page
-    bool results_available = false;  // a run or an evaluation has produced results
+    // The last run scored an arrangement (run_has_result): only then are there result pages.
+    // Unsaved or saved makes no difference; a run in which no evaluation succeeded has none.
+    bool results_available = false;
     std::string configuration_file;  // the header's second line; empty when there is none
 };
 

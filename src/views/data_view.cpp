@@ -6,6 +6,7 @@
 
 #include "optimizer/positions.h"
 #include "views/coordinate_line.h"
+#include "views/no_solution.h"
 
 namespace tessaly {
 
@@ -13,9 +14,6 @@ namespace {
 
 // Significant digits of the three error values.
 constexpr int error_digits = 5;
-
-// In place of the values and coordinates while no evaluation of the run has succeeded.
-constexpr const char* no_solution_text = "No solution found so far";
 
 std::string solutions_text(int32_t solutions_found) {
     char buffer[64];
@@ -77,15 +75,12 @@ void draw_data_view(const view_context& view, const data_view_source& source) {
     separator_line(target, cursor, colours.text_pen, area.left, area.right,
                    separator_step(target));
 
-    target.select_font(fonts.font[font_normal]);
-    const int h = line_height(target);
-    // Before the run's first successful evaluation the errors are the run-start markers (or
-    // nothing at all before the first run) and the positions are another run's: none of it
-    // describes a solution.
-    if (results.history_count == 0) {
-        text_line(target, cursor, no_solution_text, area, h);
+    if (!run_has_result(results)) {
+        write_no_solution(view);
         return;
     }
+    target.select_font(fonts.font[font_normal]);
+    const int h = line_height(target);
     text_line(target, cursor,
               "Best value so far: " + real_text(results.errors[result_best], error_digits),
               area, h);

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "config/units.h"
+#include "views/no_solution.h"
 #include "views/view_pixels.h"
 
 namespace tessaly {
@@ -76,20 +78,26 @@ void write_y_labels(canvas& c, const axis_map& to_y, double lo, double hi,
         if (count < fewest_y_steps) step *= 0.5;
         count = round_half_up(range / step);
     }
+    // Written from the lowest up; in large print a label can be longer than the step between
+    // labels, and one that would run into the label below it is left out.
+    int lowest_free = std::numeric_limits<int>::max();
     for (long i = 0; i <= count; ++i) {
         const double value = static_cast<double>(i) * step + label_lo;
         const std::string text = real_text(value, y_label_digits);
         // The text runs upwards from its reference point: starting half its width below
         // the value's height centres it there.
         const int width = c.text_extent(text).width;
-        c.text_out(x, pixel(to_y(value) + 0.5 * width), text);
+        const int start = pixel(to_y(value) + 0.5 * width);
+        if (start >= lowest_free) continue;
+        c.text_out(x, start, text);
+        lowest_free = start - width;
     }
 }
 
 }  // namespace
 
 void draw_error_graph(const view_context& view, int font_set_index,
-                      const optimization_results& results) {
+                      const optimization_results& results, bool run_in_progress) {
     canvas& target = view.target;
     const rectangle& area = view.area;
     const font_set& fonts = view.fonts;
@@ -102,6 +110,10 @@ void draw_error_graph(const view_context& view, int font_set_index,
                   area.top);
     separator_line(target, cursor, colours.text_pen, area.left, area.right,
                    separator_step(target));
+    if (!run_in_progress && !run_has_result(results)) {
+        write_no_solution(view);
+        return;
+    }
     target.select_font(fonts.font[font_normal]);
 
     const int n = results.history_count;

@@ -15,8 +15,10 @@ constexpr int error_graph_min_entries = 4;
 
 // Draws into the view's rectangle. `font_set_index` says whose fonts the view holds
 // (font_set_screen or font_set_printer): on paper the frame reaches the rectangle's bottom,
-// on the screen it stops short of it.
+// on the screen it stops short of it. Too short a history is waited on while a run is in
+// progress or has scored something; when no run is going and the last one scored nothing
+// (or none has been made), the graph says that no solution was found.
 void draw_error_graph(const view_context& view, int font_set_index,
-                      const optimization_results& results);
+                      const optimization_results& results, bool run_in_progress = false);
 
 }  // namespace tessaly

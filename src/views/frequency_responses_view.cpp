@@ -7,6 +7,7 @@
 
 #include "acoustics/analysis_grid.h"
 #include "config/units.h"
+#include "views/no_solution.h"
 #include "views/view_pixels.h"
 
 namespace tessaly {
@@ -134,17 +135,25 @@ void draw_graph(const layout& l, const spectra_view_source& source, int graph) {
     target.line_to(l.x_left, y_bottom);
     target.line_to(l.x_right, y_bottom);
 
+    // The captions keep their places; in large print a caption wider than the space right of
+    // the plot is drawn smaller rather than off the page.
+    const font_set& fonts = l.view.fonts;
+    const int caption_room = l.right - caption_x;
     l.view.select(font_underlined);
     const int u = line_height(target);
     if (graph == short_term) {
         const int y = pixel((y_top + y_bottom) * 0.5 - u);
+        font_fitting(target,
+                     font_fitting(target, fonts.font[font_underlined], "Speaker Boundary", caption_room),
+                     "Interference Response", caption_room);
         target.text_out(caption_x, y, "Speaker Boundary");
         target.text_out(caption_x, y + u, "Interference Response");
     } else {
+        font_fitting(target, fonts.font[font_underlined], "'Modal' Response", caption_room);
         target.text_out(caption_x, pixel((y_top + y_bottom) * 0.5 - u * 0.5), "'Modal' Response");
     }
 
-    l.view.select(font_small);
+    font_fitting(target, fonts.font[font_small], "Frequency (Hz)", caption_room);
     target.text_out(caption_x, y_bottom - 2 * s, "Frequency (Hz)");
 
     const bool only_best = source.only_best != 0;
@@ -155,8 +164,9 @@ void draw_graph(const layout& l, const spectra_view_source& source, int graph) {
             const int line_end = pixel((l.right - l.x_right) / legend_line_divisor + l.x_right + l.gap);
             target.select_pen(arrangement_pen(colours, which));
             draw_line(target, caption_x, y, line_end, y);
-            target.text_out(pixel(line_end + l.gap), pixel(y - legend_text_raise * s),
-                            arrangement_name(which));
+            const int name_x = pixel(line_end + l.gap);
+            font_fitting(target, fonts.font[font_small], arrangement_name(which), l.right - name_x);
+            target.text_out(name_x, pixel(y - legend_text_raise * s), arrangement_name(which));
         }
     }
 
@@ -182,7 +192,6 @@ void draw_graph(const layout& l, const spectra_view_source& source, int graph) {
     }
 
     target.select_pen(colours.text_pen);
-    l.view.select(font_small_rotated);
     const double range = static_cast<double>(levels.max) - levels.min;
     long divisions = static_cast<long>(std::trunc(range * 0.1));
     const char* label = "Level (dB) 10dB/division";
@@ -190,6 +199,9 @@ void draw_graph(const layout& l, const spectra_view_source& source, int graph) {
         divisions = static_cast<long>(std::trunc(range * 0.2));
         label = "Level (dB) 5dB/division";
     }
+    // Centred on its graph, the upward label would reach into the other graph's, or off the
+    // page, once it is longer than the graph is high: it is drawn smaller then.
+    font_fitting(target, fonts.font[font_small_rotated], label, y_bottom - y_top);
     const int label_width = target.text_extent(label).width;
     target.text_out(l.view.area.left, pixel((y_bottom + y_top) * 0.5) + label_width / 2, label);
     if (to_y.usable && divisions > 0) {
@@ -240,6 +252,10 @@ void draw_spectra_view(const view_context& view, int font_set_index,
     centred_title(target, view.cursor, "Frequency responses", area.left, area.right, area.top);
     separator_line(target, view.cursor, view.colours.text_pen, area.left, area.right,
                    separator_step(target));
+    if (!run_has_result(r)) {
+        write_no_solution(view);
+        return;
+    }
     const int y0 = view.cursor.y;
 
     view.select(font_small);

@@ -24,9 +24,11 @@ struct spectra_view_source {
 // on the screen they stop short of it. The frequency grid follows the view's
 // frequency_grid preference.
 //
-// When every level of a graph's plotted bins is the same, or the results hold no bins yet
-// (before the first run), the graph has no level range to scale by: its axes, captions,
-// level label, frequency ticks and the legend are drawn, but no curves and no level ticks.
+// While the last run has scored no arrangement (before the first run too) the spectra are
+// not a result: the title is followed only by the line saying that no solution was found.
+// When every level of a graph's plotted bins is the same, or the results hold no bins, the
+// graph has no level range to scale by: its axes, captions, level label, frequency ticks and
+// the legend are drawn, but no curves and no level ticks.
 void draw_spectra_view(const view_context& view, int font_set_index,
                        const spectra_view_source& source);
 

@@ -6,6 +6,7 @@
 
 #include "config/units.h"
 #include "optimizer/positions.h"
+#include "views/no_solution.h"
 #include "views/view_pixels.h"
 
 namespace tessaly {
@@ -88,6 +89,11 @@ void draw_grp_view(const view_context& view, const grp_view_source& source) {
     const int h = line_height(target);
     separator_line(target, cursor, view.colours.text_pen, area.left, area.right,
                    separator_step(target));
+    if (!run_has_result(*source.results)) {
+        write_no_solution(view);
+        cursor.x = area.left;
+        return;
+    }
 
     // The first column ends a pixel short of a third of the width, the second a pixel short
     // of a third from the right; each next one starts two pixels on, so their texts never

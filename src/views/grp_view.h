@@ -21,7 +21,9 @@ struct grp_view_source {
 // preferences: the points of loudspeakers 1 to independent_count + dependent_count, each
 // column wrapping its texts inside its own width. A point lying within half a millimetre of
 // one already listed for the same surface is not listed again. The cursor is left at the
-// rectangle's left, on the line below the longest column.
+// rectangle's left, on the line below the longest column. While the last run has scored no
+// arrangement the table holds no reflection points of a solution: the title is followed only
+// by the line saying that no solution was found.
 void draw_grp_view(const view_context& view, const grp_view_source& source);
 
 }  // namespace tessaly

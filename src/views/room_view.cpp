@@ -6,6 +6,7 @@
 #include "display/font_set.h"
 #include "display/text_output.h"
 #include "optimizer/positions.h"
+#include "views/no_solution.h"
 #include "views/view_pixels.h"
 
 namespace tessaly {
@@ -217,14 +218,23 @@ void draw_axis_arrows(canvas& c, const layout& l, int s, int r) {
     c.set_text_align(text_align_vertical::top, text_align_horizontal::left);
 }
 
-void draw_legend(canvas& c, const colour_set& colours, const layout& l, const rectangle& area,
-                 bool only_best) {
+void draw_legend(canvas& c, const colour_set& colours, const font_description& small,
+                 const layout& l, const rectangle& area, bool only_best) {
     const rectangle& front = l.frames[projection_front].box;
     const int line_step = line_height(c);
     const int half = c.metrics().height / 2;
     const int s = l.symbol;
     const int xf = front.left;
     const int line_end = pixel((front.right - xf) * legend_line_fraction + xf);
+
+    // The legend keeps its rows; in large print, where its longest texts would run past the
+    // rectangle's right, all of it is written in one smaller size.
+    const int text_x = xf + 2 * s;
+    font_description legend = small;
+    for (const char* text : {"Geometric reflection point", " - suggested treatment", "listener", "loudspeaker"})
+        legend = font_fitting(c, legend, text, area.right - text_x);
+    for (const char* text : {"worst", "best", "current", "absorption", "diffusion", "absorption/diffusion"})
+        legend = font_fitting(c, legend, text, area.right - (line_end + s));
 
     static const char* const names[3] = {"worst", "best", "current"};
     for (int i = 0; i < 3; ++i) {
@@ -237,7 +247,6 @@ void draw_legend(canvas& c, const colour_set& colours, const layout& l, const re
     }
 
     c.select_pen(colours.text_pen);
-    const int text_x = xf + 2 * s;
     const int listener_row = l.y0 + 5 * line_step;
     listener_square(c, {xf, listener_row}, s, area);
     c.text_out(text_x, listener_row - half, "listener");
@@ -282,6 +291,12 @@ void draw_room_view(const view_context& view, int font_set_index, const room_vie
     // the title.
     separator_line(target, cursor, colours.text_pen, area.left, area.right,
                    target.metrics().external_leading);
+    // Without a scored arrangement the positions are another run's, or the zeros of none:
+    // drawn, they would stand in a corner as if found there.
+    if (!run_has_result(results)) {
+        write_no_solution(view);
+        return;
+    }
 
     view.select(font_small_rotated);
     const int r = line_height(target);
@@ -349,7 +364,7 @@ void draw_room_view(const view_context& view, int font_set_index, const room_vie
 
     target.select_pen(colours.text_pen);
     draw_axis_arrows(target, l, s, r);
-    draw_legend(target, colours, l, area, only_best);
+    draw_legend(target, colours, view.fonts.font[font_small], l, area, only_best);
 }
 
 }  // namespace tessaly

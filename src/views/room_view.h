@@ -26,7 +26,9 @@ struct room_view_source {
 // Draws into the view's rectangle. `font_set_index` says whose fonts the view holds
 // (font_set_screen or font_set_printer): on paper the drawing reaches the rectangle's bottom,
 // on the screen it stops short of it. A room that gives no finite, positive scale in the
-// space available (a zero dimension, or a rectangle too small) gets its title only.
+// space available (a zero dimension, or a rectangle too small) gets its title only. While the
+// last run has scored no arrangement the title is followed only by the line saying that no
+// solution was found.
 void draw_room_view(const view_context& view, int font_set_index, const room_view_source& source);
 
 }  // namespace tessaly

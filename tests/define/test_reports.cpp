@@ -267,8 +267,8 @@ TEST(configuration_report, constraints_off_end_after_the_rule) {
               "Constrain stereo ratio distance for independent driver 1minimum 0.9123, maximum 2");
 }
 
-// A label too long for the rectangle breaks at the last character that fits and goes on at
-// the left margin one line lower.
+// What follows a label that fills the rectangle's width goes on at the left margin one line
+// lower, without the space it began with.
 TEST(configuration_report, long_label_wraps_at_the_last_character_that_fits) {
     report_case c;
     set_speaker_name(c.names, 1, "ABCDEFGHIJKLMNOPQRSTUVWX");
@@ -280,7 +280,7 @@ TEST(configuration_report, long_label_wraps_at_the_last_character_that_fits) {
     const auto label_start = test::find(f.target, "ABCDEFGHIJKLMNOPQRSTUVWX (ILS1): between");
     ASSERT_TRUE(label_start.has_value());
     EXPECT_EQ(label_start->x, 30);
-    const auto rest = test::find(f.target, " ( ");
+    const auto rest = test::find(f.target, "( ");
     ASSERT_TRUE(rest.has_value());
     EXPECT_EQ(rest->x, 30);
     EXPECT_EQ(rest->y, label_start->y + 16);

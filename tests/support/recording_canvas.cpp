@@ -101,7 +101,9 @@ int recording_canvas::characters(std::string_view text) {
 }
 
 text_size recording_canvas::text_extent(std::string_view text) {
-    return {recorded_character_width * characters(text), metrics().height};
+    const int height = metrics().height;
+    const int character_width = width_follows_height_ ? height / 2 : recorded_character_width;
+    return {character_width * characters(text), height};
 }
 
 font_metrics recording_canvas::metrics() {

@@ -1,6 +1,7 @@
 // A canvas that records every call, for asserting what a view drew. Its font metrics are
 // fixed and simple so that geometry can be worked out by hand:
-//   - every character is 8 pixels wide (characters, not bytes: UTF-8 counts once);
+//   - every character is 8 pixels wide (characters, not bytes: UTF-8 counts once), or half
+//     the cell height once set_width_follows_height(true) is called;
 //   - the cell height is |font height|, or 16 for a font of height 0;
 //   - the ascent is 3/4 of the cell height (integer division), the descent the rest;
 //   - the external leading is 0 unless set_external_leading() says otherwise;
@@ -89,6 +90,9 @@ public:
     font_metrics metrics() override;
 
     void set_external_leading(int leading) { external_leading_ = leading; }
+    // Characters as wide as half the cell is high, roughly a real proportional font: widths
+    // then grow with the font, as a page composed at a large print size needs.
+    void set_width_follows_height(bool follows) { width_follows_height_ = follows; }
 
     const std::vector<canvas_call>& calls() const { return calls_; }
     // Every segment drawn, line_to and polylines alike, in order.
@@ -120,6 +124,7 @@ private:
     text_align_horizontal align_h_ = text_align_horizontal::left;
     int x_ = 0, y_ = 0;
     int external_leading_ = 0;
+    bool width_follows_height_ = false;
 };
 
 }  // namespace tessaly

@@ -13,6 +13,7 @@ canvas* recording_print_device::start_page() {
     if (!started_ || ended_ || aborted_) return nullptr;
     if (fail_page_ == pages() + 1) return nullptr;
     pages_.push_back(std::make_unique<recording_canvas>());
+    pages_.back()->set_width_follows_height(width_follows_height_);
     return pages_.back().get();
 }
 

@@ -31,6 +31,8 @@ public:
         page_ = page;
         height_mm_ = height_mm;
     }
+    // Pages started from now on measure characters by their font's height.
+    void set_width_follows_height(bool follows) { width_follows_height_ = follows; }
     void fail_start_document() { fail_start_ = true; }
     void fail_end_document() { fail_end_ = true; }
     void refuse_bitmaps() { bitmaps_ = false; }
@@ -51,6 +53,7 @@ private:
     bool fail_start_ = false;
     bool fail_end_ = false;
     bool bitmaps_ = true;
+    bool width_follows_height_ = false;
     int fail_page_ = 0;
     std::string job_name_;
     std::vector<std::unique_ptr<recording_canvas>> pages_;

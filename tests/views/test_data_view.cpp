@@ -40,6 +40,7 @@ struct data_view_case {
         results.errors[result_best] = 0.5f;
         results.errors[result_current] = 3.0f;
         results.history_count = 1;
+        results.evaluations_recorded = 1;
         set_speaker_name(names, 0, "Unnamed");
         set_speaker_name(names, 1, "Left front");
         set_speaker_name(names, 2, "Right front");
@@ -375,6 +376,7 @@ TEST(data_view, first_evaluation_shows_values_and_coordinates) {
     c.results.errors[result_best] = c.results.errors[result_worst] = 0.5f;
     c.results.errors[result_current] = 0.5f;
     c.results.history_count = 1;
+    c.results.evaluations_recorded = 1;
     draw_data_view(f.context(screen_area), c.source());
     EXPECT_FALSE(f.target.wrote("No solution found so far"));
     EXPECT_TRUE(has_line(f.target, "Best value so far: 0.5"));

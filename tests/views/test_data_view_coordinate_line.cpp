@@ -59,18 +59,19 @@ TEST(coordinate_line, one_line_in_each_unit) {
     }
 }
 
-// Text that reaches the rectangle's right wraps at the character that no longer fits and
-// goes on at the left margin one line step lower.
+// A value that no longer fits behind the label goes whole to the left margin one line step
+// lower: a number is never split across lines.
 TEST(coordinate_line, wraps_at_the_right_limit) {
     recording_canvas r;
-    // Room for 12 characters: "Position: (1" fits, ".25,2,3 ) m" goes to the next line.
+    // Room for 12 characters: "Position: (1.25," does not fit, so "1.25,2,3 ) m" goes to the
+    // next line.
     const rectangle narrow{10, 0, 10 + 12 * test::char_width, 500};
     text_cursor cursor{narrow.left, 100};
     const float values[3] = {1.25f, 2.0f, 3.0f};
     coordinate_line(r, cursor, "Position: (", values, narrow, 18, length_units::metres);
-    EXPECT_EQ(test::line_at(r, 100), "Position: (1");
-    EXPECT_EQ(test::line_at(r, 118), ".25,2,3 ) m");
-    const auto continued = test::find(r, ".25,");
+    EXPECT_EQ(test::line_at(r, 100), "Position: (");
+    EXPECT_EQ(test::line_at(r, 118), "1.25,2,3 ) m");
+    const auto continued = test::find(r, "1.25,");
     ASSERT_TRUE(continued.has_value());
     EXPECT_EQ(continued->x, narrow.left);
     EXPECT_EQ(cursor.y, 118);

@@ -44,6 +44,7 @@ frame expected_frame(const rectangle& area, int font_set_index) {
 optimization_results history_of(const std::vector<float>& values) {
     optimization_results r{};
     r.history_count = static_cast<int32_t>(values.size());
+    r.evaluations_recorded = r.history_count;
     for (std::size_t k = 1; k <= values.size(); ++k) {
         r.history_index[k] = static_cast<float>(k - 1);
         r.history_value[k] = values[k - 1];
@@ -90,12 +91,12 @@ std::vector<std::string> texts_of(const std::vector<recorded_text>& ts) {
 
 class error_graph_waiting : public testing::TestWithParam<int> {};
 
-// With 3 entries or fewer only the title, the rule and the waiting text are drawn, the text
-// centred just under the rule.
+// While a run is going with 3 entries or fewer only the title, the rule and the waiting text
+// are drawn, the text centred just under the rule.
 TEST_P(error_graph_waiting, waiting_text_only) {
     view_fixture f;
     const optimization_results r = history_of(std::vector<float>(GetParam(), 2.0f));
-    draw_error_graph(f.context(graph_area), font_set_screen, r);
+    draw_error_graph(f.context(graph_area), font_set_screen, r, true);
 
     const std::vector<recorded_text> texts = f.target.texts();
     ASSERT_EQ(texts.size(), 2u);
@@ -303,6 +304,7 @@ std::unique_ptr<optimization_results> long_run_history(int count) {
         if (k == 1 || error < r->history_min) r->history_min = error;
         if (k == 1 || error > r->history_max) r->history_max = error;
     }
+    r->evaluations_recorded = count;
     return r;
 }
 

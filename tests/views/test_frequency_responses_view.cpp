@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -67,6 +68,7 @@ std::unique_ptr<optimization_results> results_with(int first, int last, float wi
                                                    const level_function& level) {
     auto r = std::make_unique<optimization_results>();
     reset_run_results(*r);
+    r->evaluations_recorded = 1;
     for (int graph : {short_term, long_term}) {
         r->first_bin[graph] = first;
         r->last_bin[graph] = last;
@@ -482,8 +484,8 @@ const flat_row flat_rows[] = {
 
 class spectra_view_flat : public testing::TestWithParam<flat_row> {};
 
-// With no level range to scale by (every level equal, or no bins at all before the first
-// run) the frame, captions, level labels, frequency ticks and legend are drawn, but no curve
+// With no level range to scale by (every level equal, or a scored record whose bins were
+// never filled) the frame, captions, level labels, frequency ticks and legend are drawn, but no curve
 // and no level tick, and every coordinate stays inside the rectangle.
 TEST_P(spectra_view_flat, frame_without_curves) {
     view_fixture f;
@@ -494,6 +496,7 @@ TEST_P(spectra_view_flat, frame_without_curves) {
     } else {
         r = std::make_unique<optimization_results>();
         reset_run_results(*r);
+        r->evaluations_recorded = 1;
     }
     draw_spectra_view(f.context(view_area), font_set_screen, {*r, 300.0f, 0});
 
@@ -554,11 +557,17 @@ TEST_P(spectra_view_no_frequency_span, frame_without_curves_or_ticks) {
     } else {
         r = std::make_unique<optimization_results>();
         reset_run_results(*r);
+        r->evaluations_recorded = 1;
     }
     draw_spectra_view(f.context(row.area), font_set_screen, {*r, row.frequency_high, 0});
 
     EXPECT_TRUE(test::polylines(f.target).empty());
-    EXPECT_TRUE(f.target.wrote("Frequency responses"));
+    // A rectangle narrower than the title gets it wrapped, spaces dropped at the breaks.
+    std::string title;
+    for (const recorded_text& t : f.target.texts())
+        if (t.font.weight == weight_bold) title += t.text;
+    title.erase(std::remove(title.begin(), title.end(), ' '), title.end());
+    EXPECT_EQ(title, "Frequencyresponses");
     EXPECT_TRUE(f.target.wrote("'Modal' Response"));
     EXPECT_TRUE(f.target.wrote("current"));
     for (int graph : {short_term, long_term}) {

@@ -44,6 +44,7 @@ struct grp_case {
         for (auto& row : results.best_reflection_points)
             for (auto& plane : row)
                 for (float& v : plane) v = 1.0f;
+        results.evaluations_recorded = 1;
     }
     void set(int loudspeaker, int plane, int wall, float metres) {
         results.best_reflection_points[loudspeaker][plane][wall] = metres;
@@ -270,9 +271,10 @@ TEST_P(grp_view_units, floor_value_text) {
 INSTANTIATE_TEST_SUITE_P(rows, grp_view_units, testing::ValuesIn(units_rows),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// In a column 99 pixels wide (12 characters of 8) a wall line breaks at the character that no
-// longer fits, each continuation at the column's left one line lower, and the column's next
-// line follows the last piece. The wrapped heading pushes only its own column down.
+// In a column 99 pixels wide (12 characters of 8) a wall line breaks at its last space that
+// fits, and a word longer than the column at the character that no longer fits; each
+// continuation starts at the column's left one line lower, and the column's next line follows
+// the last piece. The wrapped heading pushes only its own column down.
 TEST(grp_view, long_wall_line_wraps_inside_its_column) {
     view_fixture f;
     grp_case c;
@@ -285,12 +287,12 @@ TEST(grp_view, long_wall_line_wraps_inside_its_column) {
         const char* text;
         int y;
     } expected_side[] = {
-        {"xz plane - S", y0},
-        {"ide elevatio", y0 + normal_cell},
-        {"n", y0 + 2 * normal_cell},
-        {"front wall a", y0 + 3 * normal_cell},
-        {"bsorb/diffus", y0 + 4 * normal_cell},
-        {"e", y0 + 5 * normal_cell},
+        {"xz plane -", y0},
+        {"Side", y0 + normal_cell},
+        {"elevation", y0 + 2 * normal_cell},
+        {"front wall", y0 + 3 * normal_cell},
+        {"absorb/diffu", y0 + 4 * normal_cell},
+        {"se", y0 + 5 * normal_cell},
         {"z =2.5", y0 + 6 * normal_cell},
     };
     const std::vector<recorded_text> pieces = column_pieces(f.target, 0);
@@ -303,9 +305,9 @@ TEST(grp_view, long_wall_line_wraps_inside_its_column) {
     // The plan column's heading takes two lines, so its wall line starts a line higher.
     const std::vector<recorded_text> plan_pieces = column_pieces(f.target, 101);
     ASSERT_GE(plan_pieces.size(), 5u);
-    EXPECT_EQ(plan_pieces[0].text, "xy plane - p");
-    EXPECT_EQ(plan_pieces[1].text, "lan");
-    EXPECT_EQ(plan_pieces[2].text, "front wall a");
+    EXPECT_EQ(plan_pieces[0].text, "xy plane -");
+    EXPECT_EQ(plan_pieces[1].text, "plan");
+    EXPECT_EQ(plan_pieces[2].text, "front wall");
     EXPECT_EQ(plan_pieces[2].y, y0 + 2 * normal_cell);
 }
 
@@ -353,6 +355,15 @@ const columns_row columns_rows[] = {
     {"width_1001", {5, 0, 1006, 700}, {5, 339, 674}, {337, 672, 1006}},
 };
 
+// The first line of `text` in a column of `fitting` characters: up to the last space that
+// lets it fit, or cut after `fitting` characters when its first word is longer.
+std::string first_line(const std::string& text, int fitting) {
+    const std::size_t limit = static_cast<std::size_t>(std::max(fitting, 1));
+    if (text.size() <= limit) return text;
+    const std::size_t space = text.rfind(' ', limit);
+    return space == std::string::npos || space == 0 ? text.substr(0, limit) : text.substr(0, space);
+}
+
 TEST_P(grp_view_columns, lefts_rights_and_nothing_outside) {
     const columns_row& row = GetParam();
     view_fixture f(0);  // feet and inches: the longest value texts
@@ -373,11 +384,11 @@ TEST_P(grp_view_columns, lefts_rights_and_nothing_outside) {
         ASSERT_GE(pieces.size(), 2u) << "column " << p;
         const int fitting = (row.rights[p] - row.lefts[p]) / char_width;
         EXPECT_EQ(pieces[0].y, heading_y) << "column " << p;
-        EXPECT_EQ(pieces[0].text, std::string(headings[p]).substr(0, fitting)) << "column " << p;
+        EXPECT_EQ(pieces[0].text, first_line(headings[p], fitting)) << "column " << p;
         const std::string wall = first_walls[p];
         bool found_wall = false;
         for (const recorded_text& t : pieces)
-            if (t.text == wall.substr(0, fitting)) found_wall = true;
+            if (t.text == first_line(wall, fitting)) found_wall = true;
         EXPECT_TRUE(found_wall) << "column " << p;
         for (const recorded_text& t : pieces)
             EXPECT_LE(t.x + width_of(t.text), row.rights[p]) << t.text;

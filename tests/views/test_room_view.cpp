@@ -55,6 +55,7 @@ struct room_case {
             set_loudspeaker(which, 0, 1.0f + which, 1.0f, 0.8f);
             set_listener(which, 3.0f, 2.0f, 1.2f);
         }
+        results.evaluations_recorded = 1;
     }
     void set_loudspeaker(int which, int i, float x, float y, float z) {
         float* v = &results.positions[which][3 * i];
@@ -591,7 +592,8 @@ const degenerate_row degenerate_rows[] = {
 
 class room_view_degenerate : public testing::TestWithParam<degenerate_row> {};
 
-// Without a finite, positive scale there is nothing to draw to: only the title and its rule.
+// Without a finite, positive scale there is nothing to draw to: only the title (wrapped when
+// the rectangle is narrower than it) and its rule.
 TEST_P(room_view_degenerate, title_only) {
     const degenerate_row& row = GetParam();
     view_fixture f;
@@ -600,7 +602,9 @@ TEST_P(room_view_degenerate, title_only) {
     c.configuration.room_dimensions[1] = row.width;
     c.configuration.room_dimensions[2] = row.height;
     draw_room_view(f.context(row.area), font_set_screen, c.source());
-    EXPECT_EQ(f.target.text_strings(), std::vector<std::string>{"2D View of Room"});
+    std::string title;
+    for (const std::string& piece : f.target.text_strings()) title += (title.empty() ? "" : " ") + piece;
+    EXPECT_EQ(title, "2D View of Room");
     EXPECT_TRUE(test::polylines(f.target).empty());
     EXPECT_EQ(test::straight_lines(f.target).size(), 1u);  // the rule under the title
 }

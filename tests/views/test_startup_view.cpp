@@ -72,15 +72,15 @@ TEST(startup_view, wide_window_layout) {
     EXPECT_EQ(d.cursor.y, closing_rule_y + 3);
 }
 
-// In a narrow window the description wraps at the character that no longer fits and goes on
-// at the left margin on the next line.
+// In a narrow window the description wraps at its last space that fits and goes on at the
+// left margin on the next line, without that space.
 TEST(startup_view, narrow_window_wraps_the_description) {
     const rectangle area{100, 0, 100 + 50 * char_w, 600};
     startup_drawing d(area);
     const auto texts = d.canvas.texts();
     const std::string description = startup_description;
     ASSERT_GE(texts.size(), 3u);
-    EXPECT_EQ(texts[1].text, description.substr(0, 50));
+    EXPECT_EQ(texts[1].text, description.substr(0, 49));
     EXPECT_EQ(texts[1].x, 100);
     EXPECT_EQ(texts[1].y, heading_h);
     EXPECT_EQ(texts[2].text, description.substr(50));
