@@ -24,6 +24,10 @@ int read_preferences(const std::string& app_directory, display_state& display,
     return 0;
 }
 
+std::string application_directory_line(const std::string& app_directory) {
+    return "Application directory: " + (app_directory.empty() ? std::string("the working directory") : app_directory);
+}
+
 bool save_colours(const std::string& app_directory, const display_state& display,
                   message_boxes& boxes) {
     if (write_colour_file(app_directory + colours_file_name, display.stored)) return true;

@@ -15,6 +15,11 @@ namespace tessaly {
 int read_preferences(const std::string& app_directory, display_state& display,
                      names_file_contents& names_file);
 
+// Names the folder the start-up and preference files are looked up in, for the line under a
+// start-up file's failure message: "Application directory: " and the folder, or the working
+// directory when its path could not be read (`app_directory` empty).
+std::string application_directory_line(const std::string& app_directory);
+
 // Write the scheme-0 colours, fonts and flags (whatever scheme is shown) or the name list
 // with the print settings. A file that cannot be written is reported by name; nothing else
 // changes. true when the file was written.

@@ -4,6 +4,7 @@
 
 #include "display/preferences.h"
 #include "resources/drawmenu.h"
+#include "shell/configuration_commands.h"
 
 namespace tessaly {
 
@@ -21,10 +22,11 @@ exit_decision exit_sequence(program_state& state, platform_services& services) {
         }
         return exit_decision::stay;
     }
+    if (!confirm_unsaved_configuration(state, services.boxes, exiting_caption)) return exit_decision::stay;
     if (state.shared.results_unsaved.load() != 0) {
         message_box_request r;
         r.text = "Your results have not been saved, exit program?";
-        r.caption = "Exiting program";
+        r.caption = exiting_caption;
         r.icon = box_icon::none;
         r.buttons = box_buttons::yes_no;
         r.default_answer = box_answer::no;

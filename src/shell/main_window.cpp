@@ -78,7 +78,8 @@ main_window::main_window(platform_services& services, startup_services startup)
 void main_window::install_screens() {
     paint_snapshot& p = *snapshot_;
     install_result_views(screens_, result_view_inputs{&p.results, &p.solutions_found, &p.record, &p.names,
-                                                      &p.settings, &p.only_best, &p.wizard_used});
+                                                      &p.settings, &p.only_best, &p.wizard_used,
+                                                      &p.run_in_progress});
 }
 
 main_window::~main_window() = default;
@@ -123,11 +124,14 @@ int main_window::create() {
         services_.window.destroy();
         return -1;
     }
+    // The built-in configuration needs no saving until something changes it.
+    state_.saved_configuration = configuration_bytes(state_);
     return 0;
 }
 
 void main_window::report_startup_failure(const char* text) {
-    show_message(services_.boxes, text, startup_caption, box_icon::warning);
+    show_message(services_.boxes, std::string(text) + "\n" + application_directory_line(state_.app_directory),
+                 startup_caption, box_icon::warning);
 }
 
 void main_window::show_start_screen() {
@@ -233,19 +237,25 @@ void main_window::install_commands() {
     command_then_redraw(cmd_frequency_based_modal, [this, &s] {
         s.eng().settings.frequency_based_modal = toggle_item(menu_define, cmd_frequency_based_modal);
     });
-    command_then_redraw(cmd_error_parameter, [this, &s] { edit_error_weighting(services_.dialogs, s.eng().settings); });
-    command_then_redraw(cmd_frequency_range, [this, &s] { edit_frequency_range(services_.dialogs, s.eng().settings); });
+    // A change made through a dialog of the Define menu ends the wizard report.
+    const auto define_dialog = [this](std::function<void()> dialog) {
+        return [this, dialog = std::move(dialog)] { through_define_dialog(state_, services_.window, dialog); };
+    };
+    command_then_redraw(cmd_error_parameter,
+                        define_dialog([this, &s] { edit_error_weighting(services_.dialogs, s.eng().settings); }));
+    command_then_redraw(cmd_frequency_range,
+                        define_dialog([this, &s] { edit_frequency_range(services_.dialogs, s.eng().settings); }));
     command_then_redraw(cmd_number_of_solutions,
-                        [this, &s] { edit_number_of_solutions(services_.dialogs, s.eng().settings); });
-    command_then_redraw(cmd_termination_criteria, [this, &s] {
+                        define_dialog([this, &s] { edit_number_of_solutions(services_.dialogs, s.eng().settings); }));
+    command_then_redraw(cmd_termination_criteria, define_dialog([this, &s] {
         edit_termination_criteria(services_.dialogs, services_.boxes, s.eng().settings);
-    });
-    command_then_redraw(cmd_stereo_constraints, [this, &s] {
+    }));
+    command_then_redraw(cmd_stereo_constraints, define_dialog([this, &s] {
         const length_units units =
             s.preferences().metric_units == 1 ? length_units::metres : length_units::feet_and_inches;
         edit_stereo_constraints(services_.dialogs, services_.boxes, s.record.constraints, s.eng().work.constraints,
                                 units);
-    });
+    }));
 
     const std::pair<int, colour_item> colour_commands[] = {
         {cmd_background_colour, colour_item::background},
@@ -294,6 +304,7 @@ void main_window::install_define_commands() {
             // Nothing was defined: the screen the user left comes back, not the blank one.
             state_.view_mode = before;
         } else {
+            begin_new_configuration(state_, services_.window);
             state_.wizard_used = outcome.wizard_used;
             set_menu_item_state(services_.window, menu_view, cmd_view_wizard_info,
                                 outcome.wizard_used != 0 ? menu_enabled : menu_grayed);
@@ -305,7 +316,7 @@ void main_window::install_define_commands() {
         state_.view_mode = view_defining;
         redraw();
         define_context c = context();
-        define_sequence(c, define_mode_whole);
+        through_define_dialog(state_, services_.window, [&c] { define_sequence(c, define_mode_whole); });
         state_.view_mode = cmd_view_configuration;
         redraw();
     };
@@ -361,6 +372,7 @@ void main_window::on_paint(canvas& back_buffer, const rectangle& update) {
         p.settings = state_.eng().settings;
         p.only_best = state_.only_best;
         p.wizard_used = state_.wizard_used;
+        p.run_in_progress = state_.run_in_progress.load();
     }
     if (erase_due_) {
         back_buffer.fill_rectangle(erase_rect_, state_.display.current().background_brush);

@@ -18,6 +18,7 @@ struct paint_snapshot {
     run_settings settings{};
     int32_t only_best = 0;
     int32_t wizard_used = 0;
+    bool run_in_progress = false;
 };
 
 }  // namespace tessaly

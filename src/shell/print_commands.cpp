@@ -25,6 +25,15 @@ private:
     bool& continue_printing_;
 };
 
+// Whether the last run scored an arrangement. A running worker writes the results only
+// holding both locks, so they are read under them then; with no run going nothing writes
+// them, and another instance holding the locks does not keep the pages from being offered.
+bool last_run_scored(const program_state& state, std::chrono::milliseconds wait) {
+    if (!state.run_in_progress) return run_has_result(state.shared.results);
+    const timed_held_locks held(state.window_locks, wait, wbymutex, hwndmutex);
+    return held.held() && run_has_result(state.shared.results);
+}
+
 }  // namespace
 
 print_commands::print_commands(program_state& state, platform_services& services, const window_lock_timing& timing)
@@ -41,14 +50,14 @@ print_sources print_commands::current_sources(bool results_available) const {
     s.settings = &state_.engine_ptr->settings;
     s.wizard_used = state_.wizard_used;
     s.results_available = results_available;
-    s.configuration_file = state_.configuration_path;
+    s.configuration_file = state_.configuration_file;
     return s;
 }
 
 void print_commands::print_views() {
     if (printing_) return;
     print_settings& settings = state_.names_file.print;
-    const bool results_available = state_.shared.results_produced.load() != 0;
+    const bool results_available = last_run_scored(state_, timing_.wait);
     if (choose_print_settings(services_.dialogs, settings, results_available, state_.wizard_used != 0) !=
         ctl_print_ok)
         return;

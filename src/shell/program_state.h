@@ -32,10 +32,20 @@ struct program_state {
     int32_t wizard_used = 0;  // the wizard the wizard-information view reports; 0 none
     // The staged configuration and the rest of what a definition keeps until the next.
     define_state definition;
-    // The window's title: the program's name, then the configuration file's once one is used.
+    // The window's title: the program's name, then the file the configuration comes from, or
+    // that it is a new one.
     std::string window_title = "Tessaly";
-    // The path last chosen in either configuration file dialog; both start from it.
+    // The path last chosen in either configuration file dialog; both start from it, whether
+    // or not the file could be used.
     std::string configuration_path;
+    // The file the configuration was last loaded from or saved to, as the title and the printed
+    // header name it; empty at start and after New Configuration.
+    std::string configuration_file;
+    // The bytes the configuration writer produced at the last load or save, or at start for
+    // the built-in configuration; empty after New Configuration, which nothing has saved. The
+    // configuration is unsaved whenever it would now write other bytes, so no dialog that
+    // changes it can forget to say so.
+    std::string saved_configuration;
 
     rectangle client{0, 0, 0, 0};  // last reported client rectangle
     text_size full_screen{0, 0};

@@ -26,7 +26,7 @@ void install_result_views(screen_table& screens, const result_view_inputs& in) {
         draw_grp_view(v, grp_view_source{in.results, in.record});
     });
     screens.set_view(cmd_view_error, [in](const view_context& v) {
-        draw_error_graph(v, font_set_screen, *in.results);
+        draw_error_graph(v, font_set_screen, *in.results, in.run_in_progress && *in.run_in_progress);
     });
     screens.set_view(cmd_view_configuration, [in](const view_context& v) {
         draw_configuration_report(v, configuration_report_source{in.record, in.names});

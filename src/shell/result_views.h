@@ -23,6 +23,9 @@ struct result_view_inputs {
     // The wizard the wizard-information report tells of; that screen stays empty while it is
     // 0 or not given (a wizard's use is not stored with a configuration).
     const int32_t* wizard_used = nullptr;
+    // A run is going: the error graph waits for its first results instead of saying that
+    // none were found. Not given: no run is going.
+    const bool* run_in_progress = nullptr;
 };
 
 void install_result_views(screen_table& screens, const result_view_inputs& in);

@@ -69,6 +69,8 @@ protected:
         s.confirm_factor = 1;
         s.max_iterations = 20;
         s.repeatable_starts = 1;
+        // The short search is the test's own setting, not a change the user would lose.
+        count_configuration_as_saved();
         // Temporary results files go into the test's own directory.
         const char* old = std::getenv("TMPDIR");
         if (old) old_tmpdir = old;

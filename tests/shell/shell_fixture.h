@@ -9,10 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "config/configuration_file.h"
+#include "define/define_state.h"
 #include "display/temp_directory.h"
 #include "resources/drawmenu.h"
 #include "resources/menus.h"
 #include "runctl/lock_service.h"
+#include "shell/configuration_commands.h"
 #include "shell/main_window.h"
 #include "support/scripted_platform.h"
 
@@ -83,6 +86,32 @@ protected:
     void start() { ASSERT_EQ(start(startup()), 0); }
 
     program_state& state() { return window->state(); }
+    // The configuration as it stands counts as the one last saved: a test that edits the state
+    // directly, to watch it survive a command, meets no unsaved-configuration question.
+    void count_configuration_as_saved() { state().saved_configuration = configuration_bytes(state()); }
+    // What a configuration file of the current state holds.
+    configuration_file_data current_file_data() {
+        configuration_file_data data;
+        data.room = state().record;
+        data.settings = state().eng().settings;
+        data.names = state().names();
+        return data;
+    }
+
+    // The question answered OK, the wizard `choice` picked and a 6 x `width` x 2.7 m room
+    // typed, with the woofer and frequency dialogs of the wizards that show them.
+    void script_new_configuration(int choice, const char* width = "4.5") {
+        platform.boxes.answer(box_answer::ok);
+        platform.dialogs.expect("Define new configuration",
+                                {"check " + std::to_string(choice), "press " + std::to_string(ctl_new_ok)});
+        platform.dialogs.expect("Room dimensions", {"type 6 in 140", std::string("type ") + width + " in 141",
+                                                    "type 2.7 in 142", "press " + std::to_string(ctl_define_next)});
+        if (choice == wizard_stereo_woofers)
+            platform.dialogs.expect("Woofer spacing",
+                                    {"type 3 in 100", "type 0.2 in 102", "press " + std::to_string(ctl_define_next)});
+        if (choice == wizard_subwoofer)
+            platform.dialogs.expect("Frequency range of optimization", {"press " + std::to_string(ctl_frequency_ok)});
+    }
     bool bar_checked(int position, int command) { return platform.window.item_checked(position, command); }
 
     temp_directory dir;

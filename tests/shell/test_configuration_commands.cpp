@@ -62,23 +62,25 @@ TEST_F(shell_test, dialogs_share_the_remembered_path) {
     EXPECT_EQ(platform.common.save_requests().back().initial_name, saved);
 }
 
-// Saving writes the 3256-byte file and leaves the title alone; loading it back reproduces the
-// saved state and saving again reproduces the file byte for byte.
+// Saving writes the 3256-byte file and names it in the title; loading it back over edits, once
+// the user agrees to lose them, reproduces the saved state, and saving again reproduces the
+// file byte for byte.
 TEST_F(shell_test, save_then_load_round_trip) {
     start();
     const std::string path = dir.file("room.roi");
     platform.common.answer_save(path);
     platform.window.choose(menu_file, cmd_save_configuration);
     ASSERT_EQ(std::filesystem::file_size(path), static_cast<std::uintmax_t>(configuration_file_size));
-    EXPECT_EQ(platform.window.title(), "");
+    EXPECT_EQ(platform.window.title(), "Tessaly: " + path);
     const std::string first = read_bytes(path);
 
     const float saved_length = state().record.room_dimensions[0];
     state().record.room_dimensions[0] = saved_length + 1.0f;
     state().names().speaker_name_count = 12;
+    platform.boxes.answer(box_answer::yes);
     platform.common.answer_open(path);
     platform.window.choose(menu_file, cmd_load_configuration);
-    EXPECT_TRUE(platform.boxes.shown().empty());
+    EXPECT_EQ(platform.boxes.texts(), std::vector<std::string>{configuration_unsaved_text});
     EXPECT_EQ(state().record.room_dimensions[0], saved_length);
     EXPECT_EQ(state().eng().work.room_dimensions[0], saved_length);
     EXPECT_EQ(state().names().speaker_name_count, reserved_names);
@@ -135,7 +137,8 @@ TEST_F(shell_test, load_replaces_both_constraint_copies) {
     EXPECT_EQ(state().eng().work.constraints.min_distance_enabled, 1);
 }
 
-// A file one byte short is refused with its message; record, names and title stay.
+// A file one byte short is refused with its message, the loader's reason on its second line;
+// record, names and title stay.
 TEST_F(shell_test, short_file_refused) {
     start();
     const std::string good = dir.file("good.roi");
@@ -148,11 +151,16 @@ TEST_F(shell_test, short_file_refused) {
     state().names().speaker_name_count = 11;
     state().record.room_dimensions[1] = 9.5f;
     platform.window.set_title("Tessaly: earlier.roi");
+    count_configuration_as_saved();
     platform.common.answer_open(bad);
     platform.window.choose(menu_file, cmd_load_configuration);
     const auto shown = platform.boxes.requests();
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].text, "Incorrect file format");
+    configuration_file_data scratch;
+    std::string reason;
+    ASSERT_EQ(load_configuration_file(bad, scratch, &reason), load_result::incorrect_format);
+    ASSERT_FALSE(reason.empty());
+    EXPECT_EQ(shown[0].text, "Incorrect file format\n" + reason);
     EXPECT_EQ(shown[0].caption, "Failed to read configuration file");
     EXPECT_EQ(shown[0].icon, box_icon::information);
     EXPECT_EQ(state().names().speaker_name_count, 11);
@@ -189,6 +197,7 @@ TEST_F(shell_test, unwritable_file_reported) {
 TEST_F(shell_test, unopenable_file_reported) {
     start();
     state().names().speaker_name_count = 11;
+    count_configuration_as_saved();
     platform.common.answer_open(dir.file("nowhere.roi"));
     platform.window.choose(menu_file, cmd_load_configuration);
     ASSERT_EQ(platform.boxes.shown().size(), 1u);

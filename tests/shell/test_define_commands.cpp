@@ -43,20 +43,6 @@ batch_result run_batch(const std::string& arguments) {
 class define_commands_test : public shell_test {
 protected:
     void SetUp() override { start(); }
-
-    // The question answered OK, the wizard `choice` picked and a 6 x 4.5 x 2.7 m room typed.
-    void script_new_configuration(int choice) {
-        platform.boxes.answer(box_answer::ok);
-        platform.dialogs.expect("Define new configuration",
-                                {"check " + std::to_string(choice), "press " + std::to_string(ctl_new_ok)});
-        platform.dialogs.expect("Room dimensions", {"type 6 in 140", "type 4.5 in 141", "type 2.7 in 142",
-                                                    "press " + std::to_string(ctl_define_next)});
-        if (choice == wizard_stereo_woofers)
-            platform.dialogs.expect("Woofer spacing",
-                                    {"type 3 in 100", "type 0.2 in 102", "press " + std::to_string(ctl_define_next)});
-        if (choice == wizard_subwoofer)
-            platform.dialogs.expect("Frequency range of optimization", {"press " + std::to_string(ctl_frequency_ok)});
-    }
 };
 
 // Cancelling at the question goes back to the screen shown before, with nothing changed.
@@ -119,6 +105,24 @@ TEST_F(define_commands_test, each_wizards_configuration_saves_loads_and_runs) {
     }
     EXPECT_EQ(platform.dialogs.pending_scripts(), 0);
     EXPECT_EQ(platform.boxes.unscripted(), 0);
+}
+
+// A wizard's configuration for a room too narrow for its boxes could not be loaded again:
+// saving it warns first, and the default No asks for no file and writes none.
+TEST_F(define_commands_test, narrow_rooms_wizard_configuration_warns_before_saving) {
+    script_new_configuration(wizard_stereo, "1.2");
+    window->on_command(cmd_new_configuration);
+    ASSERT_EQ(state().wizard_used, wizard_stereo);
+    const std::size_t before = platform.boxes.requests().size();
+
+    window->on_command(cmd_save_configuration);
+    const auto shown = platform.boxes.requests();
+    ASSERT_EQ(shown.size(), before + 1);
+    EXPECT_EQ(shown.back().caption, "Saving configuration");
+    EXPECT_EQ(shown.back().text.rfind("This configuration can not be loaded again:\n", 0), 0u) << shown.back().text;
+    EXPECT_EQ(shown.back().default_answer, box_answer::no);
+    EXPECT_TRUE(platform.common.save_requests().empty());
+    EXPECT_EQ(platform.window.title(), "Tessaly: new configuration");
 }
 
 }  // namespace

@@ -14,6 +14,7 @@ TEST_F(shell_test, exit_without_unsaved_results) {
     start();
     set_speaker_name(state().names(), 9, "Added name");
     state().names().speaker_name_count = 10;
+    count_configuration_as_saved();
     ASSERT_TRUE(platform.window.choose(menu_file, cmd_exit));
     EXPECT_TRUE(platform.boxes.shown().empty());
     EXPECT_TRUE(platform.window.destroyed());
@@ -28,6 +29,7 @@ TEST_F(shell_test, exit_with_unsaved_results_answered_no) {
     start();
     state().shared.results_unsaved = 1;
     state().names().speaker_name_count = 10;
+    count_configuration_as_saved();
     const std::string names_before = read_bytes(dir.file("names.ini"));
     platform.boxes.answer(box_answer::no);
     platform.window.choose(menu_file, cmd_exit);

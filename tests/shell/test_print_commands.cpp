@@ -36,10 +36,18 @@ class print_test : public shell_test {
 protected:
     void SetUp() override { start(); }
 
-    // What a run leaves behind; the views draw whatever the results hold.
+    // What a run that scored an arrangement leaves behind; the views draw whatever the
+    // results hold.
     void with_results(int32_t unsaved = 1) {
         state().shared.results_produced = 1;
         state().shared.results_unsaved = unsaved;
+        state().shared.results.evaluations_recorded = 1;
+    }
+    // A run in which no evaluation succeeded, after one that produced results that are still
+    // unsaved: the record was reset at its start.
+    void after_failed_run() {
+        with_results(1);
+        reset_run_results(state().shared.results);
     }
     void choose_print() { ASSERT_TRUE(platform.window.choose(menu_file, cmd_print)); }
     const dialog_control_state& box(int control) { return platform.dialogs.last_run().controls.at(control); }
@@ -63,6 +71,21 @@ TEST_F(print_test, without_results_only_the_configuration) {
     EXPECT_EQ(printer->pages(), 1);
     EXPECT_TRUE(printer->ended());
     EXPECT_TRUE(boxes().empty());
+}
+
+// After a run that scored nothing only the configuration page is offered and printed, as
+// before any run, even though an earlier run's results are still unsaved: the result pages
+// would show none of this run.
+TEST_F(print_test, after_a_failed_run_only_the_configuration) {
+    after_failed_run();
+    std::fill(std::begin(state().names_file.print.print_flags), std::end(state().names_file.print.print_flags), 1);
+    platform.dialogs.expect("Print screens", {"press 1"});
+    auto printer = platform.common.answer_print_with_new_device();
+    choose_print();
+    EXPECT_EQ(printable_boxes(), (std::vector<int32_t>{cmd_view_configuration}));
+    ASSERT_EQ(printer->pages(), 1);
+    EXPECT_TRUE(printer->page(0).wrote("Configuration"));
+    EXPECT_FALSE(printer->page(0).wrote("No solution found so far"));
 }
 
 // After the results are saved every page can still be printed; the wizard page only when a
@@ -316,6 +339,7 @@ TEST_F(contended_print_test, waits_for_another_instance) {
     window->set_lock_timing(window_lock_timing{std::chrono::milliseconds(1), std::chrono::milliseconds(1),
                                                std::chrono::milliseconds(0)});
     state().shared.results_produced = 1;
+    state().shared.results.evaluations_recorded = 1;
     const std::string title = platform.window.title();
 
     locks->refusals = 20;

@@ -145,6 +145,19 @@ TEST_P(nothing_scored_test, keeps_the_previous_runs_results) {
     EXPECT_EQ(platform.dialogs.pending_scripts(), 0);
 }
 
+// A run refreshes the record from the engine's working copy, which leaves the configuration
+// as saved: Exit after it asks only about the results.
+TEST_F(results_sequence_test, a_run_leaves_the_configuration_saved) {
+    ASSERT_FALSE(configuration_unsaved(state()));
+    run_to_end();
+    ASSERT_EQ(state().shared.results_unsaved, 1);
+    platform.boxes.clear();
+    platform.boxes.answer(box_answer::yes);
+    window->on_command(cmd_exit);
+    EXPECT_EQ(platform.boxes.texts(), std::vector<std::string>{"Your results have not been saved, exit program?"});
+    EXPECT_TRUE(platform.window.destroyed());
+}
+
 const nothing_scored_row nothing_scored_rows[] = {
     {"listener_limit_outside_the_room",
      [](engine& e) { e.work.listener.maximum[0] = e.work.room_dimensions[0] + 0.5f; },

@@ -182,6 +182,7 @@ TEST_F(run_commands_test, exit_during_a_run_waits_for_the_worker) {
     state().eng().settings.max_iterations = 10000;
     state().eng().settings.termination_mode = termination_within_1mm;
     state().eng().settings.solutions = 5;
+    count_configuration_as_saved();
     platform.boxes.answer({box_answer::ok, box_answer::ok, box_answer::yes});
     window->on_command(cmd_start);
     while (platform.window.repaint_requests() < 3) std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -93,8 +93,8 @@ const failure_row startup_failures[] = {
      {startup_file_message, preference_file_message}},
 };
 
-// A missing start-up or preference file shows its message (both when both fail) and destroys
-// the window.
+// A missing start-up or preference file shows its message (both when both fail), with the
+// folder it was looked for in on the second line, and destroys the window.
 TEST_F(shell_test, missing_files_end_the_program) {
     for (const failure_row& row : startup_failures) {
         testing::temp_directory d;
@@ -115,12 +115,20 @@ TEST_F(shell_test, missing_files_end_the_program) {
         const auto shown = p.boxes.requests();
         ASSERT_EQ(shown.size(), row.expected_messages.size()) << row.name;
         for (std::size_t i = 0; i < shown.size(); ++i) {
-            EXPECT_EQ(shown[i].text, row.expected_messages[i]) << row.name;
+            EXPECT_EQ(shown[i].text, std::string(row.expected_messages[i]) + "\nApplication directory: " + app)
+                << row.name;
             EXPECT_EQ(shown[i].caption, startup_caption) << row.name;
             EXPECT_EQ(shown[i].icon, box_icon::warning) << row.name;
             EXPECT_EQ(shown[i].buttons, box_buttons::ok) << row.name;
         }
     }
+}
+
+// Without a readable path of the working directory the files are looked up relative to it,
+// and the message says so instead of naming an empty folder.
+TEST(application_directory_line, names_the_folder_or_the_working_directory) {
+    EXPECT_EQ(application_directory_line("/home/user/rooms/"), "Application directory: /home/user/rooms/");
+    EXPECT_EQ(application_directory_line(""), "Application directory: the working directory");
 }
 
 // A failed start ends with 0 without entering the message loop; a good one runs the loop
