@@ -166,31 +166,60 @@ shared_lock_block* map_and_initialise(int fd, const std::string& name, std::stri
     return block;
 }
 
-// Opens or creates the object and refuses one that another user made. An object of ours that
-// others may open (made by hand, or under a loose umask) is narrowed to the owner first.
+// The shared-memory folder is sticky and open to every user, so anybody may plant something
+// at our name before we first come: a symbolic link into our own files is never followed, and
+// a FIFO (whose open for reading would wait for a writer) never holds up the start.
+constexpr int planted_object_guards = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+
+// Why the object behind fd may not hold our lock; empty when it may.
+std::string refusal(const struct stat& status, const std::string& name) {
+    if (!S_ISREG(status.st_mode)) return "refusing " + name + ": it is not a shared-memory object";
+    if (status.st_uid != geteuid())
+        return "refusing " + name + ": it belongs to user " + std::to_string(status.st_uid);
+    return {};
+}
+
+// The open for use failed with `error`. What stands at the name is looked at through a
+// read-only descriptor, so that the reason names a thing that is not ours to use rather
+// than the system's word for the failed open (a folder gives "Invalid argument"). An object
+// of ours that we may not write is narrowed to the owner through that descriptor, and then
+// opened for use: the descriptor's result, or -1 with `reason` set.
+int reopen_after(int error, const std::string& name, std::string& reason) {
+    // With O_NOFOLLOW this is what a link standing at the name gives.
+    if (error == ELOOP) {
+        reason = "refusing " + name + ": it is a symbolic link";
+        return -1;
+    }
+    const int read_only = shm_open(name.c_str(), O_RDONLY | planted_object_guards, 0);
+    struct stat status {};
+    const bool inspected = read_only >= 0 && fstat(read_only, &status) == 0;
+    if (inspected) reason = refusal(status, name);
+    const bool narrowed =
+        inspected && reason.empty() && error == EACCES && fchmod(read_only, owner_only) == 0;
+    if (read_only >= 0) close(read_only);
+    if (!reason.empty()) return -1;
+    if (narrowed) {
+        const int fd = shm_open(name.c_str(), O_RDWR | O_CREAT | planted_object_guards, owner_only);
+        if (fd >= 0) return fd;
+        error = errno;
+    }
+    reason = system_error("cannot open", name, error);
+    return -1;
+}
+
+// Opens or creates the object and refuses one that another user made or that is no
+// shared-memory object. An object of ours that others may open (made by hand, or under a
+// loose umask) is narrowed to the owner first.
 shared_lock_block* open_block(const std::string& name, std::string& error) {
-    int fd = shm_open(name.c_str(), O_RDWR | O_CREAT, owner_only);
-    if (fd < 0 && errno == EACCES) {
-        // Ours but not writable by us: the owner may change its mode through a read-only
-        // descriptor and then open it for use.
-        const int read_only = shm_open(name.c_str(), O_RDONLY, 0);
-        struct stat status {};
-        const bool narrowed = read_only >= 0 && fstat(read_only, &status) == 0 &&
-                              status.st_uid == geteuid() && fchmod(read_only, owner_only) == 0;
-        if (read_only >= 0) close(read_only);
-        if (narrowed) fd = shm_open(name.c_str(), O_RDWR | O_CREAT, owner_only);
-        else errno = EACCES;
-    }
-    if (fd < 0) {
-        error = system_error("cannot open", name, errno);
-        return nullptr;
-    }
+    int fd = shm_open(name.c_str(), O_RDWR | O_CREAT | planted_object_guards, owner_only);
+    if (fd < 0) fd = reopen_after(errno, name, error);
+    if (fd < 0) return nullptr;
     shared_lock_block* block = nullptr;
     struct stat status {};
     if (fstat(fd, &status) != 0) {
         error = system_error("cannot inspect", name, errno);
-    } else if (status.st_uid != geteuid()) {
-        error = "refusing " + name + ": it belongs to user " + std::to_string(status.st_uid);
+    } else if (std::string refused = refusal(status, name); !refused.empty()) {
+        error = std::move(refused);
     } else if ((status.st_mode & 07777) != owner_only && fchmod(fd, owner_only) != 0) {
         error = system_error("cannot restrict the mode of", name, errno);
     } else if (flock(fd, LOCK_EX) != 0) {

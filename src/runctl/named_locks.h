@@ -46,8 +46,9 @@ public:
     named_locks& operator=(const named_locks&) = delete;
 
     // Creates (or joins) the shared object of lock `index`, not owned, and maps it; an object
-    // of ours that others could open is narrowed to mode 0600 first.
-    // 0 when the lock is ready, -1 when not; creation_error says why.
+    // of ours that others could open is narrowed to mode 0600 first. Whatever else stands at
+    // the name (another user's object, a symbolic link, a FIFO, a folder) is left alone.
+    // 0 when the lock is ready, -1 when not; creation_error says why, in words fit to show.
     int create_locks(int index);
     const std::string& creation_error(int index) const { return errors_[index]; }
 

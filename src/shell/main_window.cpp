@@ -12,7 +12,6 @@
 #include "display/wallpaper.h"
 #include "resources/drawmenu.h"
 #include "runctl/in_process_locks.h"
-#include "runctl/named_locks.h"
 #include "shell/about_box_dialog.h"
 #include "shell/configuration_commands.h"
 #include "shell/exit_sequence.h"
@@ -36,7 +35,7 @@ startup_services default_startup_services() {
     s.set_builtin_defaults = set_builtin_defaults;
     s.start_engine = [](engine& e, const std::string& path) { return start_engine(e, path); };
     s.read_preferences = read_preferences;
-    s.create_locks = make_named_locks;
+    s.create_locks = [](message_boxes& boxes) { return make_named_locks(boxes); };
     return s;
 }
 
@@ -48,18 +47,30 @@ created_locks make_in_process_locks() {
     return c;
 }
 
-created_locks make_named_locks(message_boxes& boxes) {
-    auto locks = std::make_unique<named_locks>(default_lock_names(), lock_message_boxes(boxes));
-    // Without the shared-memory locks (no /dev/shm, an object of another user) the window
-    // and its worker still need to exclude each other: they share in-process locks instead,
-    // and only the exclusion from other instances of the program is lost.
-    if (locks->create_locks(wbymutex) != 0 || locks->create_locks(hwndmutex) != 0)
-        return make_in_process_locks();
+created_locks make_named_locks(message_boxes& boxes) { return make_named_locks(boxes, default_lock_names()); }
+
+created_locks make_named_locks(message_boxes& boxes, named_lock_names names) {
+    auto locks = std::make_unique<named_locks>(std::move(names), lock_message_boxes(boxes));
+    // Without the shared-memory locks (no /dev/shm, another user's object or a link at a
+    // name) the window and its worker still need to exclude each other: they share
+    // in-process locks instead, and only the exclusion from other instances of the program
+    // is lost, which the window then tells the user, with the reason.
+    for (const int lock : {wbymutex, hwndmutex}) {
+        if (locks->create_locks(lock) == 0) continue;
+        created_locks fallback = make_in_process_locks();
+        fallback.shared_locks_lost = locks->creation_error(lock);
+        return fallback;
+    }
     created_locks c;
     c.engine_side = locks.get();
     c.window_side = &locks->window_side();
     c.owner = std::move(locks);
     return c;
+}
+
+std::string shared_locks_lost_message(const std::string& reason) {
+    return "The shared locks could not be used (" + reason +
+           "). This window will not wait for other Tessaly windows.";
 }
 
 main_window::main_window(platform_services& services, startup_services startup)
@@ -103,6 +114,7 @@ int main_window::create() {
         startup_.read_preferences(state_.app_directory, state_.display, state_.names_file);
 
     created_locks locks = startup_.create_locks(services_.boxes);
+    const std::string shared_locks_lost = std::move(locks.shared_locks_lost);
     state_.locks = std::move(locks.owner);
     state_.shared.locks = locks.engine_side;
     state_.window_locks = locks.window_side;
@@ -124,6 +136,11 @@ int main_window::create() {
         services_.window.destroy();
         return -1;
     }
+    // Told only to a window that goes on: two instances now draw and record their results
+    // without excluding each other, which the user would otherwise never learn.
+    if (!shared_locks_lost.empty())
+        show_message(services_.boxes, shared_locks_lost_message(shared_locks_lost), shared_locks_caption,
+                     box_icon::warning);
     // The built-in configuration needs no saving until something changes it.
     state_.saved_configuration = configuration_bytes(state_);
     return 0;

@@ -16,6 +16,7 @@
 #include "platform/platform.h"
 #include "platform/window_events.h"
 #include "runctl/lock_service.h"
+#include "runctl/named_locks.h"
 #include "shell/menu_commands.h"
 #include "shell/paint_snapshot.h"
 #include "shell/program_state.h"
@@ -32,13 +33,23 @@ struct created_locks {
     std::unique_ptr<lock_service> owner;
     lock_service* engine_side = nullptr;
     lock_service* window_side = nullptr;
+    // Why the system-wide locks could not be used, when the window fell back to in-process
+    // ones; empty when it has the system-wide locks, or never asked for them.
+    std::string shared_locks_lost;
 };
 
 // In-process locks, for a window that shares its results with nobody outside the program.
 created_locks make_in_process_locks();
 // The system-wide named locks of the user; an abandoned lock and a failed release are
-// reported in message boxes.
+// reported in message boxes. When they cannot be used the window still gets in-process
+// locks, with the reason.
 created_locks make_named_locks(message_boxes& boxes);
+// The same on objects of the given names.
+created_locks make_named_locks(message_boxes& boxes, named_lock_names names);
+
+constexpr const char* shared_locks_caption = "Tessaly";
+// What the user is told, once at start-up, when `reason` kept the system-wide locks away.
+std::string shared_locks_lost_message(const std::string& reason);
 
 // The steps of the creation handler that reach outside the window. The defaults are the
 // real ones; tests replace single steps to watch their order or make them fail.

@@ -10,6 +10,8 @@
 #include <mutex>
 #include <ostream>
 #include <cstring>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -659,6 +661,165 @@ TEST_F(named_locks_test, objects_outlive_the_program_and_are_reused) {
     EXPECT_TRUE(abandoned().empty());
     EXPECT_TRUE(release_failures().empty());
 }
+
+// What somebody may leave at a lock's name in the shared-memory folder, which every user can
+// write to. "Ours" is the user who then starts the program; "other" is somebody else.
+enum class planted_kind { link_to_our_object, dangling_link, our_fifo, our_write_protected_fifo, our_folder,
+                          other_users_open_object, other_users_private_object, other_users_read_only_fifo };
+
+struct planted_case {
+    const char* name;
+    planted_kind kind;
+    const char* reason;  // part of the reason the lock gives
+};
+
+// Rows print as their names in test listings.
+void PrintTo(const planted_case& c, std::ostream* os) { *os << c.name; }
+
+const planted_case planted_cases[] = {
+    {"link_to_our_object", planted_kind::link_to_our_object, "it is a symbolic link"},
+    {"dangling_link", planted_kind::dangling_link, "it is a symbolic link"},
+    {"our_fifo", planted_kind::our_fifo, "it is not a shared-memory object"},
+    {"our_write_protected_fifo", planted_kind::our_write_protected_fifo, "it is not a shared-memory object"},
+    {"our_folder", planted_kind::our_folder, "it is not a shared-memory object"},
+    {"other_users_open_object", planted_kind::other_users_open_object, "it belongs to user 0"},
+    {"other_users_private_object", planted_kind::other_users_private_object, strerror(EACCES)},
+    {"other_users_read_only_fifo", planted_kind::other_users_read_only_fifo, "it is not a shared-memory object"},
+};
+
+bool planted_by_another_user(planted_kind kind) {
+    return kind == planted_kind::other_users_open_object || kind == planted_kind::other_users_private_object ||
+           kind == planted_kind::other_users_read_only_fifo;
+}
+
+// Where the C library keeps the object of a shared-memory name.
+std::string shm_path(const std::string& name) { return "/dev/shm" + name; }
+
+constexpr uid_t unprivileged_uid = 65534;  // nobody
+
+// Runs `act` in a child process as the user who starts the program: "nobody" when the test
+// runs as root (root passes every permission and owns "the other user's" objects), else the
+// test's own user. A child that hangs is killed after a while, so a wait for ever fails the
+// test instead of holding up the run. Returns what `act` said, or why the child said nothing.
+std::string in_child_as_starting_user(const std::function<std::string()>& act) {
+    int channel[2];
+    if (pipe(channel) != 0) return "no pipe";
+    const pid_t child = fork_tied_to_parent();
+    if (child == 0) {
+        close(channel[0]);
+        alarm(30);
+        if (geteuid() == 0 && (setgid(unprivileged_uid) != 0 || setuid(unprivileged_uid) != 0)) _exit(2);
+        const std::string said = act();
+        _exit(write(channel[1], said.data(), said.size()) == static_cast<ssize_t>(said.size()) ? 0 : 3);
+    }
+    close(channel[1]);
+    std::string said;
+    char chunk[512];
+    for (ssize_t n; (n = read(channel[0], chunk, sizeof chunk)) != 0;) {
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) break;
+        said.append(chunk, static_cast<std::size_t>(n));
+    }
+    close(channel[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (WIFSIGNALED(status)) return "the child was killed by signal " + std::to_string(WTERMSIG(status));
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "the child failed with " + std::to_string(status);
+    return said;
+}
+
+class planted_object_test : public named_locks_test, public ::testing::WithParamInterface<planted_case> {
+protected:
+    void TearDown() override {
+        std::error_code ignored;
+        std::filesystem::remove(planted_, ignored);
+        std::filesystem::remove(target_, ignored);
+        named_locks_test::TearDown();
+    }
+
+    // Leaves the row's object at lock 0's name; `ours` owns what the row calls ours.
+    void plant(planted_kind kind, uid_t ours) {
+        planted_ = shm_path(names_.names[wbymutex]);
+        target_ = planted_ + "-target";
+        switch (kind) {
+        case planted_kind::link_to_our_object:
+            make_object(target_, 0600, ours);
+            make_link();
+            break;
+        case planted_kind::dangling_link: make_link(); break;
+        case planted_kind::our_fifo: make_fifo(0600, ours); break;
+        case planted_kind::our_write_protected_fifo: make_fifo(0400, ours); break;
+        case planted_kind::our_folder:
+            ASSERT_EQ(mkdir(planted_.c_str(), 0700), 0);
+            ASSERT_EQ(chown(planted_.c_str(), ours, ours), 0);
+            break;
+        case planted_kind::other_users_open_object: make_object(planted_, 0666, 0); break;
+        case planted_kind::other_users_private_object: make_object(planted_, 0600, 0); break;
+        case planted_kind::other_users_read_only_fifo: make_fifo(0444, 0); break;
+        }
+    }
+
+    // The planted thing as it stands now, link not followed: its kind, mode, owner and size.
+    struct seen {
+        mode_t mode = 0;
+        uid_t owner = 0;
+        off_t size = -1;
+        bool operator==(const seen&) const = default;
+    };
+    static seen look_at(const std::string& path) {
+        struct stat status {};
+        if (lstat(path.c_str(), &status) != 0) return {};
+        return seen{status.st_mode, status.st_uid, status.st_size};
+    }
+
+    std::string planted_;
+    std::string target_;
+
+private:
+    static void make_object(const std::string& path, mode_t mode, uid_t owner) {
+        const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL, mode);
+        ASSERT_GE(fd, 0) << path;
+        EXPECT_EQ(fchmod(fd, mode), 0);
+        EXPECT_EQ(fchown(fd, owner, owner), 0);
+        close(fd);
+    }
+    void make_link() { ASSERT_EQ(symlink(target_.c_str(), planted_.c_str()), 0); }
+    void make_fifo(mode_t mode, uid_t owner) {
+        ASSERT_EQ(mkfifo(planted_.c_str(), mode), 0);
+        ASSERT_EQ(chmod(planted_.c_str(), mode), 0);
+        ASSERT_EQ(chown(planted_.c_str(), owner, owner), 0);
+    }
+};
+
+// Whatever stands at a lock's name that is not an object of the user's own (a link, even one
+// into the user's own objects or to a name not there yet, a FIFO, a folder, another user's
+// object) is refused at once with a reason fit to show, and left exactly as it was.
+TEST_P(planted_object_test, is_refused_with_a_reason_and_left_alone) {
+    const planted_case& c = GetParam();
+    const bool root = geteuid() == 0;
+    if (planted_by_another_user(c.kind) && !root)
+        GTEST_SKIP() << "planting an object of another user needs root";
+    const uid_t ours = root ? unprivileged_uid : geteuid();
+    plant(c.kind, ours);
+    if (HasFatalFailure()) return;
+    const seen planted_before = look_at(planted_);
+    const seen target_before = look_at(target_);
+
+    const named_lock_names names = names_;
+    const std::string said = in_child_as_starting_user([&names] {
+        named_locks locks(names, {});
+        if (locks.create_locks(wbymutex) == 0) return std::string("created");
+        return locks.creation_error(wbymutex);
+    });
+
+    EXPECT_NE(said.find(c.reason), std::string::npos) << said;
+    EXPECT_NE(said.find(names_.names[wbymutex]), std::string::npos) << "the reason names the object: " << said;
+    EXPECT_EQ(look_at(planted_), planted_before) << "what was planted is left as it was";
+    EXPECT_EQ(look_at(target_), target_before) << "a link's target is neither made nor changed";
+}
+
+INSTANTIATE_TEST_SUITE_P(objects, planted_object_test, ::testing::ValuesIn(planted_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace tessaly

@@ -1,4 +1,9 @@
+#include <unistd.h>
+
 #include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
 
 #include "shell/shell_fixture.h"
 
@@ -156,6 +161,108 @@ TEST_F(shell_test, entry_runs_the_loop_only_after_a_good_start) {
     EXPECT_EQ(failed, 0);
     EXPECT_EQ(loops, 1);
     EXPECT_TRUE(p.window.destroyed());
+}
+
+// Lock objects of the test's own, named after the process and a counter; `planted` stands a
+// symbolic link at the name of each lock it lists, as another user could in the
+// shared-memory folder. Everything is removed afterwards.
+class test_lock_objects {
+public:
+    explicit test_lock_objects(std::vector<int> planted = {}) : planted_(std::move(planted)) {
+        static int counter = 0;
+        const std::string stem = "/tessaly-test-shell-" + std::to_string(getpid()) + "-" + std::to_string(++counter);
+        names = named_lock_names{{stem + "-wbymutex", stem + "-hwndmutex"}};
+        for (const int lock : planted_) {
+            std::error_code ignored;
+            std::filesystem::create_symlink(shm_path(names.names[lock]) + "-elsewhere", shm_path(names.names[lock]),
+                                            ignored);
+            EXPECT_FALSE(ignored) << ignored.message();
+        }
+    }
+    ~test_lock_objects() {
+        for (const std::string& name : names.names) {
+            std::error_code ignored;
+            std::filesystem::remove(shm_path(name), ignored);
+        }
+    }
+    test_lock_objects(const test_lock_objects&) = delete;
+    test_lock_objects& operator=(const test_lock_objects&) = delete;
+
+    // The real start-up, with the real named locks on these objects.
+    startup_services startup(startup_services s) const {
+        s.create_locks = [names = names](message_boxes& boxes) { return make_named_locks(boxes, names); };
+        return s;
+    }
+
+    named_lock_names names;
+
+private:
+    // Where the C library keeps the object of a shared-memory name.
+    static std::string shm_path(const std::string& name) { return "/dev/shm" + name; }
+    std::vector<int> planted_;
+};
+
+struct lost_locks_row {
+    const char* name;
+    std::vector<int> planted;
+    int refused;  // the lock whose object the reason names
+};
+
+const lost_locks_row lost_locks_rows[] = {
+    {"wbymutex", {wbymutex}, wbymutex},
+    {"hwndmutex", {hwndmutex}, hwndmutex},
+    {"both", {wbymutex, hwndmutex}, wbymutex},
+};
+
+// When a lock object cannot be used, the start-up says so once, in its own box with the lock
+// code's reason, and the window goes on with locks that still keep it and its worker apart.
+TEST_F(shell_test, unusable_shared_locks_are_reported_once_and_the_window_goes_on) {
+    for (const lost_locks_row& row : lost_locks_rows) {
+        test_lock_objects objects(row.planted);
+        scripted_platform p{main_menu(), popup_menu(), main_accelerators()};
+        platform_services ps = p.services();
+        p.boxes.answer(box_answer::ok);
+        main_window w(ps, objects.startup(startup()));
+        p.window.set_events(&w);
+        ASSERT_EQ(w.create(), 0) << row.name;
+        w.show_start_screen();
+
+        const std::string expected_text = "The shared locks could not be used (refusing " +
+                                          objects.names.names[row.refused] +
+                                          ": it is a symbolic link). This window will not wait for other "
+                                          "Tessaly windows.";
+        const auto shown = p.boxes.requests();
+        ASSERT_EQ(shown.size(), 1u) << row.name;
+        EXPECT_EQ(shown[0].text, expected_text) << row.name;
+        EXPECT_EQ(shown[0].caption, "Tessaly") << row.name;
+        EXPECT_EQ(shown[0].buttons, box_buttons::ok) << row.name;
+        EXPECT_EQ(p.boxes.pending_answers(), 0) << row.name;
+        EXPECT_EQ(p.boxes.unscripted(), 0) << row.name;
+        EXPECT_FALSE(p.window.destroyed()) << row.name;
+        ASSERT_NE(w.state().shared.locks, nullptr) << row.name;
+        EXPECT_EQ(w.state().shared.locks, w.state().window_locks) << "one in-process pair: " << row.name;
+        EXPECT_GT(p.window.invalidations(), 0) << row.name;
+    }
+}
+
+// Shared locks that work are not mentioned: the start-up shows no box.
+TEST_F(shell_test, usable_shared_locks_show_no_box) {
+    test_lock_objects objects;
+    ASSERT_EQ(start(objects.startup(startup())), 0);
+    EXPECT_TRUE(platform.boxes.shown().empty());
+    EXPECT_NE(state().shared.locks, nullptr);
+    EXPECT_NE(state().window_locks, state().shared.locks) << "the named locks have a window side of their own";
+}
+
+// A start that ends for a missing file says only that: the lost locks of a window that is
+// closing down are not worth a box of their own.
+TEST_F(shell_test, a_failed_start_does_not_report_lost_locks) {
+    test_lock_objects objects({wbymutex});
+    std::filesystem::remove(dir.file("ls_room.ini"));
+    EXPECT_EQ(start(objects.startup(startup())), -1);
+    const std::vector<std::string> texts = platform.boxes.texts();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].rfind(startup_file_message, 0), 0u) << texts[0];
 }
 
 // Before the creation handler has run, painting and erasing do nothing and take no lock.
