@@ -37,6 +37,14 @@ public:
 
     bool done() const { return i_ >= a_.size(); }
     const std::string& next() { return a_[i_++]; }
+    // Where the reader stands, and the arguments between two of its positions: what one
+    // option took from the command line.
+    std::size_t position() const { return i_; }
+    std::string taken(std::size_t from, std::size_t to) const {
+        std::string text;
+        for (std::size_t j = from; j < to && j < a_.size(); ++j) text += (text.empty() ? "" : " ") + a_[j];
+        return text;
+    }
 
     bool value_of(const std::string& option, std::string& value) {
         if (done()) {
@@ -45,6 +53,14 @@ public:
         }
         value = next();
         return true;
+    }
+
+    // A file or folder name: an empty one names nothing, and would quietly mean "none".
+    bool path_of(const std::string& option, std::string& value, const char* what = "a file name") {
+        if (!value_of(option, value)) return false;
+        if (!value.empty()) return true;
+        error_ = option + " needs " + what;
+        return false;
     }
 
     bool integer_in(const std::string& option, long lo, long hi, std::optional<int32_t>& out) {

@@ -1,8 +1,10 @@
 #include "app/batch_options.h"
 
 #include <cmath>
+#include <map>
 
 #include "app/batch_argument_reader.h"
+#include "app/batch_option_modes.h"
 #include "app/batch_print_options.h"
 #include "config/free_format_reader.h"
 #include "resources/drawmenu.h"
@@ -89,135 +91,178 @@ bool check_view_options(const batch_options& o, bool size_given, std::string& er
     return true;
 }
 
+// One option and its values, read into `o`. false, with the message, when it is unknown or
+// its value is not usable.
+bool read_option(const std::string& option, argument_reader& r, batch_options& o, bool& size_given,
+                 std::string& error) {
+    std::string text;
+    if (option == "--help" || option == "-h") {
+        o.help = true;
+    } else if (option == "--config") {
+        if (!r.path_of(option, o.config_path)) return false;
+    } else if (option == "--data-dir") {
+        if (!r.path_of(option, o.data_dir, "the name of a directory")) return false;
+    } else if (option == "--results") {
+        if (!r.path_of(option, o.results_path)) return false;
+        if (o.results_path.size() > 256) {
+            error = "--results: the path is longer than 256 characters";
+            return false;
+        }
+    } else if (option == "--save-config") {
+        if (!r.path_of(option, o.save_config_path)) return false;
+    } else if (option == "--evaluate") {
+        if (!r.value_of(option, text)) return false;
+        o.evaluate = text;
+    } else if (option == "--view") {
+        if (!r.integer_in(option, 0, 999, o.view)) return false;
+        // A wizard's use is not stored in a configuration file: only the window that ran
+        // the wizard knows what to report.
+        if (*o.view == cmd_view_wizard_info) {
+            error = "--view 305: the wizard report exists only in the window session that ran the wizard";
+            return false;
+        }
+        if (!is_exported_view(*o.view)) {
+            error = "--view " + std::to_string(*o.view) +
+                    " is not a screen tessaly-batch can draw: 98 (start-up screen), 301 (Data view), "
+                    "302 (Room view), 303 (Spectra view), 304 (configuration report), 306 (GRP "
+                    "view) or 307 (error-parameter graph)";
+            return false;
+        }
+    } else if (option == "--output") {
+        if (!r.path_of(option, o.output_path)) return false;
+    } else if (option == "--size") {
+        if (!r.value_of(option, text)) return false;
+        if (!read_view_size(text, o.view_width, o.view_height, error)) return false;
+        size_given = true;
+    } else if (option == "--json") {
+        o.json = true;
+    } else if (option == "--quiet") {
+        o.quiet = true;
+    } else if (option == "--solutions") {
+        if (!r.integer_in(option, limits::solutions_min, limits::solutions_max, o.solutions)) return false;
+    } else if (option == "--confirm") {
+        o.confirm_factor = 2;
+    } else if (option == "--no-confirm") {
+        o.confirm_factor = 1;
+    } else if (option == "--repeatable") {
+        o.repeatable_starts = 1;
+    } else if (option == "--no-repeatable") {
+        o.repeatable_starts = 0;
+    } else if (option == "--extreme") {
+        o.extreme_starts = 1;
+    } else if (option == "--no-extreme") {
+        o.extreme_starts = 0;
+    } else if (option == "--frequency-based") {
+        o.frequency_based_modal = 1;
+    } else if (option == "--time-based") {
+        o.frequency_based_modal = 0;
+    } else if (option == "--iterations") {
+        if (!r.integer_in(option, limits::iterations_min, limits::iterations_max, o.max_iterations))
+            return false;
+    } else if (option == "--tolerance") {
+        if (!r.value_of(option, text)) return false;
+        float v = 0;
+        const number_status status = read_real(text, v);
+        if (status == number_status::out_of_range) {
+            error = "--tolerance " + text + " is out of range";
+            return false;
+        }
+        if (status != number_status::ok) {
+            error = "--tolerance needs a number, not \"" + text + "\"";
+            return false;
+        }
+        if (v < limits::tolerance_min || v > limits::tolerance_max) {
+            error = "--tolerance " + text + " is outside its range 1e-10 to 1.0 (per cent)";
+            return false;
+        }
+        o.error_tolerance = v;
+    } else if (option == "--termination") {
+        std::optional<int32_t> mode;
+        if (!r.integer_in(option, 1, 11, mode)) return false;
+        if (*mode != termination_within_1mm && *mode != termination_error_tolerance &&
+            *mode != termination_either) {
+            error = "--termination must be 1 (within 1 mm), 10 (per-cent error) or 11 (either)";
+            return false;
+        }
+        o.termination_mode = mode;
+    } else if (option == "--weights") {
+        if (!r.integer_in(option, 0, 100, o.weight_short_term)) return false;
+    } else if (option == "--band") {
+        std::optional<int32_t> low, high;
+        if (!r.integer_in("--band LOW", static_cast<long>(limits::frequency_low_min),
+                          static_cast<long>(limits::frequency_low_max), low))
+            return false;
+        if (!r.integer_in("--band HIGH", static_cast<long>(limits::frequency_high_min),
+                          static_cast<long>(limits::frequency_high_max), high))
+            return false;
+        if (static_cast<float>(*high) < static_cast<float>(*low) + limits::band_min_width) {
+            error = "--band: the highest frequency must be at least " + whole(limits::band_min_width) +
+                    " Hz above the lowest";
+            return false;
+        }
+        o.frequency_low = static_cast<float>(*low);
+        o.frequency_high = static_cast<float>(*high);
+    } else {
+        bool matched = false;
+        if (!read_print_option(option, r, o, error, matched)) return false;
+        if (!matched) {
+            error = "unknown option \"" + option + "\" (see --help)";
+            return false;
+        }
+    }
+    return true;
+}
+
+// A switch and its opposite set one field, and so count as one option.
+std::string option_group(const std::string& option) {
+    if (option == "-h") return "--help";
+    if (option == "--time-based") return "--frequency-based";
+    if (option.rfind("--no-", 0) == 0) return "--" + option.substr(5);
+    return option;
+}
+
+struct first_given {
+    std::string spelling;
+    std::string values;
+};
+
+std::string conflict_message(const first_given& first, const std::string& option, const std::string& values) {
+    if (first.spelling != option)
+        return first.spelling + " and " + option + " contradict each other: give one of them";
+    return option + " is given twice with different values, \"" + first.values + "\" and \"" + values +
+           "\": give it once";
+}
+
 }  // namespace
 
 bool parse_batch_options(const std::vector<std::string>& arguments, batch_options& o,
                          std::string& error) {
     argument_reader r(arguments, error);
     bool size_given = false;
+    // Each option as first given, by group, and the groups in the order given.
+    std::map<std::string, first_given> given;
+    std::vector<std::string> spellings;
     while (!r.done()) {
+        const std::size_t start = r.position();
         const std::string option = r.next();
-        std::string text;
-        if (option == "--help" || option == "-h") {
-            o.help = true;
-        } else if (option == "--config") {
-            if (!r.value_of(option, o.config_path)) return false;
-        } else if (option == "--data-dir") {
-            if (!r.value_of(option, o.data_dir)) return false;
-        } else if (option == "--results") {
-            if (!r.value_of(option, o.results_path)) return false;
-            if (o.results_path.size() > 256) {
-                error = "--results: the path is longer than 256 characters";
-                return false;
-            }
-        } else if (option == "--save-config") {
-            if (!r.value_of(option, o.save_config_path)) return false;
-        } else if (option == "--evaluate") {
-            if (!r.value_of(option, text)) return false;
-            o.evaluate = text;
-        } else if (option == "--view") {
-            if (!r.integer_in(option, 0, 999, o.view)) return false;
-            // A wizard's use is not stored in a configuration file: only the window that ran
-            // the wizard knows what to report.
-            if (*o.view == cmd_view_wizard_info) {
-                error = "--view 305: the wizard report exists only in the window session that ran the wizard";
-                return false;
-            }
-            if (!is_exported_view(*o.view)) {
-                error = "--view " + std::to_string(*o.view) +
-                        " is not a screen tessaly-batch can draw: 98 (start-up screen), 301 (Data view), "
-                        "302 (Room view), 303 (Spectra view), 304 (configuration report), 306 (GRP "
-                        "view) or 307 (error-parameter graph)";
-                return false;
-            }
-        } else if (option == "--output") {
-            if (!r.value_of(option, o.output_path)) return false;
-        } else if (option == "--size") {
-            if (!r.value_of(option, text)) return false;
-            if (!read_view_size(text, o.view_width, o.view_height, error)) return false;
-            size_given = true;
-        } else if (option == "--json") {
-            o.json = true;
-        } else if (option == "--quiet") {
-            o.quiet = true;
-        } else if (option == "--solutions") {
-            if (!r.integer_in(option, limits::solutions_min, limits::solutions_max, o.solutions)) return false;
-        } else if (option == "--confirm") {
-            o.confirm_factor = 2;
-        } else if (option == "--no-confirm") {
-            o.confirm_factor = 1;
-        } else if (option == "--repeatable") {
-            o.repeatable_starts = 1;
-        } else if (option == "--no-repeatable") {
-            o.repeatable_starts = 0;
-        } else if (option == "--extreme") {
-            o.extreme_starts = 1;
-        } else if (option == "--no-extreme") {
-            o.extreme_starts = 0;
-        } else if (option == "--frequency-based") {
-            o.frequency_based_modal = 1;
-        } else if (option == "--time-based") {
-            o.frequency_based_modal = 0;
-        } else if (option == "--iterations") {
-            if (!r.integer_in(option, limits::iterations_min, limits::iterations_max, o.max_iterations))
-                return false;
-        } else if (option == "--tolerance") {
-            if (!r.value_of(option, text)) return false;
-            float v = 0;
-            const number_status status = read_real(text, v);
-            if (status == number_status::out_of_range) {
-                error = "--tolerance " + text + " is out of range";
-                return false;
-            }
-            if (status != number_status::ok) {
-                error = "--tolerance needs a number, not \"" + text + "\"";
-                return false;
-            }
-            if (v < limits::tolerance_min || v > limits::tolerance_max) {
-                error = "--tolerance " + text + " is outside its range 1e-10 to 1.0 (per cent)";
-                return false;
-            }
-            o.error_tolerance = v;
-        } else if (option == "--termination") {
-            std::optional<int32_t> mode;
-            if (!r.integer_in(option, 1, 11, mode)) return false;
-            if (*mode != termination_within_1mm && *mode != termination_error_tolerance &&
-                *mode != termination_either) {
-                error = "--termination must be 1 (within 1 mm), 10 (per-cent error) or 11 (either)";
-                return false;
-            }
-            o.termination_mode = mode;
-        } else if (option == "--weights") {
-            if (!r.integer_in(option, 0, 100, o.weight_short_term)) return false;
-        } else if (option == "--band") {
-            std::optional<int32_t> low, high;
-            if (!r.integer_in("--band LOW", static_cast<long>(limits::frequency_low_min),
-                              static_cast<long>(limits::frequency_low_max), low))
-                return false;
-            if (!r.integer_in("--band HIGH", static_cast<long>(limits::frequency_high_min),
-                              static_cast<long>(limits::frequency_high_max), high))
-                return false;
-            if (static_cast<float>(*high) < static_cast<float>(*low) + limits::band_min_width) {
-                error = "--band: the highest frequency must be at least " + whole(limits::band_min_width) +
-                        " Hz above the lowest";
-                return false;
-            }
-            o.frequency_low = static_cast<float>(*low);
-            o.frequency_high = static_cast<float>(*high);
-        } else {
-            bool matched = false;
-            if (!read_print_option(option, r, o, error, matched)) return false;
-            if (!matched) {
-                error = "unknown option \"" + option + "\" (see --help)";
-                return false;
-            }
+        // A repeat that leaves every field as it was repeats the same value, however written.
+        const batch_options before = o;
+        if (!read_option(option, r, o, size_given, error)) return false;
+        const std::string values = r.taken(start + 1, r.position());
+        const auto [first, is_new] = given.try_emplace(option_group(option), first_given{option, values});
+        if (is_new) {
+            spellings.push_back(option);
+        } else if (!(o == before)) {
+            error = conflict_message(first->second, option, values);
+            return false;
         }
     }
     if (o.evaluate && !o.save_config_path.empty()) {
         error = "--evaluate and --save-config cannot be given together";
         return false;
     }
-    return check_view_options(o, size_given, error) && check_print_options(o, error);
+    return check_view_options(o, size_given, error) && check_print_options(o, error) &&
+           check_options_have_effect(o, spellings, error);
 }
 
 int exit_status_for_run_state(int32_t code) {

@@ -77,6 +77,8 @@ struct batch_options {
     std::optional<int32_t> weight_short_term;
     std::optional<float> frequency_low;
     std::optional<float> frequency_high;
+
+    bool operator==(const batch_options&) const = default;
 };
 
 // false, with a message saying which option and why, on the first bad argument.

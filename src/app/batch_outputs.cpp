@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "app/batch_print_options.h"
+#include "app/terminal_text.h"
 #include "display/preference_files.h"
 #include "display/preferences.h"
 #include "resources/drawmenu.h"
@@ -22,17 +23,6 @@ const view_file views_dir_files[6] = {
 };
 
 namespace {
-
-bool directory_exists(const std::string& path) {
-    struct stat s {};
-    return ::stat(path.c_str(), &s) == 0 && S_ISDIR(s.st_mode);
-}
-
-std::string directory_of(const std::string& path) {
-    const std::string::size_type slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? std::string("/") : path.substr(0, slash);
-}
 
 // The colours and fonts a picture is drawn with, and the print settings, as the window reads
 // them at its start.
@@ -51,22 +41,6 @@ int read_view_preferences(const batch_options& o, const batch_streams& io, displ
                               "): it is missing, unreadable or " + layout +
                               "; --view, --views-dir and --print draw with the colours and fonts of colors.ini "
                               "and names.ini (use --data-dir to name the directory that holds them)");
-    return exit_bad_input;
-}
-
-int check_file_directory(const batch_streams& io, const char* option, const std::string& path) {
-    const std::string directory = directory_of(path);
-    if (directory_exists(directory)) return exit_finished;
-    print_batch_error(io, std::string(option) + " " + path + ": there is no directory " + directory +
-                              " to write it in");
-    return exit_bad_input;
-}
-
-int check_views_directory(const batch_options& o, const batch_streams& io) {
-    if (directory_exists(o.views_dir)) return exit_finished;
-    print_batch_error(io, "--views-dir " + o.views_dir +
-                              (batch_path_exists(o.views_dir) ? ": it is not a directory"
-                                                        : ": there is no such directory (make it first)"));
     return exit_bad_input;
 }
 
@@ -95,7 +69,8 @@ print_outcome print_on(print_device& device, const print_settings& settings, con
 }  // namespace
 
 void print_batch_error(const batch_streams& io, const std::string& message) {
-    std::fprintf(io.err, "tessaly-batch: %s\n", message.c_str());
+    // Messages quote paths, names and file text as given: none may steer the terminal.
+    std::fprintf(io.err, "tessaly-batch: %s\n", terminal_text(message).c_str());
 }
 
 bool batch_path_exists(const std::string& path) {
@@ -123,14 +98,6 @@ int prepare_outputs(const batch_options& o, const batch_streams& io, batch_outpu
     if (int status = read_view_preferences(o, io, *out.display, names_file); status != exit_finished)
         return status;
     out.print = effective_print_settings(o, names_file.print);
-    if (o.view)
-        if (int status = check_file_directory(io, "--output", o.output_path); status != exit_finished)
-            return status;
-    if (!o.print_path.empty())
-        if (int status = check_file_directory(io, "--print", o.print_path); status != exit_finished)
-            return status;
-    if (!o.views_dir.empty())
-        if (int status = check_views_directory(o, io); status != exit_finished) return status;
     return exit_finished;
 }
 
@@ -155,7 +122,8 @@ int write_view_picture(const batch_options& o, const batch_streams& io, display_
     }
     if (!o.quiet)
         std::fprintf(io.err, "View %d (%dx%d) saved to %s\n", static_cast<int>(*o.view),
-                     static_cast<int>(o.view_width), static_cast<int>(o.view_height), o.output_path.c_str());
+                     static_cast<int>(o.view_width), static_cast<int>(o.view_height),
+                     terminal_text(o.output_path).c_str());
     return exit_finished;
 }
 
@@ -170,7 +138,8 @@ int write_views_directory(const batch_options& o, const batch_streams& io, displ
         }
         if (!o.quiet)
             std::fprintf(io.err, "View %d (%dx%d) saved to %s\n", static_cast<int>(f.view),
-                         static_cast<int>(o.view_width), static_cast<int>(o.view_height), path.c_str());
+                         static_cast<int>(o.view_width), static_cast<int>(o.view_height),
+                         terminal_text(path).c_str());
     }
     return exit_finished;
 }
@@ -187,7 +156,7 @@ int write_printout(const batch_options& o, const batch_streams& io, const batch_
             if (!o.quiet)
                 std::fprintf(io.err, "Printed %d page%s (views %s) on %s paper to %s\n", static_cast<int>(pages.size()),
                              pages.size() == 1 ? "" : "s", view_list(pages).c_str(), page_name(o),
-                             o.print_path.c_str());
+                             terminal_text(o.print_path).c_str());
             return exit_finished;
         case print_outcome::nothing_to_print:
             return check_print_pages(o, io, out, sources);

@@ -30,8 +30,8 @@ struct batch_outputs {
 // Whether any picture or printout is asked for.
 bool outputs_wanted(const batch_options& options);
 
-// Reads colors.ini and names.ini as the window reads them at its start, and checks that every
-// file asked for has a directory to go in. An exit status: exit_finished when all is well.
+// Reads colors.ini and names.ini as the window reads them at its start (where the files go
+// is checked with every other path, before this). An exit status: exit_finished when all is well.
 int prepare_outputs(const batch_options& options, const batch_streams& io, batch_outputs& outputs);
 
 // Refuses a --print whose settings choose nothing that the results would show.

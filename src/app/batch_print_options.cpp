@@ -64,7 +64,7 @@ bool read_print_option(const std::string& option, argument_reader& r, batch_opti
     matched = true;
     std::string text;
     if (option == "--print") {
-        if (!r.value_of(option, o.print_path)) return false;
+        if (!r.path_of(option, o.print_path)) return false;
         if (!ends_with_ignoring_case(o.print_path, ".pdf")) {
             error = "--print \"" + o.print_path + "\" must end in .pdf: the printout is written as a PDF file";
             return false;
@@ -95,11 +95,7 @@ bool read_print_option(const std::string& option, argument_reader& r, batch_opti
     } else if (option == "--landscape") {
         o.landscape = true;
     } else if (option == "--views-dir") {
-        if (!r.value_of(option, o.views_dir)) return false;
-        if (o.views_dir.empty()) {
-            error = "--views-dir needs the name of a directory";
-            return false;
-        }
+        if (!r.path_of(option, o.views_dir, "the name of a directory")) return false;
     } else {
         matched = false;
     }

@@ -1,6 +1,7 @@
 #include "app/batch_program.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <memory>
@@ -8,7 +9,9 @@
 #include "app/batch_evaluation.h"
 #include "app/batch_options.h"
 #include "app/batch_outputs.h"
+#include "app/batch_paths.h"
 #include "app/batch_report.h"
+#include "app/terminal_text.h"
 #include "config/configuration_file.h"
 #include "config/startup_data.h"
 #include "config/units.h"
@@ -107,9 +110,25 @@ private:
 void print_end_of_run_texts(const batch_streams& io, int32_t code, const std::string& detail) {
     const end_of_run_message m = end_of_run_text(code);
     std::fprintf(io.err, "%s: %s\n", m.caption, m.text);
-    if (!detail.empty()) std::fprintf(io.err, "%s\n", detail.c_str());
+    if (!detail.empty()) std::fprintf(io.err, "%s\n", terminal_text(detail).c_str());
     if (const char* second = end_of_run_second_text(code))
         std::fprintf(io.err, "%s: %s\n", second_message_caption, second);
+}
+
+void report_stdout_failure(const batch_streams& io, int reason) {
+    // A failed write that left errno alone still failed: the device said no.
+    print_batch_error(io, std::string("Cannot write to stdout: ") + std::strerror(reason != 0 ? reason : EIO));
+}
+
+// stdout carries the whole result of a run or an evaluation. Each piece is flushed as it is
+// written, so that errno still holds the reason when a write fails.
+int put_output(const batch_streams& io, const std::string& text) {
+    errno = 0;
+    if (std::fwrite(text.data(), 1, text.size(), io.out) == text.size() && std::fflush(io.out) == 0 &&
+        std::ferror(io.out) == 0)
+        return exit_finished;
+    report_stdout_failure(io, errno);
+    return exit_results_file;
 }
 
 struct session {
@@ -119,6 +138,27 @@ struct session {
     room_configuration record{};
     speaker_name_list names{};
 };
+
+// The file of --config, read and checked; exit_bad_input, with the message, when it cannot be used.
+int load_given_configuration(const batch_options& o, const batch_streams& io, configuration_file_data& data) {
+    std::string problem;
+    switch (load_configuration_file(o.config_path, data, &problem)) {
+    case load_result::ok:
+        return exit_finished;
+    case load_result::cannot_open:
+        print_batch_error(io, "Cannot open the configuration file " + o.config_path + ": " + std::strerror(errno));
+        return exit_bad_input;
+    case load_result::incorrect_format:
+        if (!problem.empty())
+            print_batch_error(io, "The configuration file " + o.config_path + " cannot be used: " + problem);
+        else
+            print_batch_error(io, "The configuration file " + o.config_path + " is not a configuration file (" +
+                                std::to_string(configuration_file_size) +
+                                " bytes in twelve blocks) or holds values outside their ranges");
+        return exit_bad_input;
+    }
+    return exit_bad_input;
+}
 
 // The window's start: built-in defaults, the start-up file, the default configuration, the
 // record filled from the engine, then the first two loudspeakers named.
@@ -159,22 +199,7 @@ int start_session(session& s, const batch_options& o, const batch_streams& io) {
 
     if (!o.config_path.empty()) {
         configuration_file_data data{};
-        std::string problem;
-        switch (load_configuration_file(o.config_path, data, &problem)) {
-        case load_result::ok:
-            break;
-        case load_result::cannot_open:
-            print_batch_error(io, "Cannot open the configuration file " + o.config_path + ": " + std::strerror(errno));
-            return exit_bad_input;
-        case load_result::incorrect_format:
-            if (!problem.empty())
-                print_batch_error(io, "The configuration file " + o.config_path + " cannot be used: " + problem);
-            else
-                print_batch_error(io, "The configuration file " + o.config_path + " is not a configuration file (" +
-                                    std::to_string(configuration_file_size) +
-                                    " bytes in twelve blocks) or holds values outside their ranges");
-            return exit_bad_input;
-        }
+        if (int status = load_given_configuration(o, io, data); status != exit_finished) return status;
         s.record = data.room;
         e.settings = data.settings;
         s.names = data.names;
@@ -198,7 +223,7 @@ int save_configuration(session& s, const batch_options& o, const batch_streams& 
                                               ": " + problem);
         return exit_results_file;
     }
-    if (!o.quiet) std::fprintf(io.err, "Configuration saved to %s\n", o.save_config_path.c_str());
+    if (!o.quiet) std::fprintf(io.err, "Configuration saved to %s\n", terminal_text(o.save_config_path).c_str());
     return exit_finished;
 }
 
@@ -240,16 +265,16 @@ int evaluate_one(session& s, const batch_options& o, const batch_streams& io, bo
     const int code = evaluate_arrangement(e, value, vector, n);
     evaluated = true;
     const std::vector<std::string> moves = arrangement_moves(e.work, labels, typed, vector);
-    for (const std::string& line : moves) std::fprintf(io.err, "%s\n", line.c_str());
+    for (const std::string& line : moves) std::fprintf(io.err, "%s\n", terminal_text(line).c_str());
     const evaluation_summary summary{code < 0 ? code : e.engine_run_state, value, vector, n, !moves.empty()};
     const std::string text = o.json ? evaluation_json(e.work, labels, s.shared.results, summary)
                                     : evaluation_text(e.work, s.shared.results, summary);
-    std::fputs(text.c_str(), io.out);
+    const int written = put_output(io, text);
     if (code < 0) {
         print_end_of_run_texts(io, code, end_of_run_detail(e, s.record, s.names, code));
-        return exit_status_for_run_state(code);
+        return written != exit_finished ? written : exit_status_for_run_state(code);
     }
-    return exit_finished;
+    return written;
 }
 
 // `ran` is set when the driver completed the run, whatever its outcome: its results stand then.
@@ -284,24 +309,34 @@ int run_search(session& s, const batch_options& o, const batch_streams& io,
     }
     ran = true;
     const int32_t code = observer.code();
+    std::string text;
     if (o.json) {
         run_summary summary{end_of_run_text(code).text, code, s.shared.solutions_found,
                             observer.evaluations(), path};
-        const std::string json = run_json(e.work, source_names{s.record, s.names}, s.shared.results, summary);
-        std::fputs(json.c_str(), io.out);
+        text = run_json(e.work, source_names{s.record, s.names}, s.shared.results, summary);
     } else {
-        std::fprintf(io.out, "%s\n\n", end_of_run_text(code).text);
-        std::fputs(data_summary_text(s.record, s.names, s.shared.results, s.shared.solutions_found).c_str(),
-                   io.out);
-        std::fprintf(io.out, "\nResults file: %s\n", path.c_str());
+        text = std::string(end_of_run_text(code).text) + "\n\n" +
+               data_summary_text(s.record, s.names, s.shared.results, s.shared.solutions_found) +
+               "\nResults file: " + terminal_text(path) + "\n";
     }
+    const int written = put_output(io, text);
     const int status = exit_status_for_run_state(code);
     if (status == exit_constraint_failure)
         print_end_of_run_texts(io, code, end_of_run_detail(e, s.record, s.names, code));
-    return status;
+    return written != exit_finished ? written : status;
 }
 
 }  // namespace
+
+int close_batch_output(const batch_streams& io, int status) {
+    // Every write went through put_output, which said so when one failed: what is left to
+    // fail is the close itself, where a file system may report a write it deferred.
+    const bool reported = std::ferror(io.out) != 0;
+    errno = 0;
+    if (std::fclose(io.out) == 0 || reported) return status;
+    report_stdout_failure(io, errno);
+    return exit_results_file;
+}
 
 int batch_main(const std::vector<std::string>& arguments, const batch_streams& io,
                std::atomic<std::atomic<int32_t>*>& stop_target) {
@@ -312,16 +347,22 @@ int batch_main(const std::vector<std::string>& arguments, const batch_streams& i
         return exit_bad_input;
     }
     if (options.help) {
-        std::fputs(batch_usage().c_str(), io.out);
-        return exit_finished;
+        return put_output(io, batch_usage());
     }
+    // Every file the call names is judged before any is read or written.
+    if (int status = check_batch_paths(options, io); status != exit_finished) return status;
     // A picture or a printout is asked for: everything it needs is checked before anything runs.
     batch_outputs outputs;
     if (outputs_wanted(options)) {
         if (int status = prepare_outputs(options, io, outputs); status != exit_finished) return status;
-        // The start-up screen shows no results: nothing is started for it.
-        if (options.view && *options.view == view_startup)
+        // The start-up screen shows no results: nothing is started for it. A configuration
+        // given is still read, so that a damaged one is reported rather than ignored.
+        if (options.view && *options.view == view_startup) {
+            configuration_file_data given{};
+            if (!options.config_path.empty())
+                if (int status = load_given_configuration(options, io, given); status != exit_finished) return status;
             return write_view_picture(options, io, *outputs.display, batch_view_source{});
+        }
     }
 
     auto s = std::make_unique<session>();

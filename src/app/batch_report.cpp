@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/terminal_text.h"
 #include "config/units.h"
 #include "optimizer/positions.h"
 #include "optimizer/source_failure.h"
@@ -35,23 +36,17 @@ std::string coordinate_line(const std::string& label, const float xyz[3]) {
     return line;
 }
 
-std::string json_string(const std::string& text) {
-    std::string out = "\"";
-    for (const char ch : text) {
-        const unsigned char c = static_cast<unsigned char>(ch);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += ch;
-        } else if (c < 0x20) {
-            char buffer[8];
-            std::snprintf(buffer, sizeof buffer, "\\u%04x", c);
-            out += buffer;
-        } else {
-            out += ch;
-        }
+// A byte outside UTF-8 arrives read as Latin-1, so that a reader can restore it from its
+// code point; the controls are escaped as JSON wants them.
+void write_json_escape(std::string& out, std::string_view, unsigned code_point) {
+    if (code_point == '"' || code_point == '\\') {
+        out += '\\';
+        out += static_cast<char>(code_point);
+        return;
     }
-    out += '"';
-    return out;
+    char buffer[8];
+    std::snprintf(buffer, sizeof buffer, "\\u%04x", code_point);
+    out += buffer;
 }
 
 void json_triple(std::string& out, const float xyz[3]) {
@@ -100,6 +95,10 @@ void json_spectrum(std::string& out, const optimization_results& r, int type) {
 
 }  // namespace
 
+std::string json_string(std::string_view text) {
+    return "\"" + escaped_text(text, write_json_escape, "\"\\") + "\"";
+}
+
 std::string json_number(float value) {
     if (!std::isfinite(value)) return "null";
     char buffer[32];
@@ -135,7 +134,7 @@ std::string data_summary_text(const room_configuration& record, const speaker_na
             label = std::string(independent ? "Independent" : "Dependent") +
                     formatted(" loudspeaker %ld: ( ", number);
         else
-            label = name + formatted(independent ? " (ILS%ld): ( " : " (DLS%ld): ( ", number);
+            label = terminal_text(name) + formatted(independent ? " (ILS%ld): ( " : " (DLS%ld): ( ", number);
         placed_source s = place_source(record, k, best, listener);
         out += coordinate_line(label, s.position) + "\n";
     }

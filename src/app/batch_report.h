@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "config/configuration.h"
 #include "optimizer/optimization_results.h"
@@ -15,7 +16,8 @@ constexpr const char* no_solution_summary = "No solution found so far";
 
 // Best, worst and last computed error, solutions found, and the listener's and every
 // loudspeaker's position in the best arrangement, as the Data view shows them (metres); only
-// "No solution found so far" below the title when the run scored nothing.
+// "No solution found so far" below the title when the run scored nothing. It goes to a
+// terminal: the names come as terminal_text gives them.
 std::string data_summary_text(const room_configuration& record, const speaker_name_list& names,
                               const optimization_results& results, int32_t solutions_found);
 
@@ -55,6 +57,11 @@ std::string evaluation_json(const room_configuration& work, const source_names& 
                             const optimization_results& results, const evaluation_summary& summary);
 std::string evaluation_text(const room_configuration& work, const optimization_results& results,
                             const evaluation_summary& summary);
+
+// A string as JSON, always valid UTF-8: a byte that is not part of well-formed UTF-8 becomes
+// \u00XX of its Latin-1 reading (never a replacement character), and the controls (0x00 to
+// 0x1F, 0x7F and U+0080 to U+009F) are escaped as \u00XX too, so that none reaches a terminal.
+std::string json_string(std::string_view text);
 
 // A float as JSON: shortest form that reads back to the same float; null when not finite.
 std::string json_number(float value);

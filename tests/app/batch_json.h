@@ -22,8 +22,14 @@ struct json {
     bool has(const std::string& key) const { return std::get<json_object>(v).count(key) == 1; }
 };
 
-// One JSON object; a test fails when anything but blanks follows it.
+// One JSON value, read strictly: escapes decoded (\uXXXX to UTF-8), and a raw control
+// character, an unknown escape, a lone surrogate or a number outside JSON's grammar throws.
+// A test fails when anything but blanks follows it.
 json parse_json(const std::string& text);
+
+// Whether `text` is well-formed UTF-8: no stray or missing continuation bytes, no overlong
+// forms, no surrogates, nothing above U+10FFFF.
+bool valid_utf8(const std::string& text);
 
 // The strings of a JSON array of strings, in order.
 inline std::vector<std::string> texts_of(const json& array) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -56,13 +57,16 @@ void batch_dir::copy_from_run_directory(const std::string& name) const {
     write_file(path_ + "/" + name, bytes);
 }
 
-pid_t batch_dir::start(const std::vector<std::string>& args) const {
+pid_t batch_dir::start(const std::vector<std::string>& args, const std::string& stdout_path) const {
     const pid_t pid = fork();
     if (pid == 0) {
         if (chdir(path_.c_str()) != 0) _exit(127);
         setenv("TMPDIR", (path_ + "/tmp").c_str(), 1);
-        const int out = open((path_ + "/stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        int out = open((path_ + "/stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (!stdout_path.empty()) out = open(stdout_path.c_str(), O_WRONLY);
+        if (out < 0) _exit(127);
         const int err = open((path_ + "/stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        for (const int s : ignored_) signal(s, SIG_IGN);
         dup2(out, 1);
         dup2(err, 2);
         std::vector<char*> argv;

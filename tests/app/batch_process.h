@@ -34,12 +34,21 @@ public:
     // Another file of the run directory copied in (colors.ini, names.ini).
     void copy_from_run_directory(const std::string& name) const;
 
-    pid_t start(const std::vector<std::string>& args) const;
+    // stdout goes to a file of the directory, or to `stdout_path` (which must exist) when one
+    // is given; then the outcome's `out` is empty.
+    pid_t start(const std::vector<std::string>& args, const std::string& stdout_path = {}) const;
+    // The program is started with `signal_number` ignored, as nohup or a shell's background
+    // job starts it.
+    void ignore_in_program(int signal_number) { ignored_.push_back(signal_number); }
     outcome finish(pid_t pid) const;
     outcome run(const std::vector<std::string>& args) const { return finish(start(args)); }
+    outcome run_with_stdout(const std::vector<std::string>& args, const std::string& stdout_path) const {
+        return finish(start(args, stdout_path));
+    }
 
 private:
     std::string path_;
+    std::vector<int> ignored_;
 };
 
 }  // namespace tessaly

@@ -5,6 +5,7 @@
 #include <signal.h>
 
 #include <chrono>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -152,6 +153,10 @@ TEST(batch_cli, bad_arguments_and_input_files) {
     const outcome help = dir.run({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("Exit status"), std::string::npos);
+    EXPECT_NE(help.out.find("  5  the results file, the --output picture, a --views-dir picture, the --print\n"
+                            "     file or stdout could not be made or written"),
+              std::string::npos)
+        << help.out;
 }
 
 // A results file that cannot be made ends with status 5 and names it; nothing is claimed.
@@ -211,20 +216,35 @@ TEST(batch_cli, constraint_failure_exit_status) {
     EXPECT_EQ(j["solutions_found"].number(), 0);
 }
 
-// Ctrl+C stops the run as the Stop command does: status 4, the interrupted search recorded as
-// terminated and the results file complete up to it.
-TEST(batch_cli, interrupt_stops_the_run) {
-    batch_dir dir;
-    const std::string results = dir.path() + "/interrupted.txt";
+// A long run started in `dir`, writing `results`; returns once the run has written its first
+// solution record, so that a signal falls inside a run rather than before it.
+pid_t start_long_run(const batch_dir& dir, const std::string& results, const char* output_option) {
     const pid_t pid = dir.start({"--solutions", "99", "--iterations", "10000", "--termination", "1",
-                                 "--results", results, "--json"});
-    // Wait until the run has written its first solution record, so that the interrupt falls
-    // inside a run rather than before it.
+                                 "--results", results, output_option});
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (file_text(results).find("\"Solution number\"") == std::string::npos &&
            std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    kill(pid, SIGINT);
+    return pid;
+}
+
+struct stop_signal {
+    const char* name;
+    int number;
+};
+
+void PrintTo(const stop_signal& s, std::ostream* os) { *os << s.name; }
+
+class stop_by_signal : public ::testing::TestWithParam<stop_signal> {};
+
+// Ctrl+C, a kill with SIGTERM and a closed terminal's SIGHUP each stop the run as the Stop
+// command does: status 4, the interrupted search recorded as terminated and the results file
+// complete up to it.
+TEST_P(stop_by_signal, signal_stops_the_run) {
+    batch_dir dir;
+    const std::string results = dir.path() + "/interrupted.txt";
+    const pid_t pid = start_long_run(dir, results, "--json");
+    kill(pid, GetParam().number);
     const outcome o = dir.finish(pid);
     ASSERT_EQ(o.status, 4) << o.err;
     const json j = parse_json(o.out);
@@ -237,6 +257,24 @@ TEST(batch_cli, interrupt_stops_the_run) {
     EXPECT_EQ(terminated, 1);
     EXPECT_EQ(lines.back().find(','), 5u) << "the file ends inside a spectrum line: " << lines.back();
 }
+
+// A signal the program was started with ignored (a background job's Ctrl+C) stays ignored:
+// a SIGINT then a SIGTERM make the SIGTERM the first stop, status 4, not the second stop
+// that ends the program at once.
+TEST(batch_cli, signal_ignored_at_start_stays_ignored) {
+    batch_dir dir;
+    dir.ignore_in_program(SIGINT);
+    const pid_t pid = start_long_run(dir, dir.path() + "/kept.txt", "--quiet");
+    kill(pid, SIGINT);
+    kill(pid, SIGTERM);
+    const outcome o = dir.finish(pid);
+    EXPECT_EQ(o.status, 4) << o.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(batch_cli, stop_by_signal,
+                         ::testing::Values(stop_signal{"sigint", SIGINT}, stop_signal{"sigterm", SIGTERM},
+                                         stop_signal{"sighup", SIGHUP}),
+                         [](const ::testing::TestParamInfo<stop_signal>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace tessaly

@@ -100,11 +100,13 @@ TEST(batch_evaluate, constraint_moves_are_stated_and_repeatable) {
     EXPECT_EQ(err[0].rfind(moved + "ILS1 from (1.2, 0.8, 0.305) m to (", 0), 0u) << err[0];
     EXPECT_EQ(err[1].rfind(moved + "the listener from (3, 2.1335, 1.14) m to (", 0), 0u) << err[1];
 
-    for (const char* seeding : {"--no-repeatable", "--repeatable", "--no-repeatable"}) {
-        const outcome again = dir.run({"--evaluate", moved_arrangement, "--json", seeding});
-        EXPECT_EQ(again.status, 0) << seeding;
-        EXPECT_EQ(again.out, first.out) << seeding;
-        EXPECT_EQ(again.err, first.err) << seeding;
+    // The seeding switches choose a search's starts, and an evaluation refuses them; each
+    // call settles from the same seed.
+    for (int call = 2; call <= 3; ++call) {
+        const outcome again = dir.run({"--evaluate", moved_arrangement, "--json"});
+        EXPECT_EQ(again.status, 0) << "call " << call;
+        EXPECT_EQ(again.out, first.out) << "call " << call;
+        EXPECT_EQ(again.err, first.err) << "call " << call;
     }
 }
 

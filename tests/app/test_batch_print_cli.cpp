@@ -237,9 +237,9 @@ TEST(batch_print_cli, nothing_to_print_is_refused_before_the_run) {
     EXPECT_EQ(temporary_results(dir), 0);
 }
 
-// A PDF that cannot be written (its name is taken by a directory) ends with status 5 after
-// the run, names the file, and leaves no file; one whose directory is missing is refused with
-// status 2 before anything runs.
+// A PDF that cannot be written (its name is taken by a directory) is refused with status 5
+// before anything runs, names the file, and leaves no file; one whose directory is missing is
+// refused with status 2, also before anything runs.
 TEST(batch_print_cli, unwritable_pdf) {
     print_dir dir;
     ASSERT_EQ(mkdir(dir.file("taken.pdf").c_str(), 0700), 0);

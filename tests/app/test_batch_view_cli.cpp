@@ -256,5 +256,26 @@ TEST(batch_view_cli, unwritable_picture) {
     EXPECT_TRUE(no_temporary_results(dir));
 }
 
+// The start-up screen shows nothing of a configuration, yet one that is given is read: a
+// damaged or missing file is reported with status 2 and no picture is made; a sound one
+// draws as without it.
+TEST(batch_view_cli, startup_screen_reads_the_given_configuration) {
+    view_dir dir;
+    write_file(dir.file("damaged.roi"), "not a configuration");
+    const outcome damaged = dir.run({"--view", "98", "--output", "s.png", "--config", "damaged.roi"});
+    EXPECT_EQ(damaged.status, 2);
+    EXPECT_EQ(damaged.err.rfind("tessaly-batch: The configuration file damaged.roi ", 0), 0u) << damaged.err;
+    EXPECT_TRUE(file_text(dir.file("s.png")).empty());
+
+    const outcome missing = dir.run({"--view", "98", "--output", "s.png", "--config", "absent.roi"});
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_EQ(missing.err, "tessaly-batch: Cannot open the configuration file absent.roi: No such file or directory\n");
+
+    ASSERT_EQ(dir.run({"--save-config", dir.file("room.roi"), "--quiet"}).status, 0);
+    const outcome sound = dir.run({"--view", "98", "--output", "s.png", "--config", "room.roi", "--quiet"});
+    EXPECT_EQ(sound.status, 0) << sound.err;
+    EXPECT_FALSE(QImage(QString::fromStdString(dir.file("s.png"))).isNull());
+}
+
 }  // namespace
 }  // namespace tessaly
