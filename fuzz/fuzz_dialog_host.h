@@ -1,65 +1,36 @@
 // A dialog host and message boxes that play the fuzzer's bytes as a user's typing and
 // clicking, so that the dialogs' own number readers and checks run on any text. Each dialog
 // takes a few steps from the input (type a line into an edit or combo box, press a button,
-// check a box, move a scroll bar, pick a list entry); when its steps or the input run out it
-// is cancelled as Escape would. The number of dialogs per input is bounded, so a chain that
-// keeps going back and forth still ends.
+// check a box, move a scroll bar, pick a list entry) on controls that behave as the program's
+// own (dialog_control_model.h); when its steps or the input run out it is cancelled as Escape
+// would. The number of dialogs per input is bounded, so a chain that keeps going back and
+// forth still ends.
 #pragma once
 
-#include <map>
 #include <string>
 #include <vector>
 
 #include "fuzz_support.h"
+#include "platform/dialog_control_model.h"
 #include "platform/dialog_host.h"
 #include "platform/message_box.h"
 #include "resources/dialog_types.h"
 
 namespace tessaly::fuzz {
 
-class fuzz_controls final : public dialog_controls {
-public:
-    explicit fuzz_controls(const dialog_template& t);
-
-    std::string text(int control) const override;
-    void set_text(int control, const std::string& text) override;
-    void set_text_limit(int control, int characters) override;
-    bool checked(int control) const override;
-    void set_checked(int control, bool on) override;
-    void select_radio(int first, int last, int control) override;
-    void set_enabled(int control, bool on) override;
-    void set_scroll_range(int control, int low, int high) override;
-    void set_scroll_position(int control, int position) override;
-    int scroll_position(int control) const override;
-    void clear_items(int control) override;
-    void add_item(int control, const std::string& item) override;
-    void select_item(int control, int index) override;
-    int selected_item(int control) const override;
-    void set_focus(int) override {}
-    void end_dialog(int result) override;
-
-    bool ended() const { return ended_; }
-    int result() const { return result_; }
-
-    struct control_state {
-        dialog_control::kind type = dialog_control::static_text;
-        std::string text;
-        int limit = 30000;
-        bool checked = false;
-        bool enabled = true;
-        int low = 0, high = 0, position = 0;
-        std::vector<std::string> items;
-        int selected = -1;
-    };
-    std::map<int, control_state> controls;
-
-private:
-    control_state* find(int control);
-    const control_state* find(int control) const;
-
-    bool ended_ = false;
-    int result_ = 0;
+// The controls a user can reach, by kind, each list in order of control number.
+struct reachable_controls {
+    explicit reachable_controls(const dialog_control_model& d);
+    std::vector<int> text_boxes, buttons, checks, lists, scroll_bars;
 };
+
+// Takes one user step from the input and plays it on `d`, reporting to `handler` as the
+// program's dialog would: the first byte picks typing, a click on a push button, a click on a
+// check box or radio button, choosing a list entry or a scroll action; the next picks the
+// control among those of its kind. A disabled control, or a list without entries, takes the
+// step as nothing.
+void play_user_step(dialog_control_model& d, dialog_handler& handler, const reachable_controls& reach,
+                    byte_stream& input);
 
 class fuzz_dialog_host final : public dialog_host {
 public:

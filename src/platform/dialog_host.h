@@ -8,7 +8,13 @@
 
 namespace tessaly {
 
-struct dialog_template;  // resources/dialog_templates.h
+struct dialog_template;  // resources/dialog_types.h
+
+// The number Escape and a dialog's close button report to the handler.
+inline constexpr int dialog_cancel_command = 2;
+// The characters an edit box or a combo box's line holds until its handler sets a limit; a
+// limit of 0 or less sets this one again.
+inline constexpr int default_text_limit = 30000;
 
 enum class scroll_action { line_up, line_down, page_up, page_down, thumb_position, thumb_track, end_scroll };
 

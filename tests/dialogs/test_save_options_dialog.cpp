@@ -222,10 +222,8 @@ class refusing_controls final : public scripted_controls {
 public:
     refusing_controls(const dialog_template& t, std::set<int> stuck)
         : scripted_controls(t), stuck_(std::move(stuck)) {}
-    void select_radio(int first, int last, int control) override {
-        for (int id = first; id <= last; ++id) {
-            if (has(id) && !stuck_.count(id)) state(id).checked = id == control;
-        }
+    void set_checked(int control, bool on) override {
+        if (!stuck_.count(control)) scripted_controls::set_checked(control, on);
     }
 
 private:

@@ -1,3 +1,4 @@
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -65,7 +66,7 @@ struct number_handler : dialog_handler {
             }
             accepted = value;
             d.end_dialog(1);
-        } else if (control == scripted_cancel_command) {
+        } else if (control == dialog_cancel_command) {
             d.end_dialog(0);
         }
     }
@@ -105,7 +106,7 @@ TEST(scripted_dialog_host, refused_entry_stays_open_until_cancelled) {
     number_handler handler;
     host.expect("", {"type abc in 140", "press 136"});
     EXPECT_EQ(host.run_modal(sample_template(), handler), 0);
-    EXPECT_EQ(handler.commands, (std::vector<int>{button_ok, scripted_cancel_command}));
+    EXPECT_EQ(handler.commands, (std::vector<int>{button_ok, dialog_cancel_command}));
     EXPECT_TRUE(host.last_run().ended_by_handler);
 }
 
@@ -115,7 +116,7 @@ TEST(scripted_dialog_host, disabled_controls_refuse_steps) {
     number_handler handler;
     host.expect("", {"press 137", "cancel"});
     host.run_modal(sample_template(), handler);
-    EXPECT_EQ(handler.commands, (std::vector<int>{scripted_cancel_command}));
+    EXPECT_EQ(handler.commands, (std::vector<int>{dialog_cancel_command}));
     EXPECT_EQ(host.last_run().refused_steps, (std::vector<std::string>{"press 137"}));
 }
 
@@ -156,7 +157,39 @@ TEST(scripted_dialog_host, check_select_and_function_steps) {
     host.run_modal(sample_template(), handler);
     EXPECT_EQ(seen, "feet");
     EXPECT_TRUE(host.last_run().controls.at(check_option).checked);
-    EXPECT_EQ(handler.commands, (std::vector<int>{check_option, combo_units, scripted_cancel_command}));
+    EXPECT_EQ(handler.commands, (std::vector<int>{check_option, combo_units, dialog_cancel_command}));
+}
+
+// A step no user could take fails the test and reports nothing: unchecking a radio button,
+// choosing an entry the list lacks, pressing a control that is not a button.
+TEST(scripted_dialog_host, steps_no_user_can_take_fail) {
+    const char* const impossible[] = {"uncheck 150", "select 5 in 190", "select -1 in 190", "press 140",
+                                      "scroll 140 line_up"};
+    for (const char* step : impossible) {
+        SCOPED_TRACE(step);
+        scripted_controls controls(sample_template());
+        number_handler handler;
+        handler.on_init(controls);
+        std::vector<std::string> refused;
+        EXPECT_NONFATAL_FAILURE(scripted_dialog_host::play(controls, handler, dialog_step(step), refused),
+                                "nothing a user can do");
+        EXPECT_TRUE(handler.commands.empty());
+        EXPECT_TRUE(handler.scrolls.empty());
+    }
+}
+
+// Pressing a check box toggles it and pressing a radio button selects it in its run, as clicks do.
+TEST(scripted_dialog_host, presses_click_check_boxes_and_radio_buttons) {
+    scripted_dialog_host host;
+    number_handler handler;
+    host.expect("", {"press 170", "press 151", "press 160", "press 150"});
+    host.run_modal(sample_template(), handler);
+    const auto& c = host.last_run().controls;
+    EXPECT_TRUE(c.at(check_option).checked);
+    EXPECT_TRUE(c.at(radio_a1).checked);
+    EXPECT_FALSE(c.at(radio_a2).checked);
+    EXPECT_TRUE(c.at(radio_b1).checked);
+    EXPECT_EQ(handler.commands, (std::vector<int>{check_option, radio_a2, radio_b1, radio_a1, dialog_cancel_command}));
 }
 
 // A dialog nobody scripted is cancelled and counted, so a test can notice it.
@@ -212,7 +245,7 @@ struct names_handler : dialog_handler {
         }
     }
     void on_command(dialog_controls& d, int control) override {
-        if (control == button_ok || control == scripted_cancel_command) {
+        if (control == button_ok || control == dialog_cancel_command) {
             d.end_dialog(control);
             return;
         }

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <sstream>
 
 namespace tessaly {
@@ -33,15 +32,6 @@ const std::map<std::string, scroll_action> scroll_actions{
     {"end_scroll", scroll_action::end_scroll},
 };
 
-bool is_combo(const dialog_control_state& s) {
-    return s.type == dialog_control::combo_box || s.type == dialog_control::combo_box_listed ||
-           s.type == dialog_control::drop_down_list;
-}
-
-std::string cut(const std::string& text, int limit) {
-    return static_cast<int>(text.size()) > limit ? text.substr(0, limit) : text;
-}
-
 dialog_control_state& fallback_state() {
     static dialog_control_state none;
     none = dialog_control_state{};
@@ -50,132 +40,16 @@ dialog_control_state& fallback_state() {
 
 }  // namespace
 
-scripted_controls::scripted_controls(const dialog_template& t) {
-    int group = 0;
-    bool previous_was_radio = false;
-    for (const dialog_control& c : t.controls) {
-        const bool radio = c.type == dialog_control::radio_button;
-        if (radio && !previous_was_radio) ++group;
-        previous_was_radio = radio;
-        if (c.id == 0 || c.id == -1 || controls_.count(c.id)) continue;
-        dialog_control_state s;
-        s.type = c.type;
-        s.text = c.text;
-        s.group = radio ? group : 0;
-        controls_[c.id] = s;
-    }
-}
-
-dialog_control_state& scripted_controls::touch(int control) {
-    auto found = controls_.find(control);
-    if (found != controls_.end()) return found->second;
-    unknown_.push_back(control);
+const dialog_control_state& scripted_controls::state(int control) const {
+    if (const dialog_control_state* s = find(control)) return *s;
+    ADD_FAILURE() << "no control " << control << " in the dialog";
     return fallback_state();
 }
 
-const dialog_control_state& scripted_controls::state(int control) const {
-    auto found = controls_.find(control);
-    if (found == controls_.end()) {
-        ADD_FAILURE() << "no control " << control << " in the dialog";
-        return fallback_state();
-    }
-    return found->second;
-}
-
 dialog_control_state& scripted_controls::state(int control) {
-    auto found = controls_.find(control);
-    if (found == controls_.end()) {
-        ADD_FAILURE() << "no control " << control << " in the dialog";
-        return fallback_state();
-    }
-    return found->second;
-}
-
-std::string scripted_controls::text(int control) const {
-    auto found = controls_.find(control);
-    if (found == controls_.end()) return {};
-    const dialog_control_state& s = found->second;
-    if (s.type == dialog_control::edit) return cut(s.text, s.limit);
-    if (is_combo(s)) {
-        if (s.selected >= 0 && s.selected < static_cast<int>(s.items.size())) return s.items[s.selected];
-        return cut(s.text, s.limit);
-    }
-    return s.text;
-}
-
-void scripted_controls::set_text(int control, const std::string& text) {
-    dialog_control_state& s = touch(control);
-    s.text = text;
-    if (is_combo(s)) s.selected = -1;
-}
-
-void scripted_controls::set_text_limit(int control, int characters) {
-    touch(control).limit = characters > 0 ? characters : default_edit_limit;
-}
-
-bool scripted_controls::checked(int control) const {
-    auto found = controls_.find(control);
-    return found != controls_.end() && found->second.checked;
-}
-
-void scripted_controls::set_checked(int control, bool on) { touch(control).checked = on; }
-
-void scripted_controls::select_radio(int first, int last, int control) {
-    for (int id = first; id <= last; ++id) {
-        if (controls_.count(id)) controls_[id].checked = id == control;
-    }
-}
-
-void scripted_controls::set_enabled(int control, bool on) { touch(control).enabled = on; }
-
-void scripted_controls::set_scroll_range(int control, int low, int high) {
-    dialog_control_state& s = touch(control);
-    s.low = low;
-    s.high = high;
-    s.position = std::clamp(s.position, std::min(low, high), std::max(low, high));
-}
-
-void scripted_controls::set_scroll_position(int control, int position) {
-    dialog_control_state& s = touch(control);
-    s.position = std::clamp(position, std::min(s.low, s.high), std::max(s.low, s.high));
-}
-
-int scripted_controls::scroll_position(int control) const {
-    auto found = controls_.find(control);
-    return found == controls_.end() ? 0 : found->second.position;
-}
-
-void scripted_controls::clear_items(int control) {
-    dialog_control_state& s = touch(control);
-    s.items.clear();
-    s.selected = -1;
-    if (is_combo(s)) s.text.clear();
-}
-
-void scripted_controls::add_item(int control, const std::string& item) { touch(control).items.push_back(item); }
-
-void scripted_controls::select_item(int control, int index) {
-    dialog_control_state& s = touch(control);
-    s.selected = index >= 0 && index < static_cast<int>(s.items.size()) ? index : -1;
-    // A combo box's line shows the entry chosen, and nothing when none is.
-    if (is_combo(s)) s.text = s.selected >= 0 ? s.items[s.selected] : std::string();
-}
-
-int scripted_controls::selected_item(int control) const {
-    auto found = controls_.find(control);
-    return found == controls_.end() ? -1 : found->second.selected;
-}
-
-void scripted_controls::set_focus(int control) {
-    touch(control);
-    focus_ = control;
-    focus_history_.push_back(control);
-}
-
-void scripted_controls::end_dialog(int result) {
-    if (ended_) return;
-    ended_ = true;
-    result_ = result;
+    if (dialog_control_state* s = find(control)) return *s;
+    ADD_FAILURE() << "no control " << control << " in the dialog";
+    return fallback_state();
 }
 
 bool scripted_dialog_host::play(scripted_controls& controls, dialog_handler& handler, const dialog_step& step,
@@ -197,8 +71,17 @@ bool scripted_dialog_host::play(scripted_controls& controls, dialog_handler& han
         return true;
     };
 
+    auto unreadable = [&] {
+        ADD_FAILURE() << "cannot read step \"" << s << "\"";
+        return false;
+    };
+    auto impossible = [&] {
+        ADD_FAILURE() << "step \"" << s << "\" is nothing a user can do in that control";
+        return false;
+    };
+
     if (s == "cancel") {
-        handler.on_command(controls, scripted_cancel_command);
+        handler.on_command(controls, dialog_cancel_command);
         return true;
     }
     std::string word, rest;
@@ -210,53 +93,25 @@ bool scripted_dialog_host::play(scripted_controls& controls, dialog_handler& han
     int control = 0;
     if (word == "type") {
         std::string text;
-        if (!parse_in(rest, text, control)) {
-            ADD_FAILURE() << "cannot read step \"" << s << "\"";
-            return false;
-        }
+        if (!parse_in(rest, text, control)) return unreadable();
         if (!needs(control)) return false;
-        dialog_control_state& st = controls.state(control);
-        if (st.type == dialog_control::drop_down_list) {
-            ADD_FAILURE() << "step \"" << s << "\": a drop-down list has no line to type in";
-            return false;
-        }
-        st.text = cut(text, st.limit);
-        // Typing in a combo box's line leaves no entry selected.
-        if (is_combo(st)) st.selected = -1;
+        if (!controls.type_text(control, text)) return impossible();
         return true;
     }
     if (word == "press" || word == "check" || word == "uncheck") {
-        if (!parse_int(rest, control)) {
-            ADD_FAILURE() << "cannot read step \"" << s << "\"";
-            return false;
-        }
+        if (!parse_int(rest, control)) return unreadable();
         if (!needs(control)) return false;
-        if (word != "press") {
-            dialog_control_state& st = controls.state(control);
-            const bool on = word == "check";
-            if (st.type == dialog_control::radio_button && on) {
-                const int group = st.group;
-                for (const auto& [id, other] : controls.all()) {
-                    if (other.type == dialog_control::radio_button && other.group == group) {
-                        controls.set_checked(id, id == control);
-                    }
-                }
-            } else {
-                st.checked = on;
-            }
-        }
+        const bool reports = word == "press" ? controls.click(control) : controls.set_check(control, word == "check");
+        if (!reports) return impossible();
         handler.on_command(controls, control);
         return true;
     }
     if (word == "select") {
         std::string index_text;
         int index = 0;
-        if (!parse_in(rest, index_text, control) || !parse_int(index_text, index)) {
-            ADD_FAILURE() << "cannot read step \"" << s << "\"";
-            return false;
-        }
+        if (!parse_in(rest, index_text, control) || !parse_int(index_text, index)) return unreadable();
         if (!needs(control)) return false;
-        controls.select_item(control, index);
+        if (!controls.choose_item(control, index)) return impossible();
         handler.on_command(controls, control);
         return true;
     }
@@ -267,16 +122,13 @@ bool scripted_dialog_host::play(scripted_controls& controls, dialog_handler& han
         int thumb = 0;
         const bool has_thumb = static_cast<bool>(in >> thumb);
         auto found = scroll_actions.find(action);
-        if (found == scroll_actions.end()) {
-            ADD_FAILURE() << "cannot read step \"" << s << "\"";
-            return false;
-        }
+        if (found == scroll_actions.end()) return unreadable();
         if (!needs(control)) return false;
+        if (!is_scroll_bar(controls.state(control).type)) return impossible();
         handler.on_scroll(controls, control, found->second, has_thumb ? thumb : controls.scroll_position(control));
         return true;
     }
-    ADD_FAILURE() << "cannot read step \"" << s << "\"";
-    return false;
+    return unreadable();
 }
 
 void scripted_dialog_host::expect(const std::string& name, dialog_script script) {
@@ -305,9 +157,9 @@ int scripted_dialog_host::run_modal(const dialog_template& t, dialog_handler& ha
         if (controls.ended()) break;
         play(controls, handler, step, run.refused_steps);
     }
-    if (!controls.ended()) handler.on_command(controls, scripted_cancel_command);
+    if (!controls.ended()) handler.on_command(controls, dialog_cancel_command);
     run.ended_by_handler = controls.ended();
-    run.result = controls.ended() ? controls.result() : scripted_cancel_command;
+    run.result = controls.ended() ? controls.result() : dialog_cancel_command;
     run.controls = controls.all();
     run.unknown_controls = controls.unknown_controls();
     runs_.push_back(run);

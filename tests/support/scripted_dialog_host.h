@@ -3,22 +3,21 @@
 // steps against the handler, as a user would:
 //   "type TEXT in N"        replaces the text of edit or combo box N (cut to its length
 //                           limit); in a combo box it leaves no entry selected
-//   "press N"               clicks control N (reports N to the handler)
-//   "check N", "uncheck N"  sets check box or radio button N, then reports N; a radio button
-//                           clears the other radio buttons next to it in the template
-//   "select I in N"         selects item I (0-based) of combo or list box N, then reports N
+//   "press N"               clicks push button, check box or radio button N (a check box
+//                           toggles, a radio button takes its run's selection), reports N
+//   "check N", "uncheck N"  sets check box N, or checks radio button N as a click does, then
+//                           reports N; no user can uncheck a radio button
+//   "select I in N"         chooses entry I (0-based) of combo or list box N, then reports N
 //   "scroll N ACTION [T]"   scroll bar N: line_up, line_down, page_up, page_down,
 //                           thumb_track T, thumb_position T, end_scroll
 //   "cancel"                Escape or the close button: reports control 2
 // A step may also be a function, to look at or change the controls in the middle.
 // Steps stop when the handler ends the dialog. A script that runs out first is followed by
 // "cancel"; a dialog still open after that returns 2 and is marked as not ended.
-// Both kinds of combo box behave alike: text() is the selected entry, else the typed text cut
-// to the limit; set_text sets the typed text and, as typing does, leaves no entry selected;
-// selecting an entry puts its text in the line, and selecting none or clearing the entries
-// empties it; adding entries selects nothing.
-// A step on a disabled control is refused (recorded, nothing reported); a malformed step or
-// one naming a control the template lacks fails the running test.
+// The controls behave as the program's own (dialog_control_model.h).
+// A step on a disabled control is refused (recorded, nothing reported); a malformed step, one
+// naming a control the template lacks or one no user could take (typing in a drop-down list,
+// choosing an entry the list lacks) fails the running test.
 #pragma once
 
 #include <deque>
@@ -29,68 +28,21 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/dialog_control_model.h"
 #include "platform/dialog_host.h"
 #include "resources/dialog_types.h"
 
 namespace tessaly {
 
-inline constexpr int scripted_cancel_command = 2;
-inline constexpr int default_edit_limit = 30000;
-
-struct dialog_control_state {
-    dialog_control::kind type = dialog_control::static_text;
-    std::string text;
-    int limit = default_edit_limit;
-    bool checked = false;
-    bool enabled = true;
-    int low = 0, high = 0, position = 0;
-    std::vector<std::string> items;
-    int selected = -1;
-    int group = 0;  // radio buttons: neighbours share a number
-};
-
-class scripted_controls : public dialog_controls {
+// The dialog's controls as dialog_control_model keeps them; reading a control the dialog
+// lacks through state() fails the running test.
+class scripted_controls : public dialog_control_model {
 public:
-    explicit scripted_controls(const dialog_template& t);
+    explicit scripted_controls(const dialog_template& t) : dialog_control_model(t) {}
 
-    std::string text(int control) const override;
-    void set_text(int control, const std::string& text) override;
-    void set_text_limit(int control, int characters) override;
-    bool checked(int control) const override;
-    void set_checked(int control, bool on) override;
-    void select_radio(int first, int last, int control) override;
-    void set_enabled(int control, bool on) override;
-    void set_scroll_range(int control, int low, int high) override;
-    void set_scroll_position(int control, int position) override;
-    int scroll_position(int control) const override;
-    void clear_items(int control) override;
-    void add_item(int control, const std::string& item) override;
-    void select_item(int control, int index) override;
-    int selected_item(int control) const override;
-    void set_focus(int control) override;
-    void end_dialog(int result) override;
-
-    bool has(int control) const { return controls_.count(control) != 0; }
     const dialog_control_state& state(int control) const;
     dialog_control_state& state(int control);
-    const std::map<int, dialog_control_state>& all() const { return controls_; }
-    bool enabled(int control) const { return has(control) && controls_.at(control).enabled; }
     const std::vector<std::string>& items(int control) const { return state(control).items; }
-    int focus() const { return focus_; }
-    const std::vector<int>& focus_history() const { return focus_history_; }
-    bool ended() const { return ended_; }
-    int result() const { return result_; }
-    // Controls the handler touched that the template does not have.
-    const std::vector<int>& unknown_controls() const { return unknown_; }
-
-private:
-    dialog_control_state& touch(int control);
-    std::map<int, dialog_control_state> controls_;
-    std::vector<int> unknown_;
-    int focus_ = 0;
-    std::vector<int> focus_history_;
-    bool ended_ = false;
-    int result_ = 0;
 };
 
 struct dialog_step {

@@ -7,14 +7,9 @@
 #include <QSignalBlocker>
 #include <algorithm>
 
+#include "platform/dialog_host.h"
+
 namespace tessaly {
-
-namespace {
-
-// The limit a line starts with, as an edit box of the dialog has it.
-constexpr int unlimited_characters = 30000;
-
-}  // namespace
 
 dialog_combo_box::dialog_combo_box(list_kind kind, QWidget* parent, std::function<void()> on_choice)
     : QWidget(parent), kind_(kind), on_choice_(std::move(on_choice)) {
@@ -49,7 +44,7 @@ dialog_combo_box::dialog_combo_box(list_kind kind, QWidget* parent, std::functio
             if (row >= 0) choose(row);
         });
     }
-    line_->setMaxLength(unlimited_characters);
+    line_->setMaxLength(default_text_limit);
     connect(line_, &QLineEdit::textEdited, this, [this] { typed(); });
 }
 
@@ -84,7 +79,7 @@ void dialog_combo_box::set_text(const QString& text) {
 }
 
 void dialog_combo_box::set_text_limit(int characters) {
-    if (line_) line_->setMaxLength(characters > 0 ? characters : unlimited_characters);
+    if (line_) line_->setMaxLength(characters > 0 ? characters : default_text_limit);
 }
 
 void dialog_combo_box::clear_items() {

@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/control_text.h"
+#include "platform/dialog_control_model.h"
 #include "platform/qt/qt_combo_box.h"
 #include "platform/qt/qt_scroll_bar.h"
 #include "platform/qt/qt_strings.h"
@@ -21,20 +23,6 @@
 namespace tessaly {
 
 namespace {
-
-// Static texts show "&" as the underline of the next letter; a label without a buddy would
-// show it literally, so the marks are taken out ("&&" stays one "&").
-QString without_mnemonics(const QString& text) {
-    QString out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == QLatin1Char('&') && i + 1 < text.size()) {
-            ++i;
-        }
-        out += text[i];
-    }
-    return out;
-}
 
 template <typename T>
 T* as(QWidget* w) {
@@ -81,7 +69,7 @@ void qt_dialog::build(const dialog_template& t) {
     const QRect size = to_pixels(0, 0, t.cx, t.cy);
     setFixedSize(size.width(), size.height());
 
-    int group = 0;
+    radio_group_ = radio_runs(t);
     bool previous_was_radio = false;
     std::vector<QWidget*> group_boxes;
     for (const dialog_control& c : t.controls) {
@@ -90,8 +78,6 @@ void qt_dialog::build(const dialog_template& t) {
         if (c.type == dialog_control::group_box) group_boxes.push_back(w);
         const bool radio = c.type == dialog_control::radio_button;
         if (radio) {
-            if (!previous_was_radio) ++group;
-            radio_group_[c.id] = group;
             radio_order_.push_back(c.id);
             w->installEventFilter(this);
         }
@@ -103,7 +89,7 @@ void qt_dialog::build(const dialog_template& t) {
             stops_.push_back({w});
         }
         previous_was_radio = radio;
-        if (c.id != 0 && c.id != -1 && controls_.find(c.id) == controls_.end()) controls_[c.id] = w;
+        if (addressable_control(c.id)) controls_.emplace(c.id, w);
     }
     // Frames sit behind the controls they surround.
     for (QWidget* g : group_boxes) g->lower();
@@ -127,14 +113,13 @@ QWidget* qt_dialog::make_control(const dialog_control& c) {
         }
         case dialog_control::edit: {
             auto* e = new QLineEdit(text, this);
-            // The limit an edit box starts with.
-            e->setMaxLength(30000);
+            e->setMaxLength(default_text_limit);
             w = e;
             break;
         }
         case dialog_control::static_text:
         case dialog_control::static_text_centred: {
-            auto* l = new QLabel(without_mnemonics(text), this);
+            auto* l = new QLabel(to_qstring(without_mnemonics(c.text)), this);
             l->setWordWrap(true);
             const Qt::Alignment across =
                 c.type == dialog_control::static_text_centred ? Qt::AlignHCenter : Qt::AlignLeft;
@@ -203,7 +188,8 @@ void qt_dialog::report(int control) {
 void qt_dialog::click_radio(int control) {
     auto group = radio_group_.find(control);
     for (int other : radio_order_) {
-        if (group != radio_group_.end() && radio_group_[other] == group->second) {
+        auto run = radio_group_.find(other);
+        if (group != radio_group_.end() && run != radio_group_.end() && run->second == group->second) {
             set_checked(other, other == control);
         }
     }
@@ -319,7 +305,7 @@ void qt_dialog::set_text(int control, const std::string& text) {
     QWidget* w = control_widget(control);
     const QString s = to_qstring(text);
     if (auto* e = as<QLineEdit>(w)) e->setText(s);
-    else if (auto* l = as<QLabel>(w)) l->setText(without_mnemonics(s));
+    else if (auto* l = as<QLabel>(w)) l->setText(to_qstring(without_mnemonics(text)));
     else if (auto* b = as<QAbstractButton>(w)) b->setText(s);
     else if (auto* g = as<QGroupBox>(w)) g->setTitle(s);
     else if (auto* c = as<dialog_combo_box>(w)) c->set_text(s);
@@ -327,7 +313,7 @@ void qt_dialog::set_text(int control, const std::string& text) {
 
 void qt_dialog::set_text_limit(int control, int characters) {
     QWidget* w = control_widget(control);
-    if (auto* e = as<QLineEdit>(w)) e->setMaxLength(characters > 0 ? characters : 30000);
+    if (auto* e = as<QLineEdit>(w)) e->setMaxLength(characters > 0 ? characters : default_text_limit);
     else if (auto* c = as<dialog_combo_box>(w)) c->set_text_limit(characters);
 }
 

@@ -22,9 +22,6 @@
 
 namespace tessaly {
 
-// The number Escape and the close button report.
-inline constexpr int dialog_cancel_command = 2;
-
 class qt_dialog : public QDialog, public dialog_controls {
 public:
     qt_dialog(const dialog_template& t, dialog_handler& handler, QWidget* parent);
