@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "acoustics/image_response_builder.h"
 #include "acoustics/image_sources.h"
 #include "acoustics/modal_response.h"
 

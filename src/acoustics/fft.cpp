@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "acoustics/rounding.h"
+#include "config/precondition.h"
 
 namespace tessaly {
 
@@ -93,6 +94,7 @@ private:
 }  // namespace
 
 void fft(float re[], float im[], int n) {
+    TESSALY_PRECONDITION(n >= 1);
     const int stages = stage_count(n);
     transform(re, im, stages, accumulated_angle(1 << stages));
 }
@@ -102,6 +104,9 @@ fft_plan::fft_plan() : cos_(max_fft_length), sin_(max_fft_length) {
 }
 
 void fft_plan::prepare(int n) {
+    // The tables hold max_fft_length entries; the release build transforms a longer n at
+    // that length.
+    TESSALY_PRECONDITION(n >= 1 && n <= max_fft_length);
     const int stages = stage_count(n < max_fft_length ? n : max_fft_length);
     n_ = 1 << stages;
     accumulated_angle angle(n_);
@@ -145,6 +150,8 @@ void small_stage(float re[], float im[], int length, const float* c, const float
 void fft(float re[], float im[], int n, const fft_plan& plan) {
     const int stages = stage_count(n);
     const int length = 1 << stages;
+    // Another length's factors would give another transform, silently.
+    TESSALY_PRECONDITION(n >= 1 && plan.length() == length);
     // Stage t starts after the groups of the stages before it: n - n / 2^t entries.
     const float* cosines = plan.cosines();
     const float* sines = plan.sines();
@@ -176,9 +183,11 @@ void fft(float re[], float im[], int n, const fft_plan& plan) {
 real_fft_plan::real_fft_plan() : cos_(max_fft_length / 2), sin_(max_fft_length / 2) {}
 
 void real_fft_plan::prepare(int n) {
+    TESSALY_PRECONDITION(n >= 1 && n <= max_fft_length);
     const int stages = stage_count(n < max_fft_length ? n : max_fft_length);
     n_ = 1 << stages;
-    half_.prepare(n_ / 2);
+    // A single sample has no half: the half plan, unused below 4 samples, takes length 1.
+    half_.prepare(n_ >= 2 ? n_ / 2 : 1);
     for (int k = 0; k < n_ / 2; ++k) {
         const double angle = 2.0 * 3.14159265358979323846 * k / n_;
         cos_[k] = static_cast<float>(std::cos(angle));
@@ -188,6 +197,7 @@ void real_fft_plan::prepare(int n) {
 
 void real_fft(float re[], float im[], int n, const real_fft_plan& plan) {
     const int length = 1 << stage_count(n);
+    TESSALY_PRECONDITION(n >= 1 && plan.length() == length);
     if (length < 4) {
         for (int k = 1; k <= length; ++k) im[k] = 0.0f;
         fft(re, im, length);

@@ -20,7 +20,7 @@ constexpr int max_fft_length = 4096;
 class fft_plan {
 public:
     fft_plan();
-    // n rounded down to a power of two, as the transform rounds it.
+    // n (1 to max_fft_length) rounded down to a power of two, as the transform rounds it.
     void prepare(int n);
     int length() const { return n_; }
     const float* cosines() const { return cos_.data(); }
@@ -44,7 +44,7 @@ void fft(float re[], float im[], int n, const fft_plan& plan);
 class real_fft_plan {
 public:
     real_fft_plan();
-    // n rounded down to a power of two, as the transform rounds it.
+    // n (1 to max_fft_length) rounded down to a power of two, as the transform rounds it.
     void prepare(int n);
     int length() const { return n_; }
     const fft_plan& half() const { return half_; }

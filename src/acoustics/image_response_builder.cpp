@@ -3,332 +3,34 @@
 // root of its absorption factor are computed once per source, and the (y, z) images are
 // combined once per source into a flat table of cells; each x image then sweeps that table
 // with vector arithmetic and adds its arrivals straight into the response.
+#include "acoustics/image_response_builder.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <numeric>
 #include <random>
 
-#if defined(__x86_64__)
-#include <immintrin.h>
-#endif
-
 #include "acoustics/analysis_grid.h"
 #include "acoustics/image_axis.h"
-#include "acoustics/image_sources.h"
+#include "acoustics/image_kernels.h"
 #include "acoustics/rounding.h"
+#include "config/precondition.h"
 
 namespace tessaly {
 
 namespace {
 
-// The cell table is padded to whole vectors so the kernels have no scalar remainder.
-constexpr int lanes = 8;
-
-int padded(int count) { return (count + lanes - 1) / lanes * lanes; }
-
-// The response is summed in `lanes` partial sums, sums[lane * stride + k], the lane being the
-// cell's position modulo the vector width. Arrivals of neighbouring cells often land in the
-// same sample; with separate partial sums successive additions do not wait on each other's
-// store. Lane-major, the sample index needs no scaling and the final sum over the lanes runs
-// along contiguous rows. The stride is the same for every window length, so that a row's
-// start can be a constant in the kernel's addresses. Only samples 0 .. n of each row are
-// used; the rows start 512 bytes apart modulo 4 KiB, so that the used parts of the eight
-// rows spread over the cache sets (at n = 512 each set holds four rows' lines, leaving ways
-// for the cell tables) instead of piling up on the same ones.
-constexpr int fixed_stride = max_long_samples + 128;  // 4 KiB + 512 bytes past 4 KiB multiples
-static_assert(fixed_stride >= max_long_samples + 1 && fixed_stride * 4 % 4096 == 512);
-
-// A delay whose approximate sample position lies this close (relative) to a half sample is
-// rounded again exactly, as d / c / dt from the squared components summed x, then y, then z.
-// The kernels' position differs from that by float roundings alone. In units of 2^-24 the
-// worst cases are: the squared components in samples 7 (metres per sample 2, scaling 1,
-// squaring doubles and adds 1), the two sums 2, halved by the square root; the Newton step's
-// own error 1.5 (1.5 2^-12)^2, about 3.4, and its three roundings 3; against the exact path's
-// 4.5 (squares and sums 3, halved, the root 1 and the two divisions 2). Together below 16,
-// about 1e-6 relative, so with twice that every other delay rounds the same way; away from a
-// tie, rounding to nearest even and rounding halves away from zero agree too.
-constexpr float tie_margin = 2e-6f;
+using image_kernel::fixed_stride;
+using image_kernel::lanes;
+using image_kernel::padded;
+using image_kernel::sweep_args;
+using image_kernel::sweep_result;
 
 // The arrival list's delay in samples, d / c / dt, from the squared components in m^2 summed
 // x, then y, then z. Ties are placed by it, so that they land where the list puts them.
 inline float list_position(float sq_x, float sq_y, float sq_z, float c, float dt) {
     return std::sqrt(sq_x + sq_y + sq_z) / c / dt;
-}
-
-// One x image against every cell. The squared position in samples is x + cell; the amplitude
-// p 10^(L/20) 10 sqrt(rho) / d is the x amplitude (already over metres per sample) times the
-// cell's, over the position in samples. An arrival outside 1 .. n adds nothing to samples
-// 1 .. n. Ties are listed with their amplitudes for exact rounding; the all-in-window AVX2
-// kernel has also added them, at the sample it lists, and the other kernels have not.
-struct sweep_args {
-    int cells;  // padded
-    float x_sq;
-    float x_amplitude;
-    const float* cell_sq;
-    const float* cell_amplitude;
-    int base;
-    int n;
-    bool all_in_window;  // known beforehand: every delay falls in 1 .. n
-    float* sums;
-    int* tie_cell;
-    float* tie_amplitude;
-    int* tie_landed;  // sample where a tie was added (AVX2 all-in-window kernel), else unused
-};
-
-struct sweep_result {
-    int tie_count;
-    int last;  // latest sample kept, 0 when none
-};
-
-// Portable kernel, correctly rounded square root and division.
-sweep_result sweep_portable(const sweep_args& a) {
-    sweep_result result{0, 0};
-    for (int i = 0; i < a.cells; ++i) {
-        const float q = std::sqrt(a.x_sq + a.cell_sq[i]);
-        const float nearest = std::nearbyint(q);
-        const int k = static_cast<int>(nearest) + a.base;
-        const bool near_tie = 0.5f - std::fabs(q - nearest) <= q * tie_margin;
-        const bool kept = !near_tie && k >= 1 && k <= a.n;
-        const float amplitude = a.x_amplitude * a.cell_amplitude[i] / q;
-        if (near_tie) {
-            a.tie_cell[result.tie_count] = i;
-            a.tie_amplitude[result.tie_count++] = amplitude;
-        }
-        if (kept) result.last = std::max(result.last, k);
-        a.sums[(i % lanes) * fixed_stride + (kept ? k : 0)] += amplitude;
-    }
-    return result;
-}
-
-#if defined(__x86_64__)
-// The AVX2 kernels find the position in samples q = Q (1/sqrt(Q)) from the reciprocal square
-// root estimate e, refined by one Newton step (relative error below 5e-7, which the tie
-// margin covers). The step's factor 1.5 - Q e^2 / 2 is formed doubled, as 3 - Q e^2, and the
-// half goes to the constants it meets: the x amplitude and the rounding bounds. Halving is
-// exact in binary, so q, 1/q and every rounding are those of the plain step.
-//
-// q is rounded twice, at q (1 - margin) and q (1 + margin), each by a fused multiply-add
-// with 2^23: the sum's float bits are those of 2^23 plus the nearest integer (ties to even,
-// as the conversion instruction would). Equal bits mean a settled sample; their difference
-// is 0 or -1, a tie.
-//
-// Both kernels are software-pipelined: the arithmetic of the next block of cells runs while
-// this block is scattered. A block's chain from the load through the square root to the
-// scatter is long; with the scatter waiting at the end of it, the processor could not keep
-// enough blocks in flight to hide it. The cell table has one spare block past its end for
-// the look-ahead; that block is never scattered.
-struct kernel_constants {
-    __m256 x_sq;
-    __m256 half_x_amplitude;
-    __m256 three;
-    __m256 half_below;
-    __m256 half_above;
-    __m256 magic;  // 2^23
-};
-
-__attribute__((target("avx2,fma"), always_inline)) inline kernel_constants make_constants(
-    const sweep_args& a) {
-    return {_mm256_set1_ps(a.x_sq),
-            _mm256_set1_ps(0.5f * a.x_amplitude),
-            _mm256_set1_ps(3.0f),
-            _mm256_set1_ps(0.5f * (1.0f - tie_margin)),
-            _mm256_set1_ps(0.5f * (1.0f + tie_margin)),
-            _mm256_set1_ps(8388608.0f)};
-}
-
-constexpr uint32_t magic_bits = 0x4B000000u;  // float bits of 2^23
-
-struct arrival_block {
-    __m256 lower;      // 2^23 + nearest integer to q (1 - margin)
-    __m256 tie;        // 0 settled, -1 a tie
-    __m256 amplitude;
-};
-
-// held: positions are held below 2^22 samples first, so that the rounding by 2^23 stays
-// exact for cells far beyond the window.
-template <bool held>
-__attribute__((target("avx2,fma"), always_inline)) inline arrival_block arrivals(
-    kernel_constants k, const float* cell_sq, const float* cell_amplitude, int i) {
-    const __m256 q2 = _mm256_add_ps(k.x_sq, _mm256_loadu_ps(cell_sq + i));
-    const __m256 e = _mm256_rsqrt_ps(q2);
-    const __m256 q0 = _mm256_mul_ps(q2, e);
-    const __m256 twice_correction = _mm256_fnmadd_ps(q0, e, k.three);
-    __m256 twice_q = _mm256_mul_ps(q0, twice_correction);
-    if constexpr (held) twice_q = _mm256_min_ps(twice_q, _mm256_set1_ps(8388608.0f));
-    const __m256 twice_inv_q = _mm256_mul_ps(e, twice_correction);
-    arrival_block b;
-    b.amplitude = _mm256_mul_ps(
-        _mm256_mul_ps(k.half_x_amplitude, _mm256_loadu_ps(cell_amplitude + i)), twice_inv_q);
-    b.lower = _mm256_fmadd_ps(twice_q, k.half_below, k.magic);
-    b.tie = _mm256_sub_ps(b.lower, _mm256_fmadd_ps(twice_q, k.half_above, k.magic));
-    return b;
-}
-
-// The software-pipelined loop over the cell table: block i + 1's arithmetic is issued before
-// block i is handed to consume(block, first cell). Everything the loop reads is copied out
-// of a first: consume writes memory, and the compiler would otherwise load the pointers
-// again after every block.
-template <bool held, typename consume_block>
-__attribute__((target("avx2,fma"), always_inline)) inline void for_each_block(
-    const sweep_args& a, consume_block consume) {
-    const kernel_constants k = make_constants(a);
-    const float* const cell_sq = a.cell_sq;
-    const float* const cell_amplitude = a.cell_amplitude;
-    const int cells = a.cells;
-    arrival_block next = arrivals<held>(k, cell_sq, cell_amplitude, 0);
-    for (int i = 0; i < cells; i += lanes) {
-        const arrival_block b = next;
-        next = arrivals<held>(k, cell_sq, cell_amplitude, i + lanes);
-        consume(b, i);
-    }
-}
-
-// Lists the ties of a block (bits of tie_bits) with their amplitudes and, when `landed`, the
-// samples where the kernel added them.
-__attribute__((target("avx2,fma"), noinline)) void list_ties(const sweep_args& a, int i,
-                                                             int tie_bits, __m256 amplitude,
-                                                             __m256 lower, bool landed,
-                                                             sweep_result& result) {
-    alignas(32) float amplitudes[lanes];
-    alignas(32) uint32_t bits[lanes];
-    _mm256_store_ps(amplitudes, amplitude);
-    _mm256_store_si256(reinterpret_cast<__m256i*>(bits), _mm256_castps_si256(lower));
-    while (tie_bits != 0) {
-        const int lane = __builtin_ctz(tie_bits);
-        a.tie_cell[result.tie_count] = i + lane;
-        if (landed)
-            a.tie_landed[result.tie_count] = static_cast<int>(bits[lane] - magic_bits) + a.base;
-        a.tie_amplitude[result.tie_count++] = amplitudes[lane];
-        tie_bits &= tie_bits - 1;
-    }
-}
-
-// sums[lane row][sample] += v's lowest element, the sample given by the float bits of
-// 2^23 + sample - base. The lane's row and the bias are folded into the address: origin is
-// the address of the sums shifted back by those bits' bias, and the row is an immediate
-// displacement (the stride is fixed), so the address is formed in the load and the store
-// themselves. The arithmetic stays in addresses: origin itself points nowhere.
-template <int lane>
-__attribute__((target("avx2,fma"), always_inline)) inline void add_in_lane(uintptr_t origin,
-                                                                          uint64_t bits,
-                                                                          __m128 v,
-                                                                          float* sums) {
-    __m128 t;
-    asm("vaddss %c[row](%[origin],%[bits],4), %[v], %[t]\n\t"
-        "vmovss %[t], %c[row](%[origin],%[bits],4)"
-        : [t] "=&x"(t), "+m"(*reinterpret_cast<float(*)[lanes * fixed_stride]>(sums))
-        : [origin] "r"(origin), [bits] "r"(bits), [v] "x"(v),
-          [row] "i"(static_cast<long>(lane) * fixed_stride * 4));
-}
-
-template <int first>
-__attribute__((target("avx2,fma"), always_inline)) inline void add_in_lanes4(uintptr_t origin,
-                                                                            __m128i bits,
-                                                                            __m128 a,
-                                                                            float* sums) {
-    const uint64_t p01 = static_cast<uint64_t>(_mm_cvtsi128_si64(bits));
-    const uint64_t p23 = static_cast<uint64_t>(_mm_extract_epi64(bits, 1));
-    add_in_lane<first>(origin, p01 & 0xffffffffu, a, sums);
-    add_in_lane<first + 1>(origin, p01 >> 32, _mm_movehdup_ps(a), sums);
-    add_in_lane<first + 2>(origin, p23 & 0xffffffffu, _mm_movehl_ps(a, a), sums);
-    add_in_lane<first + 3>(origin, p23 >> 32, _mm_shuffle_ps(a, a, 3), sums);
-}
-
-// The kernel for a source whose every delay lies in the window, the common case. Its vector
-// work is floating-point only: on this processor family the integer vector operations
-// compete with the multiplies for the same pipes, which the square root and the amplitude
-// already fill. Every arrival is added, ties where their lower rounding put them; the caller
-// moves a tie whose exact rounding differs.
-__attribute__((target("avx2,fma"))) sweep_result sweep_avx2_inside(const sweep_args& a) {
-    const uintptr_t origin = reinterpret_cast<uintptr_t>(a.sums) +
-                             4 * static_cast<uintptr_t>(static_cast<intptr_t>(a.base)) -
-                             4 * static_cast<uintptr_t>(magic_bits);
-    float* const sums = a.sums;
-    sweep_result result{0, 0};
-    for_each_block<false>(a, [&](const arrival_block& b, int i)
-                                 __attribute__((target("avx2,fma"), always_inline)) {
-        const __m256i bits = _mm256_castps_si256(b.lower);
-        add_in_lanes4<0>(origin, _mm256_castsi256_si128(bits),
-                         _mm256_castps256_ps128(b.amplitude), sums);
-        add_in_lanes4<4>(origin, _mm256_extracti128_si256(bits, 1),
-                         _mm256_extractf128_ps(b.amplitude, 1), sums);
-        const int tie_bits = _mm256_movemask_ps(b.tie);
-        if (__builtin_expect(tie_bits != 0, 0))
-            list_ties(a, i, tie_bits, b.amplitude, b.lower, true, result);
-    });
-    return result;
-}
-
-// sum += v's lowest element.
-__attribute__((target("avx2,fma"), always_inline)) inline void add_lowest(float& sum, __m128 v) {
-    __m128 t;
-    asm("vaddss %[sum], %[v], %[t]\n\tvmovss %[t], %[sum]"
-        : [sum] "+m"(sum), [t] "=&x"(t)
-        : [v] "x"(v));
-}
-
-// Adds the four amplitudes of a to the partial sums at the offsets packed two by two in
-// offsets.
-__attribute__((target("avx2,fma"), always_inline)) inline void scatter_add4(float* sums,
-                                                                           __m128i offsets,
-                                                                           __m128 a) {
-    const uint64_t p01 = static_cast<uint64_t>(_mm_cvtsi128_si64(offsets));
-    const uint64_t p23 = static_cast<uint64_t>(_mm_extract_epi64(offsets, 1));
-    add_lowest(sums[static_cast<uint32_t>(p01)], a);
-    add_lowest(sums[p01 >> 32], _mm_movehdup_ps(a));
-    add_lowest(sums[static_cast<uint32_t>(p23)], _mm_movehl_ps(a, a));
-    add_lowest(sums[p23 >> 32], _mm_shuffle_ps(a, a, 3));
-}
-
-// The kernel for a source some of whose delays fall outside 1 .. n: an arrival outside, or
-// one next to a tie, adds nothing (its amplitude goes to the lane's spare sample 0, masked to
-// zero); ties are listed for exact rounding. Records the latest sample kept.
-__attribute__((target("avx2,fma"))) sweep_result sweep_avx2_edge(const sweep_args& a) {
-    const __m256i base = _mm256_set1_epi32(a.base - static_cast<int>(magic_bits));
-    const __m256i lane_start = _mm256_mullo_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7),
-                                                  _mm256_set1_epi32(fixed_stride));
-    const __m256i one = _mm256_set1_epi32(1);
-    const __m256i past_end = _mm256_set1_epi32(a.n + 1);
-    __m256i last = _mm256_setzero_si256();
-    float* const sums = a.sums;
-    sweep_result result{0, 0};
-    for_each_block<true>(a, [&](const arrival_block& b, int i)
-                                __attribute__((target("avx2,fma"), always_inline)) {
-        const __m256i sample = _mm256_add_epi32(_mm256_castps_si256(b.lower), base);
-        const __m256i inside = _mm256_andnot_si256(_mm256_cmpgt_epi32(one, sample),
-                                                   _mm256_cmpgt_epi32(past_end, sample));
-        const __m256 settled = _mm256_cmp_ps(b.tie, _mm256_setzero_ps(), _CMP_EQ_OQ);
-        const __m256i kept = _mm256_and_si256(_mm256_castps_si256(settled), inside);
-        last = _mm256_max_epi32(last, _mm256_and_si256(kept, sample));
-        const __m256i offsets = _mm256_add_epi32(_mm256_and_si256(inside, sample), lane_start);
-        const __m256 added = _mm256_and_ps(_mm256_castsi256_ps(kept), b.amplitude);
-        scatter_add4(sums, _mm256_castsi256_si128(offsets), _mm256_castps256_ps128(added));
-        scatter_add4(sums, _mm256_extracti128_si256(offsets, 1), _mm256_extractf128_ps(added, 1));
-        const int tie_bits = _mm256_movemask_ps(b.tie);
-        if (__builtin_expect(tie_bits != 0, 0))
-            list_ties(a, i, tie_bits, b.amplitude, b.lower, false, result);
-    });
-    alignas(32) int kept[lanes];
-    _mm256_store_si256(reinterpret_cast<__m256i*>(kept), last);
-    for (int sample : kept) result.last = std::max(result.last, sample);
-    return result;
-}
-
-bool cpu_has_avx2() {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
-}
-#else
-bool cpu_has_avx2() { return false; }
-#endif
-
-sweep_result sweep(const sweep_args& a, bool avx2) {
-#if defined(__x86_64__)
-    if (avx2) return a.all_in_window ? sweep_avx2_inside(a) : sweep_avx2_edge(a);
-#endif
-    (void)avx2;
-    return sweep_portable(a);
 }
 
 // The time-based fade of fade_impulse_tail, cos^2((k - half - 1) pi / last) over the second
@@ -353,7 +55,7 @@ void fade_tail_by_recurrence(float re[], int last) {
 }  // namespace
 
 image_response_builder::image_response_builder(bool use_simd)
-    : avx2_(use_simd && cpu_has_avx2()) {
+    : avx2_(use_simd && image_kernel::cpu_has_avx2()) {
     const int images = 2 * max_builder_image_order + 1;
     for (int axis = 0; axis < 3; ++axis) {
         component_sq_[axis].assign(images, 0.0f);
@@ -381,6 +83,9 @@ image_response_builder::image_response_builder(bool use_simd)
 
 void image_response_builder::begin(const room_acoustics& room, int max_order, float dt, int n,
                                    float re[], float im[]) {
+    // The tables hold no more; the release build keeps within them by clamping.
+    TESSALY_PRECONDITION(max_order >= 0 && max_order <= max_builder_image_order);
+    TESSALY_PRECONDITION(n >= 0 && n <= max_long_samples);
     room_ = room;
     max_order_ = std::clamp(max_order, 0, max_builder_image_order);
     dt_ = dt;
@@ -494,6 +199,8 @@ void image_response_builder::set_cells() {
 
 void image_response_builder::add_source(const float source[3], const float listener[3],
                                         int polarity, float level_db) {
+    // Room for more would be an allocation during an evaluation.
+    TESSALY_PRECONDITION(pending_.size() < static_cast<std::size_t>(max_sources));
     pending_source p{{source[0], source[1], source[2]},
                      {listener[0], listener[1], listener[2]},
                      polarity,
@@ -570,7 +277,7 @@ void image_response_builder::place_source(const pending_source& p) {
     for (int ix = 0; ix < images; ++ix) {
         args.x_sq = sample_sq_[0][ix];
         args.x_amplitude = source_amplitude * amplitude_factor_[0][ix];
-        const sweep_result swept = sweep(args, avx2);
+        const sweep_result swept = image_kernel::sweep(args, avx2);
         last = std::max(last, swept.last);
         for (int t = 0; t < swept.tie_count; ++t) {
             const int cell = tie_cell_[t];

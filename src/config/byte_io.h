@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -46,5 +47,12 @@ private:
     std::size_t position_ = 0;
     bool ran_out_ = false;
 };
+
+// A fixed-width text field read from a file ends within its bytes: a field without its
+// terminating NUL would be read as text past its end.
+template <std::size_t bytes>
+bool name_terminated(const char (&field)[bytes]) {
+    return std::memchr(field, '\0', bytes) != nullptr;
+}
 
 }  // namespace tessaly

@@ -1,7 +1,5 @@
 #include "display/preference_files.h"
 
-#include <cstring>
-
 #include "config/atomic_file.h"
 #include "config/byte_io.h"
 #include "config/file_reader.h"
@@ -26,10 +24,6 @@ bool read_and_decode(const std::string& path, std::size_t cap, std::string* prob
     if (decode(file.bytes, why)) return true;
     report(problem, path + ": " + why);
     return false;
-}
-
-bool name_terminated(const char (&entry)[name_bytes]) {
-    return std::memchr(entry, '\0', name_bytes) != nullptr;
 }
 
 }  // namespace

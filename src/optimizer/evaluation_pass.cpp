@@ -9,6 +9,7 @@
 
 #include "acoustics/error_parameter.h"
 #include "acoustics/fft.h"
+#include "config/precondition.h"
 #include "optimizer/constraints.h"
 #include "optimizer/positions.h"
 #include "runctl/lock_service.h"
@@ -188,6 +189,8 @@ void compact_error_history(optimization_results& r) {
 }
 
 int evaluate_arrangement(engine& e, float& error, float vector[], int n) {
+    // The results hold max_vector elements of each recorded arrangement.
+    TESSALY_PRECONDITION(n >= 0 && n <= max_vector);
     room_configuration& work = e.work;
 
     const int settled = settle_constraints(work, vector, e.random_seed);

@@ -6,8 +6,8 @@
 
 namespace tessaly {
 
-// Settles and evaluates `vector` (length n) in place. Returns 0 and writes `error`, or
-// returns the negative failure code it stored in run_state (error then unwritten).
+// Settles and evaluates `vector` (length n, at most max_vector) in place. Returns 0 and writes
+// `error`, or returns the negative failure code it stored in run_state (error then unwritten).
 int evaluate_arrangement(engine& e, float& error, float vector[], int n);
 
 // Value the minimiser compares for a trial point whose evaluation failed: above every real

@@ -53,17 +53,6 @@ ranking rank_vertices(const float values[], int vertex_count) {
     return k;
 }
 
-// Two zero errors make 0/0; identical values have no spread, so that is below any tolerance.
-bool spread_below_tolerance(float worst, float best, float tolerance_percent) {
-    float denominator = std::fabs(worst) + std::fabs(best);
-    if (denominator == 0.0f) return true;
-    return 200.0f * std::fabs(worst - best) / denominator < tolerance_percent;
-}
-
-void copy_vector(float to[], const float from[], int n) {
-    for (int j = 0; j < n; ++j) to[j] = from[j];
-}
-
 // Scratch for one search: no allocation per iteration.
 struct simplex_scratch {
     float centroid[max_vector];
@@ -106,7 +95,7 @@ termination_reason simplex_minimise(vertex_table& table, int n, const run_settin
 
         if (iterations == settings.max_iterations) return termination_iteration_limit;
         if (settings.termination_mode > 9 &&
-            spread_below_tolerance(values[k.worst], values[k.best], settings.error_tolerance))
+            error_spread_percent(values[k.worst], values[k.best]) < settings.error_tolerance)
             return termination_below_error_tolerance;
         if (settings.termination_mode % 10 == 1 && vertices_within_tolerance(table, n))
             return termination_within_tolerance_1mm;

@@ -47,8 +47,15 @@ constexpr float vertex_tolerance_m = 0.001f;
 bool vertices_within_tolerance(const vertex_table& table, int n);
 
 // The spread of the error values in per cent, 200 |worst - best| / (|worst| + |best|).
-// 0/0 (both values zero) is reported as 0: identical values have no spread.
+// 0/0 (both values zero) is reported as 0: identical values have no spread. The search ends
+// on the error tolerance when this spread lies below it, so a tolerance of 0 or less never
+// ends it.
 float error_spread_percent(float worst, float best);
+
+// to[0 .. n - 1] = from[0 .. n - 1]: a parameter vector or a vertex taken whole.
+inline void copy_vector(float to[], const float from[], int n) {
+    for (int j = 0; j < n; ++j) to[j] = from[j];
+}
 
 // The results file writes each text as a record of exactly this many characters.
 constexpr int termination_text_length = 100;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "acoustics/image_response_builder.h"
 #include "acoustics/image_sources.h"
 #include "acoustics/rounding.h"
 #include "acoustics_fixtures.h"

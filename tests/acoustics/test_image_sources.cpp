@@ -9,6 +9,7 @@
 
 #include "acoustics/analysis_grid.h"
 #include "acoustics/image_axis.h"
+#include "acoustics/image_response_builder.h"
 #include "acoustics/rounding.h"
 #include "acoustics_fixtures.h"
 

@@ -98,6 +98,19 @@ TEST(simplex, iteration_limit_zero_returns_at_once) {
     EXPECT_EQ(f.calls(), 0);
 }
 
+// A two-dimensional search whose three vertices, and every trial point, have the error
+// `value`; returns the reason it ended and counts the evaluations in `calls`.
+termination_reason search_on_equal_values(float value, const run_settings& settings, int& calls) {
+    vertex_table t{};
+    const float origin[2] = {0, 0};
+    axis_simplex(t, 2, origin, 1.0f);
+    for (int v = 0; v < 3; ++v) t.values[v] = value;
+    function_evaluator f([value](float*, int, int) { return value; });
+    const termination_reason reason = simplex_minimise(t, 2, settings, f);
+    calls = f.calls();
+    return reason;
+}
+
 struct equal_values_case {
     const char* name;
     float value;
@@ -119,17 +132,12 @@ TEST(simplex, equal_values_and_the_spread_test) {
     };
     for (const equal_values_case& c : cases) {
         SCOPED_TRACE(c.name);
-        vertex_table t{};
-        const float origin[2] = {0, 0};
-        axis_simplex(t, 2, origin, 1.0f);
-        for (int v = 0; v < 3; ++v) t.values[v] = c.value;
-        const float value = c.value;
-        function_evaluator f([value](float*, int, int) { return value; });
-        EXPECT_EQ(simplex_minimise(t, 2, settings_with(c.mode, 10), f), c.expected);
+        int calls = 0;
+        EXPECT_EQ(search_on_equal_values(c.value, settings_with(c.mode, 10), calls), c.expected);
         if (c.expected_calls >= 0)
-            EXPECT_EQ(f.calls(), c.expected_calls);
+            EXPECT_EQ(calls, c.expected_calls);
         else
-            EXPECT_GT(f.calls(), 0);
+            EXPECT_GT(calls, 0);
     }
 }
 
@@ -139,6 +147,35 @@ TEST(simplex, spread_in_per_cent) {
     EXPECT_FLOAT_EQ(error_spread_percent(-1.0f, 1.0f), 200.0f);
     EXPECT_FLOAT_EQ(error_spread_percent(0.0f, 0.0f), 0.0f);
     EXPECT_FLOAT_EQ(error_spread_percent(1.0001f, 1.0f), 200.0f * (1.0001f - 1.0f) / 2.0001f);
+}
+
+struct tolerance_edge_case {
+    const char* name;
+    float value;  // every vertex's error
+    float tolerance;
+    termination_reason expected;
+};
+
+// The tolerance test is the spread below the tolerance, for zero errors (spread 0/0, no
+// spread) as for any others: the least and the largest tolerance the dialog takes end a
+// search of equal values at once, and a tolerance of 0 or below never ends one.
+TEST(simplex, tolerance_test_is_the_spread_below_the_tolerance) {
+    const tolerance_edge_case cases[] = {
+        {"zero_errors_least_tolerance", 0.0f, 1e-10f, termination_below_error_tolerance},
+        {"zero_errors_largest_tolerance", 0.0f, 1.0f, termination_below_error_tolerance},
+        {"equal_errors_least_tolerance", 2.5f, 1e-10f, termination_below_error_tolerance},
+        {"zero_errors_tolerance_0", 0.0f, 0.0f, termination_iteration_limit},
+        {"zero_errors_negative_tolerance", 0.0f, -1.0f, termination_iteration_limit},
+        {"equal_errors_tolerance_0", 2.5f, 0.0f, termination_iteration_limit},
+        {"equal_errors_negative_tolerance", 2.5f, -1.0f, termination_iteration_limit},
+    };
+    for (const tolerance_edge_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int calls = 0;
+        EXPECT_EQ(search_on_equal_values(c.value, settings_with(termination_error_tolerance, 5, c.tolerance), calls),
+                  c.expected);
+        EXPECT_EQ(calls == 0, c.expected == termination_below_error_tolerance);
+    }
 }
 
 // A spread just above the tolerance goes on; once the per-cent test holds, mode 10 ends with
