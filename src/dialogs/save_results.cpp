@@ -1,16 +1,15 @@
 #include "dialogs/save_results.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <vector>
+#include <utility>
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include "config/atomic_file.h"
 #include "config/file_reader.h"
+#include "optimizer/temporary_results_file.h"
 #include "resources/drawmenu.h"
 #include "resources/save_results_dialogs.h"
 
@@ -51,13 +50,6 @@ bool same_file(const std::string& a, const std::string& b) {
         return (e ? full : resolved).lexically_normal();
     };
     return normalised(a) == normalised(b);
-}
-
-std::string temporary_directory() {
-    const char* dir = std::getenv("TMPDIR");
-    std::string result = dir != nullptr && *dir != '\0' ? dir : "/tmp";
-    while (result.size() > 1 && result.back() == '/') result.pop_back();
-    return result;
 }
 
 // The question after a run: save the last run's results, or set the options of the next.
@@ -196,9 +188,7 @@ void save_results::save_previous_run() {
         return;
     }
     // A temporary file the user chose as the results file is theirs now and stays.
-    if (!state_.temp_results_path.empty() && !same_file(state_.temp_results_path, destination)) {
-        unlink(state_.temp_results_path.c_str());
-    }
+    if (!same_file(state_.temp_results_path, destination)) delete_temporary_results_file(state_.temp_results_path);
     state_.temp_results_path.clear();
     state_.last_run_results_path.clear();
     state_.results_file_name.clear();
@@ -248,7 +238,7 @@ bool save_results::confirm_results_overwrite() {
     return answer == box_answer::ok;
 }
 
-std::string save_results::results_path_for_run() {
+std::string save_results::results_path_for_run(std::string* make_error) {
     // Every run is settled at its end; one that was not would be the newer of the two.
     if (earlier_.held) settle_run_results(true);
     earlier_ = earlier_results{true, state_.results_file_mode, state_.temp_results_path,
@@ -257,15 +247,10 @@ std::string save_results::results_path_for_run() {
         state_.last_run_results_path = state_.results_file_name;
         return state_.results_file_name;
     }
-    std::string pattern = temporary_directory() + "/tsyXXXXXX";
-    if (pattern.size() >= static_cast<size_t>(max_results_path)) pattern = "/tmp/tsyXXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    const int fd = mkstemp(name.data());
     state_.temp_results_path.clear();
-    if (fd >= 0) {
-        close(fd);  // the engine opens it by name
-        state_.temp_results_path = name.data();
+    std::string error;
+    if (!make_temporary_results_file(state_.temp_results_path, error) && make_error != nullptr) {
+        *make_error = std::move(error);
     }
     state_.last_run_results_path = state_.temp_results_path;
     state_.results_file_mode = results_mode_temporary;
@@ -281,17 +266,13 @@ void save_results::settle_run_results(bool replaced) {
         // The earlier temporary file holds older results than this run's: left behind, it
         // would later be taken for the last run's results. Named as this run's file, it is
         // the user's now.
-        if (!old_temp.empty() && !same_file(old_temp, state_.last_run_results_path)) {
-            unlink(old_temp.c_str());
-        }
+        if (!same_file(old_temp, state_.last_run_results_path)) delete_temporary_results_file(old_temp);
         if (state_.temp_results_path == old_temp) state_.temp_results_path.clear();
         return;
     }
     // Until a run has scored something, the earlier results are the last ones there are,
     // and they still need saving if they did before.
-    if (!state_.temp_results_path.empty() && state_.temp_results_path != old_temp) {
-        unlink(state_.temp_results_path.c_str());
-    }
+    if (state_.temp_results_path != old_temp) delete_temporary_results_file(state_.temp_results_path);
     state_.temp_results_path = old_temp;
     state_.last_run_results_path = earlier.last_run_results_path;
     state_.results_file_mode = earlier.mode;
@@ -301,7 +282,7 @@ void save_results::settle_run_results(bool replaced) {
 void save_results::delete_temp_results_file() {
     if (earlier_.held) settle_run_results(true);
     if (state_.temp_results_path.empty()) return;
-    unlink(state_.temp_results_path.c_str());
+    delete_temporary_results_file(state_.temp_results_path);
     if (state_.last_run_results_path == state_.temp_results_path) state_.last_run_results_path.clear();
     state_.temp_results_path.clear();
 }

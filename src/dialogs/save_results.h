@@ -21,9 +21,6 @@ constexpr int32_t results_mode_saved = -1;     // the last run's results were sa
 
 inline constexpr const char* no_results_file_name = "No name set";
 
-// Longest path the engine accepts for its results file, terminator included.
-constexpr int max_results_path = 256;
-
 struct results_file_state {
     // The worker moves it to 2 as a run starts (results_path_for_run); the window changes it
     // only while no run goes on.
@@ -71,8 +68,8 @@ public:
     // When a run starts: the path the engine writes. The named file in mode 1; otherwise a
     // fresh temporary file and the mode becomes 2. The earlier results file, the mode and
     // the unsaved flag are held until settle_run_results says whether the run replaced them.
-    // Empty when no temporary file could be made.
-    std::string results_path_for_run();
+    // Empty when no temporary file could be made; `make_error` then says why, with the folder.
+    std::string results_path_for_run(std::string* make_error = nullptr);
 
     // At the end of the run results_path_for_run was asked for, on the thread that ran it.
     // `replaced`: the run scored an arrangement and its file is whole, so its file is the

@@ -1,11 +1,5 @@
 #include "optimizer/run_driver.h"
 
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
-
 #include "optimizer/evaluation_pass.h"
 #include "optimizer/positions.h"
 #include "optimizer/random_numbers.h"
@@ -50,10 +44,6 @@ void draw_confirming_vertex(engine& e, const float previous[], float x[], int n)
         const float u = uniform_random(e.random_seed);
         x[j] = (1.0f + (u - 0.5f) * 2.0f * confirm_perturbation) * previous[j];
     }
-}
-
-void copy_vector(float to[], const float from[], int n) {
-    for (int j = 0; j < n; ++j) to[j] = from[j];
 }
 
 }  // namespace
@@ -257,27 +247,6 @@ std::string end_of_run_detail(const engine& e, const room_configuration& record,
     if (code != run_source_outside_room && code != run_source_on_listener) return {};
     if (e.source_failure.code != code) return {};
     return source_failure_text(record, names, e.source_failure);
-}
-
-bool make_temporary_results_file(std::string& path, std::string& error) {
-    const char* tmpdir = std::getenv("TMPDIR");
-    std::string directory = tmpdir && *tmpdir ? tmpdir : "/tmp";
-    std::string pattern = directory;
-    if (pattern.back() != '/') pattern += '/';
-    pattern += "tsyXXXXXX";
-    if (pattern.size() > max_results_path_chars) {
-        error = "The temporary directory " + directory +
-                " gives a results path longer than 256 characters";
-        return false;
-    }
-    const int fd = mkstemp(pattern.data());
-    if (fd < 0) {
-        error = "Cannot make a temporary results file in " + directory + ": " + std::strerror(errno);
-        return false;
-    }
-    ::close(fd);
-    path = pattern;
-    return true;
 }
 
 }  // namespace tessaly

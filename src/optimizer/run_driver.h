@@ -9,6 +9,7 @@
 #include "config/configuration.h"
 #include "optimizer/engine.h"
 #include "optimizer/simplex.h"
+#include "optimizer/temporary_results_file.h"
 
 namespace tessaly {
 
@@ -94,11 +95,5 @@ const char* end_of_run_second_text(int32_t code);
 // for any other code.
 std::string end_of_run_detail(const engine& e, const room_configuration& record, const speaker_name_list& names,
                               int32_t code);
-
-// A new, empty, uniquely named file "tsy..." in $TMPDIR (/tmp when unset), made race-free.
-// false, with `error` naming the directory, when it cannot be made or its path exceeds the
-// 256 characters a results path may hold.
-constexpr std::size_t max_results_path_chars = 256;
-bool make_temporary_results_file(std::string& path, std::string& error);
 
 }  // namespace tessaly

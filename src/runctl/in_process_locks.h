@@ -6,14 +6,22 @@
 
 #include <mutex>
 
+#include "config/precondition.h"
 #include "runctl/lock_service.h"
 
 namespace tessaly {
 
 class in_process_locks final : public lock_service {
 public:
-    void take(int lock) override { mutexes_[lock].lock(); }
-    void release(int lock) override { mutexes_[lock].unlock(); }
+    // A number that is no lock takes and releases nothing, as with the named locks.
+    void take(int lock) override {
+        TESSALY_PRECONDITION(is_lock_index(lock));
+        if (is_lock_index(lock)) mutexes_[lock].lock();
+    }
+    void release(int lock) override {
+        TESSALY_PRECONDITION(is_lock_index(lock));
+        if (is_lock_index(lock)) mutexes_[lock].unlock();
+    }
 
 private:
     std::recursive_mutex mutexes_[2];

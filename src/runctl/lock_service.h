@@ -11,6 +11,9 @@ namespace tessaly {
 constexpr int wbymutex = 0;   // optimisation results, solutions_found, results-file records
 constexpr int hwndmutex = 1;  // drawing, invalidation and the stop request
 
+// Whether `lock` names one of the two locks; every take and release asks for one.
+constexpr bool is_lock_index(int lock) { return lock == wbymutex || lock == hwndmutex; }
+
 class lock_service {
 public:
     virtual ~lock_service() = default;

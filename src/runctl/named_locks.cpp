@@ -1,11 +1,14 @@
 #include "runctl/named_locks.h"
 
+#include "config/precondition.h"
+
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <ctime>
 #include <utility>
+#include <vector>
 
 #include <fcntl.h>
 #include <pthread.h>
@@ -118,6 +121,32 @@ bool note_released(const shared_lock_block* b) {
         return true;
     }
     return false;
+}
+
+// True when the calling thread holds none of the named locks, of any object.
+bool holds_no_lock() {
+    if (untracked_takes > 0) return false;
+    for (const held_lock& h : held_locks) {
+        if (h.depth > 0) return false;
+    }
+    return true;
+}
+
+// Abandonment reports met by the calling thread and not yet made. The report is a message box
+// that waits for the user; made under the lock it would keep the lock (and with it the
+// window's paint, which waits only so long) for as long as the box stays open. So it waits
+// here until the thread holds no lock at all, not merely until the abandoned one is let go:
+// the locks are taken in one order and the first is still held while the second is.
+struct pending_report {
+    std::function<void(std::string_view)> report;
+    std::string operation;
+};
+thread_local std::vector<pending_report> pending_reports;
+
+void make_pending_reports() {
+    // A report may take and release locks itself; what it queues is made by that release.
+    std::vector<pending_report> due = std::exchange(pending_reports, {});
+    for (const pending_report& p : due) p.report(p.operation);
 }
 
 // Priority inheriting: the kernel hands a contended lock from owner to waiter itself, and
@@ -251,15 +280,23 @@ named_locks::~named_locks() {
 }
 
 int named_locks::create_locks(int index) {
-    if (index < 0 || index > 1) return -1;
+    TESSALY_PRECONDITION(is_lock_index(index));
+    if (!is_lock_index(index)) return -1;
     if (blocks_[index] != nullptr) return 0;
     errors_[index].clear();
     blocks_[index] = open_block(names_.names[index], errors_[index]);
     return blocks_[index] != nullptr ? 0 : -1;
 }
 
+const std::string& named_locks::creation_error(int index) const {
+    TESSALY_PRECONDITION(is_lock_index(index));
+    static const std::string no_such_lock = "no such lock";
+    return is_lock_index(index) ? errors_[index] : no_such_lock;
+}
+
 shared_lock_block* named_locks::block(int index) const {
-    return index == 0 || index == 1 ? blocks_[index] : nullptr;
+    TESSALY_PRECONDITION(is_lock_index(index));
+    return is_lock_index(index) ? blocks_[index] : nullptr;
 }
 
 void named_locks::take_through(shared_lock_block* b, std::string_view operation) {
@@ -292,7 +329,7 @@ void named_locks::note_take_result(shared_lock_block* b, int result, std::string
         // Without this the mutex is dead for good once we release it. What it guarded may be
         // half updated; the user is told and the caller goes on as the owner.
         pthread_mutex_consistent(&b->mutex);
-        if (reports_.abandoned) reports_.abandoned(operation);
+        if (reports_.abandoned) pending_reports.push_back({reports_.abandoned, std::string(operation)});
     }
 }
 
@@ -300,6 +337,7 @@ void named_locks::release_through(shared_lock_block* b, std::string_view operati
     const bool released =
         b != nullptr && note_released(b) && pthread_mutex_unlock(&b->mutex) == 0;
     if (!released && reports_.release_failed) reports_.release_failed(operation);
+    if (!pending_reports.empty() && holds_no_lock()) make_pending_reports();
 }
 
 void named_locks::take_ownership_of_mutex_c(int index) {

@@ -28,6 +28,8 @@ named_lock_names default_lock_names();
 
 // How the locks tell the window about trouble. Both are called with the name of the
 // operation that met it, possibly from the worker thread; the window shows a message box.
+// An abandoned lock is reported by the thread that took it, after it has let go of every
+// named lock; a failed release at once.
 struct lock_reports {
     std::function<void(std::string_view operation)> abandoned;       // owner died holding it
     std::function<void(std::string_view operation)> release_failed;  // caller did not own it
@@ -50,10 +52,13 @@ public:
     // the name (another user's object, a symbolic link, a FIFO, a folder) is left alone.
     // 0 when the lock is ready, -1 when not; creation_error says why, in words fit to show.
     int create_locks(int index);
-    const std::string& creation_error(int index) const { return errors_[index]; }
+    const std::string& creation_error(int index) const;
 
-    // Wait without a time limit. A lock whose owner died is made consistent, reported as
-    // abandoned, and then owned by the caller. A lock that was never created is not taken.
+    // `index` is a lock number (wbymutex or hwndmutex) in every operation below.
+    // Wait without a time limit. A lock whose owner died is made consistent and owned by the
+    // caller; it is reported as abandoned once the calling thread has released every named
+    // lock it holds, so that the report (a box waiting for the user) holds up no one else.
+    // A lock that was never created is not taken.
     void take_ownership_of_mutex_c(int index);
     void take_ownership_of_mutex_f(int index);
     // The window's wait: at most `timeout`; false when another holder kept the lock that

@@ -1,8 +1,7 @@
 #include "shell/exit_sequence.h"
 
-#include <cstdio>
-
 #include "display/preferences.h"
+#include "optimizer/temporary_results_file.h"
 #include "resources/drawmenu.h"
 #include "shell/configuration_commands.h"
 
@@ -37,10 +36,8 @@ exit_decision exit_sequence(program_state& state, platform_services& services) {
 
 void finish_exit(program_state& state, platform_services& services) {
     std::string& temp = state.results_files.temp_results_path;
-    if (!temp.empty()) {
-        std::remove(temp.c_str());
-        temp.clear();
-    }
+    delete_temporary_results_file(temp);
+    temp.clear();
     save_names(state.app_directory, state.names_file, services.boxes);
 }
 

@@ -19,7 +19,21 @@ constexpr toggle_questions all_questions[] = {
      "use time based modal calculation?"},
 };
 
+constexpr int engine_or_configuration_writers[] = {
+    cmd_load_configuration,   cmd_new_configuration,  cmd_whole_configuration,
+    cmd_error_parameter,      cmd_frequency_range,    cmd_number_of_solutions,
+    cmd_extreme_starts,       cmd_repeatable_starts,  cmd_termination_criteria,
+    cmd_stereo_constraints,   cmd_frequency_based_modal,
+};
+
 }  // namespace
+
+bool writes_engine_or_configuration(int command) {
+    for (const int writer : engine_or_configuration_writers) {
+        if (writer == command) return true;
+    }
+    return false;
+}
 
 void set_menu_item_state(main_window_host& host, int position, int command, int state) {
     host.set_item_state(position, command, state == menu_enabled ? menu_enabled : menu_grayed);

@@ -27,6 +27,12 @@ constexpr const char* toggle_caption = "Do you wish to ... ";
 // it. Returns 1 when the item is checked afterwards, else 0.
 int toggle_item(main_window_host& host, message_boxes& boxes, int position, int command);
 
+// The commands that write the engine's settings or the configuration. The worker reads both
+// throughout a run, so such a command does nothing while one goes on, however it arrives (a
+// grayed item does not stop an accelerator or a posted command). The display toggles (501,
+// 516, 517) write only the preferences and stay free.
+bool writes_engine_or_configuration(int command);
+
 enum class which_menu { menu_bar, right_click };
 // The check marks of 501, 516 and 517 from the preference flags.
 void refresh_preference_checks(main_window_host& host, which_menu menu, const preference_flags& flags);

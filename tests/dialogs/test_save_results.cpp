@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cerrno>
 #include <functional>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -15,6 +17,7 @@
 #include <sys/stat.h>
 
 #include "config/file_faults.h"
+#include "optimizer/temporary_results_file.h"
 #include "resources/drawmenu.h"
 #include "support/scripted_common_dialogs.h"
 #include "support/scripted_dialog_host.h"
@@ -151,7 +154,7 @@ TEST_F(save_results_test, run_without_a_name_gets_a_fresh_temporary_file) {
     EXPECT_EQ(fs::path(path).filename().string().rfind("tsy", 0), 0u) << path;
     EXPECT_TRUE(fs::exists(path));
     EXPECT_EQ(fs::file_size(path), 0u);
-    EXPECT_LT(path.size(), static_cast<size_t>(max_results_path));
+    EXPECT_LE(path.size(), max_results_path_chars);
     EXPECT_EQ(saver_.state().temp_results_path, path);
     EXPECT_EQ(saver_.state().results_file_mode, results_mode_temporary);
 }
@@ -181,8 +184,7 @@ TEST_F(save_results_test, run_into_a_named_file_uses_that_name) {
     EXPECT_TRUE(fs::is_empty(temp_dir_));
 }
 
-// Without a usable $TMPDIR the temporary file goes to /tmp; a directory whose name would make
-// the path too long for the engine is not used either.
+// Without a usable $TMPDIR the temporary file goes to /tmp.
 TEST_F(save_results_test, temporary_directory_falls_back_to_tmp) {
     struct row {
         const char* name;
@@ -191,7 +193,6 @@ TEST_F(save_results_test, temporary_directory_falls_back_to_tmp) {
     const row rows[] = {
         {"unset", std::nullopt},
         {"empty", std::string()},
-        {"too_long", "/" + std::string(300, 'd')},
     };
     for (const row& r : rows) {
         if (r.tmpdir) setenv("TMPDIR", r.tmpdir->c_str(), 1);
@@ -201,6 +202,33 @@ TEST_F(save_results_test, temporary_directory_falls_back_to_tmp) {
         EXPECT_TRUE(fs::exists(path)) << r.name;
         saver_.delete_temp_results_file();
     }
+}
+
+// A temporary file that cannot be made in $TMPDIR is made nowhere else: the run gets no path,
+// and the reason names the folder, with the system's word when the system refused.
+TEST_F(save_results_test, a_temporary_file_that_cannot_be_made_is_refused_with_the_folder) {
+    struct row {
+        const char* name;
+        std::string tmpdir;
+        std::string expected_error;
+    };
+    const std::string missing = (root_ / "missing").string();
+    const std::string too_long = "/" + std::string(300, 'd');
+    const row rows[] = {
+        {"missing", missing,
+         "Cannot make a temporary results file in " + missing + ": " + std::strerror(ENOENT)},
+        {"too_long", too_long,
+         "The temporary directory " + too_long + " gives a results path longer than 256 characters"},
+    };
+    for (const row& r : rows) {
+        setenv("TMPDIR", r.tmpdir.c_str(), 1);
+        std::string error;
+        EXPECT_EQ(saver_.results_path_for_run(&error), "") << r.name;
+        EXPECT_EQ(error, r.expected_error) << r.name;
+        EXPECT_TRUE(saver_.state().temp_results_path.empty()) << r.name;
+        saver_.settle_run_results(false);
+    }
+    EXPECT_TRUE(fs::is_empty(temp_dir_));
 }
 
 // At exit the temporary file goes; with none there is nothing to do.
@@ -355,6 +383,7 @@ TEST_F(save_results_test, failed_copy_keeps_everything) {
         boxes_.clear();
         dialogs_.expect(question_dialog, {"check 101", "press 1"});
         common_.answer_save(r.destination);
+        boxes_.expect("Could not write the results file\n" + r.destination + "\n");
         saver_.save_results_command();
 
         const std::vector<message_box_request> shown = boxes_.requests();
@@ -471,6 +500,7 @@ TEST_F(save_results_test, failed_copy_leaves_the_chosen_file_untouched) {
     const fs::path kept = user_dir_ / "kept.txt";
     write_file(kept, "earlier results\n");
 
+    boxes_.expect("Could not write the results file");
     save_previous_run_onto(kept.string());
     ASSERT_EQ(boxes_.texts().size(), 1u);
     EXPECT_EQ(boxes_.texts()[0].rfind("Could not write the results file", 0), 0u);
@@ -492,6 +522,7 @@ TEST_F(save_results_test, copy_failing_part_way_leaves_the_earlier_file) {
     write_file(kept, earlier);
     {
         test::file_size_limit limit(1000);
+        boxes_.expect("Could not write the results file");
         save_previous_run_onto(kept.string());
     }
     ASSERT_EQ(boxes_.texts().size(), 1u);
@@ -545,7 +576,7 @@ TEST_F(save_results_test, overwrite_question_before_a_run) {
         fs::remove(named);
         if (r.file_exists) write_file(named, "old results");
         boxes_.clear();
-        boxes_.answer(r.answer);
+        if (r.asked) boxes_.answer(r.answer);
         saver_.state().results_file_name = named.string();
         saver_.state().results_file_mode = r.mode;
 

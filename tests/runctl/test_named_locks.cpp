@@ -220,11 +220,12 @@ TEST_F(named_locks_test, the_timed_take_waits_for_another_process_and_sees_aband
     ASSERT_EQ(kill(child, SIGKILL), 0);
     ASSERT_EQ(waitpid(child, nullptr, 0), child);
     ASSERT_TRUE(locks.take_ownership_of_mutex_c_within(wbymutex, std::chrono::seconds(5)));
-    EXPECT_EQ(abandoned(), std::vector<std::string>{"take_ownership_of_mutex_c"});
     EXPECT_TRUE(locks.take_ownership_of_mutex_c_within(wbymutex, std::chrono::milliseconds(0)))
         << "the owner takes it again at once";
     locks.release_ownership_of_mutex_c(wbymutex);
+    EXPECT_TRUE(abandoned().empty()) << "reported while the taker still holds the lock";
     locks.release_ownership_of_mutex_c(wbymutex);
+    EXPECT_EQ(abandoned(), std::vector<std::string>{"take_ownership_of_mutex_c"});
     EXPECT_TRUE(release_failures().empty());
     close(ready[0]);
     close(ready[1]);
@@ -235,9 +236,10 @@ TEST_F(named_locks_test, the_timed_take_waits_for_another_process_and_sees_aband
 TEST_F(named_locks_test, survivors_still_get_the_lock_after_holders_are_killed) {
     constexpr int workers = 4;
     constexpr int kills = 200;
+    // `holder` is the process inside the lock, or one killed there; `killed` the last victim.
     struct shared_counts {
         std::atomic<pid_t> holder;
-        std::atomic<int> inside;
+        std::atomic<pid_t> killed;
         std::atomic<int> overlaps;
         std::atomic<unsigned> rounds[workers];
     };
@@ -251,16 +253,20 @@ TEST_F(named_locks_test, survivors_still_get_the_lock_after_holders_are_killed) 
     auto spawn = [&](int slot) {
         const pid_t child = fork_tied_to_parent();
         if (child == 0) {
-            named_locks locks(names_, lock_reports{[counts](std::string_view) { counts->inside = 0; }, {}});
+            // The report of an abandoned take comes with its release.
+            bool took_abandoned = false;
+            named_locks locks(names_, lock_reports{[&took_abandoned](std::string_view) { took_abandoned = true; }, {}});
             if (locks.create_locks(wbymutex) != 0) _exit(2);
             for (;;) {
                 locks.take(wbymutex);
-                if (counts->inside.fetch_add(1) != 0) counts->overlaps.fetch_add(1);
-                counts->holder = getpid();
+                // Somebody still named inside is another holder, unless it died there and
+                // left the lock abandoned.
+                const bool crowded = counts->holder.exchange(getpid()) != 0;
                 for (int spin = 0; spin < 2000; ++spin) sched_yield();
                 counts->holder = 0;
-                counts->inside.fetch_sub(1);
+                took_abandoned = false;
                 locks.release(wbymutex);
+                if (crowded && !took_abandoned) counts->overlaps.fetch_add(1);
                 counts->rounds[slot].fetch_add(1);
             }
         }
@@ -275,9 +281,12 @@ TEST_F(named_locks_test, survivors_still_get_the_lock_after_holders_are_killed) 
     for (; killed < kills; ++killed) {
         const auto give_up = std::chrono::steady_clock::now() + patience;
         pid_t victim = 0;
-        while ((victim = counts->holder.load()) == 0 && std::chrono::steady_clock::now() < give_up)
+        // The last victim stays named until the next holder comes in.
+        while (((victim = counts->holder.load()) == 0 || victim == counts->killed.load()) &&
+               std::chrono::steady_clock::now() < give_up)
             sched_yield();
-        if (victim == 0) break;
+        if (victim == 0 || victim == counts->killed.load()) break;
+        counts->killed = victim;
         kill(victim, SIGKILL);
         waitpid(victim, nullptr, 0);
         for (pid_t& child : children) {
@@ -472,8 +481,9 @@ TEST_P(abandoned_lock_test, killed_owner_is_reported_and_the_lock_recovers) {
         else locks.release_ownership_of_mutex_f(wbymutex);
     };
     take();
-    EXPECT_EQ(abandoned(), std::vector<std::string>{c.operation});
+    EXPECT_TRUE(abandoned().empty()) << "reported while the taker holds the lock";
     release();
+    EXPECT_EQ(abandoned(), std::vector<std::string>{c.operation});
     EXPECT_TRUE(release_failures().empty()) << "the taker of an abandoned lock owns it";
 
     take();
@@ -499,6 +509,60 @@ TEST_P(abandoned_lock_test, killed_owner_is_reported_and_the_lock_recovers) {
 
 INSTANTIATE_TEST_SUITE_P(sides, abandoned_lock_test, ::testing::ValuesIn(abandoned_cases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A child that takes `lock` through the engine side and ends without letting it go.
+void run_owner_that_exits(const named_lock_names& names, int lock) {
+    const pid_t child = fork_tied_to_parent();
+    if (child == 0) {
+        named_locks locks(names, {});
+        if (locks.create_locks(lock) != 0) _exit(2);
+        locks.take_ownership_of_mutex_f(lock);
+        _exit(0);
+    }
+    ASSERT_GE(child, 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+// The report of an abandoned lock waits until its taker holds no lock at all, not only the
+// abandoned one, and while it is open (a message box waiting for the user) the window's
+// timed take of both locks, as a paint makes it, gets them.
+TEST_F(named_locks_test, an_abandoned_lock_is_reported_after_every_lock_is_released) {
+    std::vector<std::string> reported;
+    bool painted_while_reporting = false;
+    named_locks* shared = nullptr;
+    const lock_reports reports{
+        [&](std::string_view operation) {
+            reported.emplace_back(operation);
+            std::thread painter([&] {
+                // Far longer than a paint waits; a report made under the lock holds it out for good.
+                timed_held_locks held(&shared->window_side(), std::chrono::seconds(5), wbymutex, hwndmutex);
+                painted_while_reporting = held.held();
+            });
+            painter.join();
+        },
+        {}};
+    named_locks locks(names_, reports);
+    shared = &locks;
+    ASSERT_EQ(locks.create_locks(wbymutex), 0);
+    ASSERT_EQ(locks.create_locks(hwndmutex), 0);
+    run_owner_that_exits(names_, wbymutex);
+
+    // The worker's order: wbymutex, then hwndmutex.
+    locks.take(wbymutex);
+    locks.take(hwndmutex);
+    EXPECT_TRUE(reported.empty());
+    locks.release(hwndmutex);
+    EXPECT_TRUE(reported.empty()) << "reported while the taker still holds wbymutex";
+    locks.release(wbymutex);
+    EXPECT_EQ(reported, std::vector<std::string>{"take_ownership_of_mutex_f"});
+    EXPECT_TRUE(painted_while_reporting) << "the window could not take the locks while the report was open";
+
+    locks.take(wbymutex);
+    locks.release(wbymutex);
+    EXPECT_EQ(reported.size(), 1u) << "a recovered lock is not reported again";
+}
 
 struct release_case {
     const char* name;
