@@ -3,55 +3,23 @@
 // of the formulas, so the ratio shows in one run.
 #include <benchmark/benchmark.h>
 
-#include <memory>
 #include <string>
 
-#include "config/startup_data.h"
-#include "optimizer/engine.h"
 #include "optimizer/evaluation_pass.h"
-#include "runctl/in_process_locks.h"
+#include "tests/optimizer/evaluation_test_engine.h"
 
 namespace tessaly {
 namespace {
 
-// Used when the run directory has no readable start-up file.
-constexpr float fallback_wall_absorption = 0.1f;
-constexpr int fallback_smoothing_short = 1;
-constexpr int fallback_smoothing_long = 3;
-
-struct bench_engine {
-    in_process_locks locks;
-    shared_run shared;
-    std::unique_ptr<engine> e;
-    bool ready = false;
-
-    bench_engine(int image_order, int frequency_based, bool reference) {
-        shared.locks = &locks;
-        e = std::make_unique<engine>(shared);
-        const std::string startup = std::string(TESSALY_RUN_DIR) + "/ls_room.ini";
-        if (start_engine(*e, startup) != 0) {
-            set_default_configuration(e->work);
-            for (auto& axis : e->constants.wall_absorption) axis[0] = axis[1] = fallback_wall_absorption;
-            e->constants.smoothing_width_short = fallback_smoothing_short;
-            e->constants.smoothing_width_long = fallback_smoothing_long;
-        }
-        e->constants.time_based_image_order = image_order;
-        e->settings.frequency_based_modal = frequency_based;
-        e->reference_path = reference;
-        ready = prepare_run_tables(*e) == 0;
-        room_configuration record{};
-        copy_configuration_from_engine(*e, record);
-        reset_run_results(shared.results);
-        shared.run_state = run_running;
-        e->random_seed = 1;
-    }
-};
+// The run directory's start-up constants, the tests' fixed ones when it has no readable file.
+using bench_engine = testing::basic_evaluation_engine<in_process_locks>;
+const std::string startup_path = std::string(TESSALY_RUN_DIR) + "/ls_room.ini";
 
 // args: image order, frequency-based (0/1), direct transcription (0/1).
 void bm_evaluate_arrangement(benchmark::State& state) {
-    bench_engine b(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
-                   state.range(2) != 0);
-    if (!b.ready) {
+    bench_engine b(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), state.range(2) != 0,
+                   startup_path);
+    if (!b.prepare_ok) {
         state.SkipWithError("configuration outside the supported range");
         return;
     }

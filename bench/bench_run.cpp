@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "config/startup_data.h"
 #include "optimizer/engine.h"
 #include "optimizer/evaluation_pass.h"
 #include "optimizer/positions.h"
@@ -56,9 +55,8 @@ struct bench_run {
         shared.locks = &locks;
         shared.request_repaint = [] {};
         e = std::make_unique<engine>(shared);
-        set_builtin_defaults(e->settings, e->work.constraints, e->constants);
         if (start_engine(*e, startup_path) != 0) std::fprintf(stderr, "cannot read %s\n", startup_path.c_str());
-        copy_configuration_from_engine(*e, record);
+        fill_start_record(*e, record);
         e->settings.repeatable_starts = 1;
         e->settings.frequency_based_modal = frequency_based;
         std::string error;

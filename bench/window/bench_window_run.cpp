@@ -18,7 +18,6 @@
 #include <string>
 #include <vector>
 
-#include "config/startup_data.h"
 #include "optimizer/engine.h"
 #include "optimizer/run_driver.h"
 #include "platform/qt/qt_platform.h"
@@ -61,10 +60,9 @@ double headless_run_seconds() {
     in_process_locks locks;
     shared.locks = &locks;
     auto e = std::make_unique<engine>(shared);
-    set_builtin_defaults(e->settings, e->work.constraints, e->constants);
     if (start_engine(*e, run_dir + "/ls_room.ini") != 0) std::fprintf(stderr, "cannot read ls_room.ini\n");
     room_configuration record{};
-    copy_configuration_from_engine(*e, record);
+    fill_start_record(*e, record);
     bench_settings(e->settings);
     std::string path, error;
     if (!make_temporary_results_file(path, error)) std::fprintf(stderr, "%s\n", error.c_str());

@@ -4,16 +4,13 @@
 #include <QScreen>
 #include <QIcon>
 
-#include <csignal>
-
+#include "config/write_all.h"
 #include "platform/qt/qt_platform.h"
 #include "resources/menus.h"
 #include "shell/main_window.h"
 
 int main(int argc, char** argv) {
-    // A file-size limit then makes the write fail with EFBIG, which ends the run or the save
-    // with its message, instead of killing the program in the middle of a record.
-    std::signal(SIGXFSZ, SIG_IGN);
+    tessaly::ignore_file_size_signal();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tessaly"));
     // The exit sequence decides when the program ends, not the last window closing.

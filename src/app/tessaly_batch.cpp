@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/batch_program.h"
+#include "config/write_all.h"
 #include "runctl/lock_service.h"
 
 namespace {
@@ -52,9 +53,7 @@ void install_stop_handlers() {
 
 int main(int argc, char** argv) {
     static_assert(std::atomic<int32_t>::is_always_lock_free, "the stop handler stores the run state");
-    // A file-size limit then makes the write fail with EFBIG, which ends the run as a failed
-    // save with its message, instead of killing the program in the middle of a record.
-    signal(SIGXFSZ, SIG_IGN);
+    tessaly::ignore_file_size_signal();
     install_stop_handlers();
 
     std::vector<std::string> arguments(argv + 1, argv + argc);

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "config/file_reader.h"
+#include "config/write_all.h"
 
 namespace tessaly {
 
@@ -198,24 +199,6 @@ void remove_stale_temporaries(const std::string& target)
     ::closedir(folder);
 }
 
-bool write_all_at(int fd, std::string_view bytes)
-{
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return false;
-        if (n == 0) {
-            errno = EIO;
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 // The errors of a folder that takes no new entry, or will not let this user replace one.
 bool folder_refuses(int error) { return error == EACCES || error == EPERM || error == EROFS; }
 
@@ -310,7 +293,7 @@ private:
 // shorter.
 bool write_in_place(const std::string& path, int fd, std::string_view bytes, std::string* problem)
 {
-    const bool ok = write_all_at(fd, bytes) && ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && ::fsync(fd) == 0;
+    const bool ok = write_all(fd, bytes) && ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && ::fsync(fd) == 0;
     return ok ? true : cannot_write(problem, path, errno);
 }
 
@@ -373,7 +356,7 @@ bool write_file_atomically(const std::string& path, std::string_view bytes, std:
         return cannot_write(problem, path, error);
     }
 
-    bool ok = (permit.created() || keep_attributes(fd, permit.file())) && write_all_at(fd, bytes) && ::fsync(fd) == 0;
+    bool ok = (permit.created() || keep_attributes(fd, permit.file())) && write_all(fd, bytes) && ::fsync(fd) == 0;
     int error = errno;
     if (::close(fd) != 0 && ok) {
         ok = false;

@@ -17,10 +17,14 @@ constexpr int name_bytes = 25;                           // 24 characters and th
 constexpr int reserved_names = 9;                        // entries 0 to 8
 
 // Axes: 0 = x (room length, from the front wall), 1 = y (width), 2 = z (height).
+// The records compare member by member, table entries beyond a count and name bytes after the
+// terminator included, so an unchanged record is equal in everything a file would store.
 
 struct listener_limits {
     float minimum[3];
     float maximum[3];
+
+    bool operator==(const listener_limits&) const = default;
 };
 
 // constrain_to_listener values per axis.
@@ -35,6 +39,8 @@ struct independent_driver {
     int32_t constrain_to_listener[3];
     int32_t name_index;  // entry of speaker_names; 0 = unnamed (record only)
     float level_db;      // engine copy only
+
+    bool operator==(const independent_driver&) const = default;
 };
 
 // mode_flags bits of a dependent loudspeaker.
@@ -52,6 +58,8 @@ struct dependent_driver {
     int32_t mode_flags;
     int32_t name_index;  // record only
     float level_db;      // engine copy only
+
+    bool operator==(const dependent_driver&) const = default;
 };
 
 struct constraint_settings {
@@ -60,6 +68,8 @@ struct constraint_settings {
     int32_t stereo_enabled;
     float stereo_ratio_min;
     float stereo_ratio_max;
+
+    bool operator==(const constraint_settings&) const = default;
 };
 
 // One type serves both the configuration record and the engine's working copy; the copy
@@ -72,6 +82,8 @@ struct room_configuration {
     int32_t dependent_count;
     dependent_driver dependent[max_loudspeakers];
     constraint_settings constraints;
+
+    bool operator==(const room_configuration&) const = default;
 };
 
 constexpr int32_t termination_within_1mm = 1;
@@ -91,11 +103,15 @@ struct run_settings {
     int32_t max_iterations;
     float error_tolerance;  // per cent
     int32_t frequency_based_modal;
+
+    bool operator==(const run_settings&) const = default;
 };
 
 struct speaker_name_list {
     int32_t speaker_name_count;
     char speaker_names[max_names][name_bytes];
+
+    bool operator==(const speaker_name_list&) const = default;
 };
 
 // Fills name entry `index` from `text`, cut to 24 characters and zero-terminated.
@@ -113,6 +129,8 @@ struct configuration_staging {
     independent_driver independent[max_loudspeakers];
     int32_t dependent_count;
     dependent_driver dependent[max_loudspeakers];
+
+    bool operator==(const configuration_staging&) const = default;
 };
 
 void stage_configuration(const room_configuration& record, configuration_staging& staging);

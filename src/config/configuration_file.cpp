@@ -130,14 +130,6 @@ void read_blocks(byte_reader& r, configuration_file_data& data)
         r.get_bytes(name, name_bytes);
 }
 
-bool name_terminated(const char (&name)[name_bytes])
-{
-    for (const char c : name)
-        if (c == '\0')
-            return true;
-    return false;
-}
-
 // "<what> <value>[ of <whose>] is outside <low> to <high>": the value stands beside the field
 // it belongs to, the loudspeaker after it.
 std::string outside(const std::string& what, int32_t value, int low, int high, const std::string& whose = {})

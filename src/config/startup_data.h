@@ -17,6 +17,8 @@ struct acoustic_constants {
     int32_t smoothing_width_long;   // bins
     float sampling_rate;   // Hz
     float speed_of_sound;  // m/s
+
+    bool operator==(const acoustic_constants&) const = default;
 };
 
 constexpr float default_sampling_rate_hz = 1000.0f;

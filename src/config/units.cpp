@@ -1,10 +1,11 @@
 #include "config/units.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+
+#include "config/number_readers.h"
 
 namespace tessaly {
 
@@ -54,48 +55,6 @@ std::string exponent_text(double value, int digits)
     remove_trailing_fraction_zeros(mantissa);
     std::snprintf(buffer, sizeof buffer, "E%c%03d", exponent < 0 ? '-' : '+', std::abs(exponent));
     return mantissa + buffer;
-}
-
-// The leading decimal number of `text` (optional sign, digits, optional point and digits);
-// anything after it is ignored and a text without one reads as 0.
-float leading_number(std::string_view text)
-{
-    std::size_t i = 0;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    const std::size_t whole_start = i;
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9')
-        ++i;
-    std::string number(text.substr(whole_start, i - whole_start));
-    std::string fraction;
-    if (i < text.size() && text[i] == '.') {
-        const std::size_t fraction_start = ++i;
-        while (i < text.size() && text[i] >= '0' && text[i] <= '9')
-            ++i;
-        fraction = text.substr(fraction_start, i - fraction_start);
-    }
-    if (number.empty() && fraction.empty())
-        return 0.0f;
-    if (number.empty())
-        number.push_back('0');
-    if (!fraction.empty()) {
-        number.push_back('.');
-        number += fraction;
-    }
-    // from_chars, unlike strtod, does not follow the C locale the window toolkit may set.
-    float value = 0.0f;
-    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
-    (void)end;
-    if (error == std::errc::result_out_of_range) {
-        // Too many digits for a real: too large when the whole part is not zero, else too small.
-        const std::size_t point = number.find('.');
-        const bool whole_part_zero = number.substr(0, point).find_first_not_of('0') == std::string::npos;
-        value = whole_part_zero ? 0.0f : HUGE_VALF;
-    }
-    return negative ? -value : value;
 }
 
 bool only_characters_of(std::string_view text, std::string_view allowed)

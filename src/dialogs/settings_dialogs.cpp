@@ -1,14 +1,13 @@
 #include "dialogs/settings_dialogs.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <limits>
 #include <string>
 #include <string_view>
 
+#include "config/number_readers.h"
 #include "resources/drawmenu.h"
 #include "resources/settings_dialogs.h"
 
@@ -45,46 +44,6 @@ void show_box(message_boxes& boxes, const char* text) {
 }
 
 std::string whole_number_text(long value) { return std::to_string(value); }
-
-// The leading decimal real of a text, as the C library reads one: blanks skipped, an
-// optional sign, digits with an optional point and exponent; no number reads as 0. Read with
-// from_chars, which does not follow the locale the window toolkit may set.
-double leading_real(std::string_view text) {
-    std::size_t i = text.find_first_not_of(" \t");
-    if (i == std::string_view::npos) return 0.0;
-    bool negative = false;
-    if (text[i] == '+' || text[i] == '-') {
-        negative = text[i] == '-';
-        ++i;
-    }
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) return 0.0;
-    double value = 0.0;
-    const char* first = text.data() + i;
-    const char* last = text.data() + text.size();
-    const auto [end, error] = std::from_chars(first, last, value, std::chars_format::general);
-    if (end == first) return 0.0;
-    if (error == std::errc::result_out_of_range) {
-        // Too small to hold reads as 0, too large as infinite: either fails a range check.
-        const std::string_view digits(first, static_cast<std::size_t>(end - first));
-        const std::size_t e = digits.find_first_of("eE");
-        const bool tiny = e != std::string_view::npos && e + 1 < digits.size() && digits[e + 1] == '-';
-        value = tiny ? 0.0 : std::numeric_limits<double>::infinity();
-    }
-    return negative ? -value : value;
-}
-
-// An unsigned whole number with blanks around it; any other text, or one too large for 32
-// bits, counts as 0.
-long unsigned_number(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) return 0;
-    const std::size_t last = text.find_last_not_of(" \t");
-    const std::string_view digits = text.substr(first, last - first + 1);
-    uint32_t value = 0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (error != std::errc() || end != digits.data() + digits.size()) return 0;
-    return static_cast<long>(value);
-}
 
 bool is_button(int control, std::initializer_list<int> buttons) {
     return std::find(buttons.begin(), buttons.end(), control) != buttons.end();

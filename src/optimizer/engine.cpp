@@ -8,6 +8,10 @@ namespace tessaly {
 
 namespace {
 
+// The name list reserves entries 1 and 2 for the two loudspeakers of the default stereo pair.
+constexpr int32_t first_independent_name = 1;
+constexpr int32_t first_dependent_name = 2;
+
 // Long and short arrays hold max + 1 entries: samples and bins are numbered from 1.
 constexpr std::size_t long_entries = max_long_samples + 1;
 constexpr std::size_t short_entries = max_short_samples + 1;
@@ -42,7 +46,8 @@ engine::engine(shared_run& shared_state)
       short_re(short_entries),
       short_im(short_entries) {
     // Built-in defaults from the first moment, so that no engine ever computes with an
-    // undefined sampling rate or speed of sound; start-up sets them again.
+    // undefined sampling rate or speed of sound. This is the one place they are set: the
+    // start-up file then overrides what it holds.
     set_builtin_defaults(settings, work.constraints, constants);
 }
 
@@ -65,6 +70,21 @@ int start_engine(engine& e, const std::string& startup_path, std::string* proble
     if (set_analysis_grid(e.grid, e.work.room_dimensions, e.constants, e.settings) == grid_ready)
         set_modal_constants(e.modal, e.work.room_dimensions, e.constants);
     return 0;
+}
+
+void fill_start_record(engine& e, room_configuration& record) {
+    copy_configuration_from_engine(e, record);
+    record.independent[0].name_index = first_independent_name;
+    record.dependent[0].name_index = first_dependent_name;
+}
+
+void apply_loaded_configuration(const configuration_file_data& data, engine& e, room_configuration& record,
+                                speaker_name_list& names) {
+    record = data.room;
+    e.settings = data.settings;
+    names = data.names;
+    copy_configuration_to_engine(record, e.work);
+    e.work.constraints = record.constraints;
 }
 
 int prepare_run_tables(engine& e) {

@@ -10,10 +10,12 @@
 
 #include "acoustics/analysis_grid.h"
 #include "acoustics/fft.h"
+#include "acoustics/image_response_builder.h"
 #include "acoustics/image_sources.h"
 #include "acoustics/modal_response.h"
 #include "acoustics/reflection_points.h"
 #include "config/configuration.h"
+#include "config/configuration_file.h"
 #include "config/startup_data.h"
 #include "optimizer/optimization_results.h"
 #include "optimizer/source_failure.h"
@@ -58,12 +60,22 @@ struct engine {
     room_acoustics acoustics() const;
 };
 
-// Reads the start-up file, sets the default configuration, the analysis grid and the modal
-// constants, and publishes them. 0, or -1 when the start-up file cannot be read; `problem`,
-// when given, then says why (the file, and for a bad value its line).
-// (The built-in defaults are in place from construction; a caller may set them again first,
-// as the window does at creation.)
+// Reads the start-up file over the built-in defaults the engine has from construction, sets
+// the default configuration, the analysis grid and the modal constants. 0, or -1 when the
+// start-up file cannot be read; `problem`, when given, then says why (the file, and for a bad
+// value its line).
 int start_engine(engine& e, const std::string& startup_path, std::string* problem = nullptr);
+
+// The record the program starts with once start_engine has succeeded, in the window and the
+// batch tool alike: filled from the engine (bands published), its first independent and
+// dependent loudspeakers named by the reserved name entries 1 and 2.
+void fill_start_record(engine& e, room_configuration& record);
+
+// A configuration read from a file taken over by the program: record, run settings and name
+// list replaced, and the engine's working copy made from the record, constraint settings
+// included (they live in both copies, and the record-to-engine copy leaves them out).
+void apply_loaded_configuration(const configuration_file_data& data, engine& e, room_configuration& record,
+                                speaker_name_list& names);
 
 // Grid and modal constants from the working copy, the modal switch of the run settings taken
 // over into frequency_based; the fast-path tables are sized here.

@@ -39,6 +39,8 @@ struct optimization_results {
     float history_max;
     // Successful evaluations since the run started: the next history entry's x value.
     int32_t evaluations_recorded;
+
+    bool operator==(const optimization_results&) const = default;
 };
 
 // Run start: worst -1, best 9999, current 0, an empty history and no evaluation recorded.

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "config/write_all.h"
 #include "optimizer/positions.h"
 #include "optimizer/simplex.h"
 
@@ -367,19 +368,11 @@ void results_file::cut_back_to_last_record() {
 
 bool results_file::write(const std::string& text) {
     if (fd_ < 0) return false;
-    const char* next = text.data();
-    std::size_t left = text.size();
-    while (left > 0) {
-        const ssize_t done = ::write(fd_, next, left);
-        if (done < 0 && errno == EINTR) continue;
-        if (done <= 0) {
-            const int err = done < 0 ? errno : EIO;
-            cut_back_to_last_record();
-            fail("write", err);
-            return false;
-        }
-        next += done;
-        left -= static_cast<std::size_t>(done);
+    if (!write_all(fd_, text)) {
+        const int err = errno;
+        cut_back_to_last_record();
+        fail("write", err);
+        return false;
     }
     written_ += static_cast<long long>(text.size());
     return true;

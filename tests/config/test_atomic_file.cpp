@@ -17,7 +17,7 @@
 #include "config/file_reader.h"
 #include "file_faults.h"
 #include "named_case.h"
-#include "temp_directory.h"
+#include "support/temp_directory.h"
 
 namespace tessaly {
 namespace {

@@ -16,7 +16,7 @@
 #include <unistd.h>
 
 #include "config/atomic_file.h"
-#include "temp_directory.h"
+#include "support/temp_directory.h"
 
 namespace tessaly {
 namespace {

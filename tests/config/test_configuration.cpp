@@ -49,15 +49,6 @@ void expect_names_and_levels_equal(const room_configuration& a, const room_confi
     }
 }
 
-void expect_constraints_equal(const constraint_settings& a, const constraint_settings& b)
-{
-    EXPECT_EQ(a.min_distance_enabled, b.min_distance_enabled);
-    EXPECT_EQ(a.min_distance, b.min_distance);
-    EXPECT_EQ(a.stereo_enabled, b.stereo_enabled);
-    EXPECT_EQ(a.stereo_ratio_min, b.stereo_ratio_min);
-    EXPECT_EQ(a.stereo_ratio_max, b.stereo_ratio_max);
-}
-
 // Record to engine copies the room, the counts, all limits, the constrain flags and the
 // dependent fields of every entry (unused ones too), but no names, levels or constraints.
 TEST(copy_configuration_to_engine, copies_blocks_only)
@@ -68,7 +59,7 @@ TEST(copy_configuration_to_engine, copies_blocks_only)
     copy_configuration_to_engine(record, engine);
     expect_blocks_equal(engine, record);
     expect_names_and_levels_equal(engine, engine_before);
-    expect_constraints_equal(engine.constraints, engine_before.constraints);
+    EXPECT_EQ(engine.constraints, engine_before.constraints);
 }
 
 // Engine to record copies the same fields and the constraints, and leaves the record's names
@@ -80,7 +71,7 @@ TEST(copy_configuration_from_engine, copies_blocks_and_constraints)
     const room_configuration record_before = record;
     copy_configuration_from_engine(engine, record);
     expect_blocks_equal(record, engine);
-    expect_constraints_equal(record.constraints, engine.constraints);
+    EXPECT_EQ(record.constraints, engine.constraints);
     expect_names_and_levels_equal(record, record_before);
 }
 
@@ -107,7 +98,7 @@ TEST(configuration_staging, stage_then_apply_moves_blocks)
     apply_staging(staging, target);
     expect_blocks_equal(target, source);
     expect_names_and_levels_equal(target, target_before);
-    expect_constraints_equal(target.constraints, target_before.constraints);
+    EXPECT_EQ(target.constraints, target_before.constraints);
 }
 
 // A name entry holds at most 24 characters, zero-terminated, and nothing of what it held before.

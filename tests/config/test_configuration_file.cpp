@@ -13,7 +13,7 @@
 #include "config_file_bytes.h"
 #include "config_test_records.h"
 #include "named_case.h"
-#include "temp_directory.h"
+#include "support/temp_directory.h"
 
 namespace tessaly {
 namespace {

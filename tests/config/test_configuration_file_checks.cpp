@@ -15,7 +15,7 @@
 #include "config_test_records.h"
 #include "file_faults.h"
 #include "named_case.h"
-#include "temp_directory.h"
+#include "support/temp_directory.h"
 
 namespace tessaly {
 namespace {

@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 
 #include "config/file_reader.h"
-#include "temp_directory.h"
+#include "support/temp_directory.h"
 
 namespace tessaly {
 namespace {

@@ -13,7 +13,7 @@
 #include "config/free_format_reader.h"
 #include "config/startup_data.h"
 #include "named_case.h"
-#include "temp_directory.h"
+#include "support/temp_directory.h"
 
 namespace tessaly {
 namespace {
@@ -115,8 +115,8 @@ TEST_P(unreadable_startup_table, refused_untouched)
     const acoustic_constants constants_before = constants;
     const run_settings settings_before = settings;
     EXPECT_EQ(read_startup_file(path, constants, settings), -1);
-    EXPECT_EQ(std::memcmp(&constants, &constants_before, sizeof constants), 0);
-    EXPECT_EQ(std::memcmp(&settings, &settings_before, sizeof settings), 0);
+    EXPECT_EQ(constants, constants_before);
+    EXPECT_EQ(settings, settings_before);
 }
 
 INSTANTIATE_TEST_SUITE_P(cases, unreadable_startup_table, testing::ValuesIn(unreadable_cases),
@@ -441,8 +441,8 @@ TEST(set_default_configuration, stereo_pair)
     // The entries after the first are cleared.
     room_configuration zero{};
     for (int k = 1; k < max_loudspeakers; ++k) {
-        EXPECT_EQ(std::memcmp(&r.independent[k], &zero.independent[k], sizeof zero.independent[k]), 0) << k;
-        EXPECT_EQ(std::memcmp(&r.dependent[k], &zero.dependent[k], sizeof zero.dependent[k]), 0) << k;
+        EXPECT_EQ(r.independent[k], zero.independent[k]) << k;
+        EXPECT_EQ(r.dependent[k], zero.dependent[k]) << k;
     }
 }
 

@@ -1,9 +1,11 @@
 // An engine on the default stereo pair with fixed start-up constants, shared results reset
-// as at run start and in-process locks: what the evaluation tests start from.
+// as at run start and in-process locks: what the evaluation tests and the evaluation
+// benchmark start from. Free of the test framework, so that the benchmark builds it too.
 #pragma once
 
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "optimizer/engine.h"
@@ -34,20 +36,27 @@ private:
     in_process_locks inner_;
 };
 
-struct evaluation_engine {
-    recording_locks locks;
+// `locks_type` is recording_locks for the tests, which read the log, and plain in-process
+// locks for the benchmark, whose millions of evaluations must not grow one.
+template <class locks_type>
+struct basic_evaluation_engine {
+    locks_type locks;
     shared_run shared;
     std::unique_ptr<engine> e;
 
-    explicit evaluation_engine(int time_based_order = 10, int frequency_based = 0,
-                               bool reference = false) {
+    // With a `startup_path` the constants come from that start-up file when it can be read,
+    // else they are the fixed ones above.
+    explicit basic_evaluation_engine(int time_based_order = 10, int frequency_based = 0, bool reference = false,
+                                     const std::string& startup_path = {}) {
         shared.locks = &locks;
         e = std::make_unique<engine>(shared);
-        set_default_configuration(e->work);
-        for (auto& axis : e->constants.wall_absorption) axis[0] = axis[1] = test_wall_absorption;
+        if (startup_path.empty() || start_engine(*e, startup_path) != 0) {
+            set_default_configuration(e->work);
+            for (auto& axis : e->constants.wall_absorption) axis[0] = axis[1] = test_wall_absorption;
+            e->constants.smoothing_width_short = test_smoothing_short;
+            e->constants.smoothing_width_long = test_smoothing_long;
+        }
         e->constants.time_based_image_order = time_based_order;
-        e->constants.smoothing_width_short = test_smoothing_short;
-        e->constants.smoothing_width_long = test_smoothing_long;
         e->settings.frequency_based_modal = frequency_based;
         e->reference_path = reference;
         start_run();
@@ -61,10 +70,12 @@ struct evaluation_engine {
         reset_run_results(shared.results);
         shared.run_state = run_running;
         e->random_seed = 1;
-        locks.log.clear();
+        if constexpr (std::is_same_v<locks_type, recording_locks>) locks.log.clear();
     }
 
     bool prepare_ok = false;
 };
+
+using evaluation_engine = basic_evaluation_engine<recording_locks>;
 
 }  // namespace tessaly::testing

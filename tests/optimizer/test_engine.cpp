@@ -170,6 +170,70 @@ TEST(start_engine, bad_value_names_its_line) {
     EXPECT_NE(problem.find("line 3"), std::string::npos) << problem;
 }
 
+// The start-up file overrides only what it holds: every other built-in default is the one
+// the engine had from construction, with nothing set again before the start.
+TEST(start_engine, keeps_the_built_in_defaults_the_file_does_not_hold) {
+    startup_directory dir;
+    engine_under_test t;
+    engine& e = *t.e;
+    ASSERT_EQ(start_engine(e, dir.write_startup_file()), 0);
+    run_settings settings{};
+    constraint_settings constraints{};
+    acoustic_constants constants{};
+    set_builtin_defaults(settings, constraints, constants);
+    EXPECT_EQ(e.settings, settings);
+    EXPECT_EQ(e.work.constraints, constraints);
+    EXPECT_EQ(e.constants.sampling_rate, constants.sampling_rate);
+    EXPECT_EQ(e.constants.speed_of_sound, constants.speed_of_sound);
+}
+
+// The program's first record is the started engine's configuration, with the default pair's
+// loudspeakers named by the reserved entries 1 and 2 and the bands published.
+TEST(fill_start_record, record_from_the_engine_with_the_first_names) {
+    startup_directory dir;
+    engine_under_test t;
+    engine& e = *t.e;
+    ASSERT_EQ(start_engine(e, dir.write_startup_file()), 0);
+    room_configuration record{};
+    fill_start_record(e, record);
+    for (int a = 0; a < 3; ++a) EXPECT_EQ(record.room_dimensions[a], e.work.room_dimensions[a]);
+    EXPECT_EQ(record.independent_count, 1);
+    EXPECT_EQ(record.dependent_count, 1);
+    EXPECT_EQ(record.constraints, e.work.constraints);
+    EXPECT_EQ(record.independent[0].name_index, 1);
+    EXPECT_EQ(record.dependent[0].name_index, 2);
+    EXPECT_EQ(t.shared.results.last_bin[long_term], e.grid.last_bin[long_term]);
+}
+
+// A loaded file replaces the record, the run settings and the names, and reaches the working
+// copy whole: its constraint settings too, which the record-to-engine copy leaves out.
+TEST(apply_loaded_configuration, record_settings_names_and_constraints) {
+    engine_under_test t;
+    engine& e = *t.e;
+    set_default_configuration(e.work);
+    configuration_file_data data{};
+    set_default_configuration(data.room);
+    data.room.room_dimensions[0] = 7.5f;
+    data.room.independent[0].name_index = 3;
+    data.room.constraints = constraint_settings{1, 2.5f, 1, 0.8f, 1.2f};
+    data.settings = e.settings;
+    data.settings.solutions = 9;
+    data.settings.frequency_high = 250.0f;
+    set_speaker_name(data.names, 0, "Unnamed");
+    set_speaker_name(data.names, 1, "Sofa left");
+    data.names.speaker_name_count = 2;
+    ASSERT_NE(e.work.constraints, data.room.constraints);
+
+    room_configuration record{};
+    speaker_name_list names{};
+    apply_loaded_configuration(data, e, record, names);
+    EXPECT_EQ(record, data.room);
+    EXPECT_EQ(e.settings, data.settings);
+    EXPECT_EQ(names, data.names);
+    EXPECT_EQ(e.work.room_dimensions[0], 7.5f);
+    EXPECT_EQ(e.work.constraints, data.room.constraints);
+}
+
 // Every table an evaluation writes is held at full capacity from construction on.
 TEST(engine, tables_at_full_capacity) {
     engine_under_test t;

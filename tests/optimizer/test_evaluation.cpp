@@ -33,7 +33,7 @@ std::unique_ptr<optimization_results> snapshot(const optimization_results& r) {
 }
 
 bool same_results(const optimization_results& a, const optimization_results& b) {
-    return std::memcmp(&a, &b, sizeof a) == 0;
+    return a == b;
 }
 
 // The first successful evaluation of a run becomes both best and worst, and the history holds
