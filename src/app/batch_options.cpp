@@ -7,6 +7,7 @@
 #include "app/batch_option_modes.h"
 #include "app/batch_print_options.h"
 #include "config/free_format_reader.h"
+#include "optimizer/temporary_results_file.h"
 #include "resources/drawmenu.h"
 #include "runctl/lock_service.h"
 
@@ -104,7 +105,7 @@ bool read_option(const std::string& option, argument_reader& r, batch_options& o
         if (!r.path_of(option, o.data_dir, "the name of a directory")) return false;
     } else if (option == "--results") {
         if (!r.path_of(option, o.results_path)) return false;
-        if (o.results_path.size() > 256) {
+        if (o.results_path.size() > max_results_path_chars) {
             error = "--results: the path is longer than 256 characters";
             return false;
         }

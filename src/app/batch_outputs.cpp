@@ -58,12 +58,12 @@ std::string view_list(const std::vector<int32_t>& views) {
 
 // The window's print job on `device`: the printer fonts made for its resolution from the
 // screen font, the print scheme's pens and brushes, the units and switches of colors.ini.
-print_outcome print_on(print_device& device, const print_settings& settings, const print_sources& sources,
-                       const display_state& display) {
+print_outcome print_on(print_device& device, const print_settings& settings, const print_request& request,
+                       const view_sources& sources, const display_state& display) {
     const font_set fonts = printer_font_set(display.stored.screen_font, device, settings.font_size_choice);
     const int32_t scheme = std::clamp(settings.print_colour_scheme, 0, scheme_count - 1);
     const print_look look{display.schemes[scheme], fonts, display.stored.flags};
-    return print_views_on(device, settings, sources, look);
+    return print_views_on(device, settings, request, sources, look);
 }
 
 }  // namespace
@@ -102,8 +102,8 @@ int prepare_outputs(const batch_options& o, const batch_streams& io, batch_outpu
 }
 
 int check_print_pages(const batch_options& o, const batch_streams& io, const batch_outputs& out,
-                      const print_sources& sources) {
-    if (o.print_path.empty() || !pages_to_print(out.print, sources).empty()) return exit_finished;
+                      const print_request& request) {
+    if (o.print_path.empty() || !pages_to_print(out.print, request).empty()) return exit_finished;
     // --print-views names at least one view that can always be printed: only the stored
     // settings can choose nothing.
     print_batch_error(io, "--print: nothing to print: the print settings in " +
@@ -114,9 +114,9 @@ int check_print_pages(const batch_options& o, const batch_streams& io, const bat
 }
 
 int write_view_picture(const batch_options& o, const batch_streams& io, display_state& display,
-                       const batch_view_source& source) {
+                       const view_sources& sources) {
     std::string error;
-    if (!export_batch_view(*o.view, source, display, o.view_width, o.view_height, o.output_path, error)) {
+    if (!export_batch_view(*o.view, sources, display, o.view_width, o.view_height, o.output_path, error)) {
         print_batch_error(io, "Cannot write the picture " + o.output_path + ": " + error);
         return exit_results_file;
     }
@@ -128,11 +128,11 @@ int write_view_picture(const batch_options& o, const batch_streams& io, display_
 }
 
 int write_views_directory(const batch_options& o, const batch_streams& io, display_state& display,
-                          const batch_view_source& source) {
+                          const view_sources& sources) {
     for (const view_file& f : views_dir_files) {
         const std::string path = batch_path_in(o.views_dir, std::to_string(f.view) + "-" + f.name + ".png");
         std::string error;
-        if (!export_batch_view(f.view, source, display, o.view_width, o.view_height, path, error)) {
+        if (!export_batch_view(f.view, sources, display, o.view_width, o.view_height, path, error)) {
             print_batch_error(io, "Cannot write the picture " + path + ": " + error);
             return exit_results_file;
         }
@@ -145,12 +145,12 @@ int write_views_directory(const batch_options& o, const batch_streams& io, displ
 }
 
 int write_printout(const batch_options& o, const batch_streams& io, const batch_outputs& out,
-                   const print_sources& sources) {
-    const std::vector<int32_t> pages = pages_to_print(out.print, sources);
+                   const print_request& request, const view_sources& sources) {
+    const std::vector<int32_t> pages = pages_to_print(out.print, request);
     std::string error;
     const print_outcome outcome = print_to_pdf_file(
         o.print_path, o.page_size.value_or(batch_page_size::a4), o.landscape,
-        [&](print_device& device) { return print_on(device, out.print, sources, *out.display); }, error);
+        [&](print_device& device) { return print_on(device, out.print, request, sources, *out.display); }, error);
     switch (outcome) {
         case print_outcome::printed:
             if (!o.quiet)
@@ -159,7 +159,7 @@ int write_printout(const batch_options& o, const batch_streams& io, const batch_
                              terminal_text(o.print_path).c_str());
             return exit_finished;
         case print_outcome::nothing_to_print:
-            return check_print_pages(o, io, out, sources);
+            return check_print_pages(o, io, out, request);
         default:
             print_batch_error(io, "Cannot print to " + o.print_path + ": " +
                                       (error.empty() ? std::string("the pages could not be made") : error));

@@ -12,6 +12,7 @@
 #include "display/display_state.h"
 #include "display/print_settings.h"
 #include "print/print_job.h"
+#include "views/view_sources.h"
 
 namespace tessaly {
 
@@ -36,19 +37,19 @@ int prepare_outputs(const batch_options& options, const batch_streams& io, batch
 
 // Refuses a --print whose settings choose nothing that the results would show.
 int check_print_pages(const batch_options& options, const batch_streams& io, const batch_outputs& outputs,
-                      const print_sources& sources);
+                      const print_request& request);
 
 // The --view picture; exit_results_file when it cannot be written.
 int write_view_picture(const batch_options& options, const batch_streams& io, display_state& display,
-                       const batch_view_source& source);
+                       const view_sources& sources);
 
 // Every view of --views-dir; stops at the first that cannot be written (exit_results_file).
 int write_views_directory(const batch_options& options, const batch_streams& io, display_state& display,
-                          const batch_view_source& source);
+                          const view_sources& sources);
 
 // The --print printout; exit_results_file when the file cannot be written.
 int write_printout(const batch_options& options, const batch_streams& io, const batch_outputs& outputs,
-                   const print_sources& sources);
+                   const print_request& request, const view_sources& sources);
 
 // The views --views-dir writes, in view-number order, and the name each file gets after its
 // number: "302-room.png".

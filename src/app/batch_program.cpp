@@ -13,7 +13,6 @@
 #include "app/batch_report.h"
 #include "app/terminal_text.h"
 #include "config/configuration_file.h"
-#include "config/startup_data.h"
 #include "config/units.h"
 #include "display/preference_files.h"
 #include "optimizer/engine.h"
@@ -21,8 +20,10 @@
 #include "optimizer/positions.h"
 #include "optimizer/random_numbers.h"
 #include "optimizer/run_driver.h"
+#include "optimizer/temporary_results_file.h"
 #include "resources/drawmenu.h"
 #include "runctl/in_process_locks.h"
+#include "views/view_sources.h"
 
 namespace tessaly {
 
@@ -139,6 +140,19 @@ struct session {
     speaker_name_list names{};
 };
 
+// What the pictures and pages read: the configuration as loaded and the results as they
+// stand. Before the run and once it has returned nothing else writes them, so no locks are
+// needed for the copy.
+std::unique_ptr<view_sources> session_views(const session& s) {
+    auto v = std::make_unique<view_sources>();
+    v->results = s.shared.results;
+    v->solutions_found = s.shared.solutions_found;
+    v->record = s.record;
+    v->names = s.names;
+    v->settings = s.e->settings;
+    return v;
+}
+
 // The file of --config, read and checked; exit_bad_input, with the message, when it cannot be used.
 int load_given_configuration(const batch_options& o, const batch_streams& io, configuration_file_data& data) {
     std::string problem;
@@ -160,14 +174,13 @@ int load_given_configuration(const batch_options& o, const batch_streams& io, co
     return exit_bad_input;
 }
 
-// The window's start: built-in defaults, the start-up file, the default configuration, the
-// record filled from the engine, then the first two loudspeakers named.
+// The window's start: the start-up file over the built-in defaults, the default
+// configuration, and the record filled from the engine with its first two loudspeakers named.
 int start_session(session& s, const batch_options& o, const batch_streams& io) {
     s.shared.locks = &s.locks;
     s.shared.request_repaint = [] {};
     s.e = std::make_unique<engine>(s.shared);
     engine& e = *s.e;
-    set_builtin_defaults(e.settings, e.work.constraints, e.constants);
     const std::string startup = batch_path_in(o.data_dir, "ls_room.ini");
     std::string problem;
     if (start_engine(e, startup, &problem) != 0) {
@@ -179,9 +192,7 @@ int start_session(session& s, const batch_options& o, const batch_streams& io) {
                                 "): use --data-dir to name the directory that holds it");
         return exit_bad_input;
     }
-    copy_configuration_from_engine(e, s.record);
-    s.record.independent[0].name_index = 1;
-    s.record.dependent[0].name_index = 2;
+    fill_start_record(e, s.record);
 
     // The name list the window would hold: names.ini of the data directory when there is one.
     set_speaker_name(s.names, 0, "Unnamed");
@@ -200,12 +211,7 @@ int start_session(session& s, const batch_options& o, const batch_streams& io) {
     if (!o.config_path.empty()) {
         configuration_file_data data{};
         if (int status = load_given_configuration(o, io, data); status != exit_finished) return status;
-        s.record = data.room;
-        e.settings = data.settings;
-        s.names = data.names;
-        copy_configuration_to_engine(s.record, e.work);
-        // The constraint settings live in both copies and are always written together.
-        e.work.constraints = s.record.constraints;
+        apply_loaded_configuration(data, e, s.record, s.names);
     }
     apply_overrides(o, e.settings);
     return exit_finished;
@@ -303,7 +309,7 @@ int run_search(session& s, const batch_options& o, const batch_streams& io,
 
     if (outcome != run_completed) {
         // A temporary file of a run that claims no results is of no use to anyone.
-        if (o.results_path.empty()) std::remove(path.c_str());
+        if (o.results_path.empty()) delete_temporary_results_file(path);
         if (outcome == run_refused_capacity || outcome == run_refused_limits) return exit_bad_input;
         return exit_results_file;
     }
@@ -361,7 +367,7 @@ int batch_main(const std::vector<std::string>& arguments, const batch_streams& i
             configuration_file_data given{};
             if (!options.config_path.empty())
                 if (int status = load_given_configuration(options, io, given); status != exit_finished) return status;
-            return write_view_picture(options, io, *outputs.display, batch_view_source{});
+            return write_view_picture(options, io, *outputs.display, *std::make_unique<view_sources>());
         }
     }
 
@@ -370,17 +376,11 @@ int batch_main(const std::vector<std::string>& arguments, const batch_streams& i
     // The configuration report tells what would be run, not what a run found: it is drawn
     // from the configuration as loaded, with nothing run.
     if (options.view && *options.view == cmd_view_configuration) {
-        const batch_view_source source{nullptr, 0, &s->record, &s->names, &s->e->settings};
-        return write_view_picture(options, io, *outputs.display, source);
+        return write_view_picture(options, io, *outputs.display, *session_views(*s));
     }
     if (!options.save_config_path.empty()) return save_configuration(*s, options, io);
 
-    print_sources printed;
-    printed.results = &s->shared.results;
-    printed.solutions_found = &s->shared.solutions_found;
-    printed.record = &s->record;
-    printed.names = &s->names;
-    printed.settings = &s->e->settings;
+    print_request printed;
     printed.wizard_used = 0;  // no wizard runs here, and a configuration file does not tell of one
     // Checked as if the run will find something; what it found decides the pages at the end.
     printed.results_available = true;
@@ -391,14 +391,12 @@ int batch_main(const std::vector<std::string>& arguments, const batch_streams& i
     const int status = options.evaluate ? evaluate_one(*s, options, io, results_made)
                                         : run_search(*s, options, io, stop_target, results_made);
     if (!outputs.display || !results_made) return status;
-    // The run has returned and nothing else writes the results: no paint locks needed.
-    const batch_view_source source{&s->shared.results, s->shared.solutions_found, &s->record, &s->names,
-                                    &s->e->settings};
+    const std::unique_ptr<view_sources> found = session_views(*s);
     if (options.view)
-        if (int written = write_view_picture(options, io, *outputs.display, source); written != exit_finished)
+        if (int written = write_view_picture(options, io, *outputs.display, *found); written != exit_finished)
             return written;
     if (!options.views_dir.empty())
-        if (int written = write_views_directory(options, io, *outputs.display, source); written != exit_finished)
+        if (int written = write_views_directory(options, io, *outputs.display, *found); written != exit_finished)
             return written;
     if (!options.print_path.empty()) {
         // Result pages need a scored arrangement: after a run that found nothing only the
@@ -409,7 +407,8 @@ int batch_main(const std::vector<std::string>& arguments, const batch_streams& i
                                                                     "and the views chosen show only results");
             return status != exit_finished ? status : exit_results_file;
         }
-        if (int written = write_printout(options, io, outputs, printed); written != exit_finished) return written;
+        if (int written = write_printout(options, io, outputs, printed, *found); written != exit_finished)
+            return written;
     }
     return status;
 }

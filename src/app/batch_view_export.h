@@ -9,23 +9,12 @@
 #include <string>
 
 #include "app/batch_options.h"
-#include "config/configuration.h"
 #include "display/display_state.h"
-#include "optimizer/optimization_results.h"
 #include "platform/common_dialogs.h"
 #include "print/print_job.h"
+#include "views/view_sources.h"
 
 namespace tessaly {
-
-// What the result views read. The start-up screen reads none of it, the configuration
-// report only the record and the names (results stays null for it).
-struct batch_view_source {
-    const optimization_results* results = nullptr;
-    int32_t solutions_found = 0;
-    const room_configuration* record = nullptr;
-    const speaker_name_list* names = nullptr;
-    const run_settings* settings = nullptr;
-};
 
 // false in a build without the Qt drawing context, which is the only one that makes pictures.
 bool batch_view_export_available();
@@ -33,7 +22,7 @@ bool batch_view_export_available();
 // Paints screen `view_mode` at width x height pixels in `display`'s scheme into `path`: a PNG
 // image, or a one-page PDF when the name ends in ".pdf". false, with the reason, when the
 // file cannot be written or this build draws no pictures.
-bool export_batch_view(int32_t view_mode, const batch_view_source& source, display_state& display,
+bool export_batch_view(int32_t view_mode, const view_sources& sources, display_state& display,
                        int width, int height, const std::string& path, std::string& error);
 
 // Hands `job` a print device whose pages become the PDF file `path`, of `size` in portrait or

@@ -6,17 +6,9 @@
 #include <cstdint>
 
 #include "config/configuration.h"
+#include "views/wizard_choices.h"
 
 namespace tessaly {
-
-// wizard_choice values: the radio buttons of "Define new configuration".
-constexpr int32_t wizard_stereo = 100;           // stereo pair, one woofer per cabinet
-constexpr int32_t wizard_stereo_woofers = 101;   // stereo pair, several woofers per cabinet
-constexpr int32_t wizard_stereo_centre = 102;    // stereo pair with a centre loudspeaker
-constexpr int32_t wizard_subwoofer = 103;
-constexpr int32_t wizard_five_matched = 104;     // five matching front-firing loudspeakers
-constexpr int32_t wizard_dipole_surrounds = 105; // L/C/R with dipole surrounds
-constexpr int32_t wizard_none = 106;             // "Don't use wizards"
 
 // define_sequence modes besides the wizard numbers.
 constexpr int define_mode_wizard = 0;         // a new configuration by a wizard other than 103

@@ -330,23 +330,4 @@ std::string empty_limits(const room_configuration& room)
     return {};
 }
 
-const char* wizard_report_name(int32_t choice)
-{
-    switch (choice) {
-    case wizard_stereo:
-    case wizard_stereo_woofers:
-        return "Stereo wizard";
-    case wizard_stereo_centre:
-        return "Stereo pair with center loudspeaker wizard";
-    case wizard_subwoofer:
-        return "Sub-woofer wizard";
-    case wizard_five_matched:
-        return "Multichannel music/home theater (5 matched speakers) wizard";
-    case wizard_dipole_surrounds:
-        return "Multichannel music/home theater (with dipole surrounds) wizard";
-    default:
-        return nullptr;
-    }
-}
-
 }  // namespace tessaly

@@ -46,7 +46,4 @@ float largest_woofer_spacing_m(float room_height_m, int32_t woofers_per_cabinet)
 // looked at, and of their axes only those with neither end tied to the listener.
 std::string empty_limits(const room_configuration& room);
 
-// The wizard's name as the wizard report shows it; nullptr for a number that is no wizard.
-const char* wizard_report_name(int32_t choice);
-
 }  // namespace tessaly

@@ -2,17 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
-#include "define/reports.h"
 #include "display/text_output.h"
 #include "display/view_context.h"
 #include "print/abortable_canvas.h"
 #include "resources/drawmenu.h"
-#include "views/data_view.h"
-#include "views/error_graph.h"
-#include "views/frequency_responses_view.h"
-#include "views/grp_view.h"
-#include "views/room_view.h"
+#include "views/draw_view.h"
 
 namespace tessaly {
 namespace {
@@ -51,34 +47,6 @@ void draw_header(canvas& c, const print_look& look, const page_geometry& g, cons
     cursor.y += step / 2;
 }
 
-void draw_page(int32_t view, const view_context& v, const print_settings& settings, const print_sources& s) {
-    switch (view) {
-        case cmd_view_configuration:
-            draw_configuration_report(v, configuration_report_source{s.record, s.names});
-            break;
-        case cmd_view_wizard_info:
-            draw_wizard_report(v, wizard_report_source{s.record, s.names, s.wizard_used});
-            break;
-        case cmd_view_data:
-            draw_data_view(v, data_view_source{s.results, s.solutions_found ? *s.solutions_found : 0, s.record, s.names});
-            break;
-        case cmd_view_grp:
-            draw_grp_view(v, grp_view_source{s.results, s.record});
-            break;
-        case cmd_view_error:
-            draw_error_graph(v, font_set_printer, *s.results);
-            break;
-        case cmd_view_spectra:
-            draw_spectra_view(v, font_set_printer,
-                              spectra_view_source{*s.results, s.settings->frequency_high, settings.only_best});
-            break;
-        case cmd_view_room:
-            draw_room_view(v, font_set_printer, room_view_source{s.results, s.record, settings.only_best});
-            break;
-        default: break;
-    }
-}
-
 }  // namespace
 
 page_geometry page_geometry_of(const rectangle& printable) {
@@ -91,15 +59,11 @@ page_geometry page_geometry_of(const rectangle& printable) {
     return g;
 }
 
-std::vector<int32_t> pages_to_print(const print_settings& settings, const print_sources& sources) {
+std::vector<int32_t> pages_to_print(const print_settings& settings, const print_request& request) {
     std::vector<int32_t> pages;
-    if (sources.record && sources.names) {
-        if (chosen(settings, cmd_view_configuration)) pages.push_back(cmd_view_configuration);
-        if (chosen(settings, cmd_view_wizard_info) && sources.wizard_used != 0)
-            pages.push_back(cmd_view_wizard_info);
-    }
-    if (!sources.results_available || !sources.results || !sources.record || !sources.names || !sources.settings)
-        return pages;
+    if (chosen(settings, cmd_view_configuration)) pages.push_back(cmd_view_configuration);
+    if (chosen(settings, cmd_view_wizard_info) && request.wizard_used != 0) pages.push_back(cmd_view_wizard_info);
+    if (!request.results_available) return pages;
     for (const int32_t view : {cmd_view_data, cmd_view_grp, cmd_view_error, cmd_view_spectra, cmd_view_room})
         if (chosen(settings, view)) pages.push_back(view);
     return pages;
@@ -111,9 +75,9 @@ font_set printer_font_set(const font_description& screen_font, const print_devic
                                            print_font_scale(font_size_choice)));
 }
 
-print_outcome print_views_on(print_device& device, const print_settings& settings, const print_sources& sources,
-                             const print_look& look, const print_job_hooks& hooks) {
-    const std::vector<int32_t> pages = pages_to_print(settings, sources);
+print_outcome print_views_on(print_device& device, const print_settings& settings, const print_request& request,
+                             const view_sources& sources, const print_look& look, const print_job_hooks& hooks) {
+    const std::vector<int32_t> pages = pages_to_print(settings, request);
     if (pages.empty()) return print_outcome::nothing_to_print;
 
     if (!device.start_document(print_job_name)) return print_outcome::start_document_failed;
@@ -126,6 +90,10 @@ print_outcome print_views_on(print_device& device, const print_settings& setting
     const page_geometry g = page_geometry_of(whole);
     text_cursor cursor;
     rectangle area{};
+    // The pages' own copy: on paper the Room and Spectra views show the arrangements the print
+    // settings choose, whatever the screen shows, and the wizard page tells of the request's
+    // wizard, the one that decided whether there is such a page.
+    std::unique_ptr<view_sources> paper;
     for (std::size_t i = 0; i < pages.size(); ++i) {
         canvas* page = device.start_page();
         if (!page) return abandon(print_outcome::start_page_failed);
@@ -138,9 +106,12 @@ print_outcome print_views_on(print_device& device, const print_settings& setting
         c.set_text_colour(look.colours.text_colour);
         c.set_text_align(text_align_vertical::top, text_align_horizontal::left);
         if (i == 0) {
-            draw_header(c, look, g, sources.configuration_file, cursor);
+            draw_header(c, look, g, request.configuration_file, cursor);
             area = rectangle{g.margin_x, cursor.y, g.margin_x + g.width, g.margin_y + g.height};
-            if (hooks.hold_results && !hooks.hold_results()) return abandon(print_outcome::cancelled);
+            if (hooks.take_snapshot && !hooks.take_snapshot()) return abandon(print_outcome::cancelled);
+            paper = std::make_unique<view_sources>(sources);
+            paper->only_best = settings.only_best;
+            paper->wizard_used = request.wizard_used;
         }
         const int32_t view = pages[i];
         const bool graph = view == cmd_view_error || view == cmd_view_spectra || view == cmd_view_room;
@@ -149,12 +120,11 @@ print_outcome print_views_on(print_device& device, const print_settings& setting
 
         cursor.x = view_area.left;
         cursor.y = view_area.top;
-        draw_page(view, view_context{c, view_area, look.colours, look.fonts, cursor, look.preferences}, settings,
-                  sources);
+        draw_view(view, font_set_printer, *paper,
+                  view_context{c, view_area, look.colours, look.fonts, cursor, look.preferences});
         if (c.cancelled() || !c.ask()) return abandon(print_outcome::cancelled);
         device.end_page();
     }
-    if (hooks.release_results) hooks.release_results();
     if (!device.end_document()) return print_outcome::end_document_failed;
     return print_outcome::printed;
 }

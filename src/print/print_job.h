@@ -9,13 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "config/configuration.h"
 #include "display/colour_set.h"
 #include "display/font_set.h"
 #include "display/preference_files.h"
 #include "display/print_settings.h"
-#include "optimizer/optimization_results.h"
 #include "platform/common_dialogs.h"
+#include "views/view_sources.h"
 
 namespace tessaly {
 
@@ -34,14 +33,9 @@ struct page_geometry {
 };
 page_geometry page_geometry_of(const rectangle& printable);
 
-// What the pages read; nothing of it changes while they are drawn.
-struct print_sources {
-    const optimization_results* results = nullptr;
-    const int32_t* solutions_found = nullptr;  // read only once the results are held
-    const room_configuration* record = nullptr;
-    const speaker_name_list* names = nullptr;
-    const run_settings* settings = nullptr;
-    int32_t wizard_used = 0;       // 0: no wizard, no wizard page
+// What decides the pages and heads the first, known before the job starts.
+struct print_request {
+    int32_t wizard_used = 0;  // 0: no wizard, no wizard page
     // The last run scored an arrangement (run_has_result): only then are there result pages.
     // Unsaved or saved makes no difference; a run in which no evaluation succeeded has none.
     bool results_available = false;
@@ -59,7 +53,7 @@ struct print_look {
 // The views a job prints, as view numbers in the order they are printed: configuration,
 // wizard information, data, reflection points, then error graph, spectra and room, each
 // only when chosen and when there is something for it to show.
-std::vector<int32_t> pages_to_print(const print_settings& settings, const print_sources& sources);
+std::vector<int32_t> pages_to_print(const print_settings& settings, const print_request& request);
 
 // The printer font set for `device`: the screen font converted to its resolution at the
 // physical size of the screen's, times the choice's scale.
@@ -78,18 +72,18 @@ enum class print_outcome {
 struct print_job_hooks {
     // Asked again and again while pages are drawn (the abort procedure): false cancels.
     std::function<bool()> keep_going;
-    // Called once the header is drawn and before the first view: takes whatever keeps the
-    // results still until the job returns. false (the user gave up waiting) cancels.
-    std::function<bool()> hold_results;
-    // Called after the last view, before the document is ended: sending a document to the
-    // printer may take long, and the results need not stand still for it.
-    std::function<void()> release_results;
+    // Called once, when the header is drawn and before the first view: brings the sources the
+    // job was given up to date, copying them while whatever keeps the results still is held,
+    // and lets go again, so that the engine never waits for the pages or the printer. false
+    // (the user gave up waiting) cancels. Not given: the sources stand still already.
+    std::function<bool()> take_snapshot;
 };
 
-// Prints the chosen views on `device` as one document. Ends the document on success and
-// abandons it on every failure or cancel, so the device is never left with a job open.
-print_outcome print_views_on(print_device& device, const print_settings& settings,
-                             const print_sources& sources, const print_look& look,
-                             const print_job_hooks& hooks = {});
+// Prints the chosen views on `device` as one document, drawn from `sources` with the Room and
+// Spectra pages limited as the print settings say and the wizard page telling of the
+// request's wizard. Ends the document on success and abandons
+// it on every failure or cancel, so the device is never left with a job open.
+print_outcome print_views_on(print_device& device, const print_settings& settings, const print_request& request,
+                             const view_sources& sources, const print_look& look, const print_job_hooks& hooks = {});
 
 }  // namespace tessaly

@@ -118,11 +118,7 @@ void load_configuration(program_state& state, platform_services& services,
     }
 
     engine& e = state.eng();
-    state.record = data.room;
-    e.work.constraints = data.room.constraints;
-    e.settings = data.settings;
-    state.names() = data.names;
-    copy_configuration_to_engine(state.record, e.work);
+    apply_loaded_configuration(data, e, state.record, state.names());
     main_window_host& host = services.window;
     end_wizard_report(state, host);
     redraw();

@@ -15,7 +15,7 @@
 #include "shell/about_box_dialog.h"
 #include "shell/configuration_commands.h"
 #include "shell/exit_sequence.h"
-#include "shell/result_views.h"
+#include "shell/view_snapshot.h"
 
 namespace tessaly {
 namespace {
@@ -32,7 +32,6 @@ std::string working_directory() {
 startup_services default_startup_services() {
     startup_services s;
     s.current_directory = working_directory;
-    s.set_builtin_defaults = set_builtin_defaults;
     s.start_engine = [](engine& e, const std::string& path) { return start_engine(e, path); };
     s.read_preferences = read_preferences;
     s.create_locks = [](message_boxes& boxes) { return make_named_locks(boxes); };
@@ -83,14 +82,6 @@ main_window::main_window(platform_services& services, startup_services startup)
     runs_ = std::make_unique<run_commands>(state_, services_, *results_, [this] { redraw(); });
     printing_ = std::make_unique<print_commands>(state_, services_, timing_);
     install_commands();
-    install_screens();
-}
-
-void main_window::install_screens() {
-    paint_snapshot& p = *snapshot_;
-    install_result_views(screens_, result_view_inputs{&p.results, &p.solutions_found, &p.record, &p.names,
-                                                      &p.settings, &p.only_best, &p.wizard_used,
-                                                      &p.run_in_progress});
 }
 
 main_window::~main_window() = default;
@@ -100,10 +91,10 @@ int main_window::create() {
     state_.app_directory = startup_.current_directory();
     if (!state_.app_directory.empty()) state_.app_directory += "/";
 
+    // The engine has had its built-in defaults since it was made, with the window.
     engine& e = state_.eng();
-    startup_.set_builtin_defaults(e.settings, e.work.constraints, e.constants);
     const int startup_status = startup_.start_engine(e, state_.app_directory + "ls_room.ini");
-    if (startup_status >= 0) copy_configuration_from_engine(e, state_.record);
+    if (startup_status >= 0) fill_start_record(e, state_.record);
 
     // The host keeps the back buffer at the full-screen size; the views fill the client
     // rectangle, which starts as the whole screen until the window reports its own.
@@ -125,8 +116,6 @@ int main_window::create() {
     state_.results_files.temp_results_path.clear();
     state_.exit_after_stop = 0;
     state_.display.display_scheme = scheme_color;
-    state_.record.independent[0].name_index = 1;
-    state_.record.dependent[0].name_index = 2;
     state_.only_best = 0;
 
     const bool failed = startup_status < 0 || preference_status < 0;
@@ -239,40 +228,46 @@ void main_window::install_commands() {
         command_then_redraw(view, [&s, view] { s.view_mode = view; });
     }
 
-    command_then_redraw(cmd_metric_units,
-                        [this, &s] { s.preferences().metric_units = toggle_item(menu_edit, cmd_metric_units); });
-    command_then_redraw(cmd_more_wallpaper,
-                        [this, &s] { s.preferences().more_wallpaper = toggle_item(menu_edit, cmd_more_wallpaper); });
-    command_then_redraw(cmd_frequency_grid,
-                        [this, &s] { s.preferences().frequency_grid = toggle_item(menu_edit, cmd_frequency_grid); });
-    command_then_redraw(cmd_extreme_starts, [this, &s] {
-        s.eng().settings.extreme_starts = toggle_item(menu_define, cmd_extreme_starts);
-    });
-    command_then_redraw(cmd_repeatable_starts, [this, &s] {
-        s.eng().settings.repeatable_starts = toggle_item(menu_define, cmd_repeatable_starts);
-    });
-    command_then_redraw(cmd_frequency_based_modal, [this, &s] {
-        s.eng().settings.frequency_based_modal = toggle_item(menu_define, cmd_frequency_based_modal);
-    });
-    // A change made through a dialog of the Define menu ends the wizard report.
-    const auto define_dialog = [this](std::function<void()> dialog) {
-        return [this, dialog = std::move(dialog)] { through_define_dialog(state_, services_.window, dialog); };
+    // The menu switches: each flips its check mark and keeps the new state in its setting.
+    struct menu_switch {
+        int command;
+        int menu;
+        int32_t& (*setting)(program_state&);
     };
-    command_then_redraw(cmd_error_parameter,
-                        define_dialog([this, &s] { edit_error_weighting(services_.dialogs, s.eng().settings); }));
-    command_then_redraw(cmd_frequency_range,
-                        define_dialog([this, &s] { edit_frequency_range(services_.dialogs, s.eng().settings); }));
-    command_then_redraw(cmd_number_of_solutions,
-                        define_dialog([this, &s] { edit_number_of_solutions(services_.dialogs, s.eng().settings); }));
-    command_then_redraw(cmd_termination_criteria, define_dialog([this, &s] {
-        edit_termination_criteria(services_.dialogs, services_.boxes, s.eng().settings);
-    }));
-    command_then_redraw(cmd_stereo_constraints, define_dialog([this, &s] {
-        const length_units units =
-            s.preferences().metric_units == 1 ? length_units::metres : length_units::feet_and_inches;
-        edit_stereo_constraints(services_.dialogs, services_.boxes, s.record.constraints, s.eng().work.constraints,
-                                units);
-    }));
+    const menu_switch switches[] = {
+        {cmd_metric_units, menu_edit, [](program_state& p) -> int32_t& { return p.preferences().metric_units; }},
+        {cmd_more_wallpaper, menu_edit, [](program_state& p) -> int32_t& { return p.preferences().more_wallpaper; }},
+        {cmd_frequency_grid, menu_edit, [](program_state& p) -> int32_t& { return p.preferences().frequency_grid; }},
+        {cmd_extreme_starts, menu_define, [](program_state& p) -> int32_t& { return p.eng().settings.extreme_starts; }},
+        {cmd_repeatable_starts, menu_define,
+         [](program_state& p) -> int32_t& { return p.eng().settings.repeatable_starts; }},
+        {cmd_frequency_based_modal, menu_define,
+         [](program_state& p) -> int32_t& { return p.eng().settings.frequency_based_modal; }},
+    };
+    for (const menu_switch& m : switches) {
+        command_then_redraw(m.command, [this, m] { m.setting(state_) = toggle_item(m.menu, m.command); });
+    }
+
+    // The settings dialogs of the Define menu. A change made through any of them ends the
+    // wizard report.
+    const std::pair<int, std::function<void()>> settings_dialogs[] = {
+        {cmd_error_parameter, [this, &s] { edit_error_weighting(services_.dialogs, s.eng().settings); }},
+        {cmd_frequency_range, [this, &s] { edit_frequency_range(services_.dialogs, s.eng().settings); }},
+        {cmd_number_of_solutions, [this, &s] { edit_number_of_solutions(services_.dialogs, s.eng().settings); }},
+        {cmd_termination_criteria,
+         [this, &s] { edit_termination_criteria(services_.dialogs, services_.boxes, s.eng().settings); }},
+        {cmd_stereo_constraints,
+         [this, &s] {
+             const length_units units =
+                 s.preferences().metric_units == 1 ? length_units::metres : length_units::feet_and_inches;
+             edit_stereo_constraints(services_.dialogs, services_.boxes, s.record.constraints,
+                                     s.eng().work.constraints, units);
+         }},
+    };
+    for (const auto& [command, dialog] : settings_dialogs) {
+        command_then_redraw(command,
+                            [this, dialog = dialog] { through_define_dialog(state_, services_.window, dialog); });
+    }
 
     const std::pair<int, colour_item> colour_commands[] = {
         {cmd_background_colour, colour_item::background},
@@ -342,6 +337,8 @@ void main_window::install_define_commands() {
 void main_window::on_command(int command) {
     const auto it = commands_.find(command);
     if (it == commands_.end()) return;  // not a command of this window (yet)
+    // As Start does: the worker reads the engine and the configuration for the whole run.
+    if (state_.run_in_progress && writes_engine_or_configuration(command)) return;
     // A print job dispatches the window's events while it draws; a command then (posted
     // before the job, or by the worker) would change what is being printed, or end the
     // window under the job.
@@ -374,28 +371,19 @@ void main_window::on_paint(canvas& back_buffer, const rectangle& update) {
         paint_postponed();
         return;
     }
-    {
-        // The locks are held only for the copy: the engine waits for that, never for drawing.
-        timed_held_locks held(state_.window_locks, timing_.wait, wbymutex, hwndmutex);
-        if (!held.held()) {
-            paint_postponed();
-            return;
-        }
-        paint_snapshot& p = *snapshot_;
-        p.results = state_.shared.results;
-        p.solutions_found = state_.shared.solutions_found;
-        p.record = state_.record;
-        p.names = state_.names();
-        p.settings = state_.eng().settings;
-        p.only_best = state_.only_best;
-        p.wizard_used = state_.wizard_used;
-        p.run_in_progress = state_.run_in_progress.load();
+    // The locks are held only for the copy: the engine waits for that, never for drawing.
+    if (!take_view_snapshot(state_, timing_.wait, *snapshot_)) {
+        paint_postponed();
+        return;
     }
     if (erase_due_) {
         back_buffer.fill_rectangle(erase_rect_, state_.display.current().background_brush);
         erase_due_ = false;
     }
-    paint_screen(screens_, state_.view_mode, back_buffer, update, state_.client, state_.display);
+    const int32_t view_mode = state_.view_mode;
+    const auto stand_in = stand_ins_.find(view_mode);
+    paint_screen(view_mode, *snapshot_, back_buffer, update, state_.client, state_.display, screen_view_margin_px,
+                 stand_in == stand_ins_.end() ? view_drawing{} : stand_in->second);
     paint_done();
 }
 

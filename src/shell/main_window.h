@@ -18,12 +18,12 @@
 #include "runctl/lock_service.h"
 #include "runctl/named_locks.h"
 #include "shell/menu_commands.h"
-#include "shell/paint_snapshot.h"
 #include "shell/program_state.h"
 #include "shell/run_commands.h"
 #include "shell/print_commands.h"
-#include "shell/screen_table.h"
 #include "shell/window_lock_timing.h"
+#include "views/paint_screen.h"
+#include "views/view_sources.h"
 
 namespace tessaly {
 
@@ -55,7 +55,6 @@ std::string shared_locks_lost_message(const std::string& reason);
 // real ones; tests replace single steps to watch their order or make them fail.
 struct startup_services {
     std::function<std::string()> current_directory;
-    std::function<void(run_settings&, constraint_settings&, acoustic_constants&)> set_builtin_defaults;
     std::function<int(engine&, const std::string&)> start_engine;
     std::function<int(const std::string&, display_state&, names_file_contents&)> read_preferences;
     // Both shared-state locks, wbymutex then hwndmutex; trouble with them is shown in
@@ -97,14 +96,14 @@ public:
     void redraw();
     int toggle_item(int position, int command);
 
-    // Parts built later add their commands and screens here. A command handler does its own
-    // redraw when it needs one.
+    // Adds or replaces the handler of `command`. A handler does its own redraw when it needs one.
     void set_command(int command, std::function<void()> handler);
-    screen_table& screens() { return screens_; }
+    // Screen `view_mode` is painted with `draw` instead of its view (tests watch the paint so).
+    void replace_view(int32_t view_mode, view_drawing draw) { stand_ins_[view_mode] = std::move(draw); }
 
     void set_lock_timing(const window_lock_timing& timing) { timing_ = timing; }
     // What the result views read: the copy taken by the last paint.
-    const paint_snapshot& painted() const { return *snapshot_; }
+    const view_sources& painted() const { return *snapshot_; }
 
     program_state& state() { return state_; }
     platform_services& services() { return services_; }
@@ -115,7 +114,6 @@ public:
 private:
     void install_commands();
     void install_define_commands();
-    void install_screens();
     void command_then_redraw(int command, std::function<void()> action);
     void select_display_scheme(int32_t scheme);
     void report_startup_failure(const char* text);
@@ -126,11 +124,11 @@ private:
     platform_services& services_;
     startup_services startup_;
     program_state state_;
-    screen_table screens_;
+    std::unordered_map<int32_t, view_drawing> stand_ins_;
     std::unordered_map<int, std::function<void()>> commands_;
     std::unique_ptr<save_results> results_;
     // The copy the result views draw from.
-    std::unique_ptr<paint_snapshot> snapshot_ = std::make_unique<paint_snapshot>();
+    std::unique_ptr<view_sources> snapshot_ = std::make_unique<view_sources>();
     window_lock_timing timing_;
     // Erasing could not have hwndmutex, so this paint must not draw either.
     bool paint_refused_ = false;

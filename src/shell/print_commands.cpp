@@ -2,12 +2,13 @@
 
 #include <algorithm>
 #include <chrono>
-#include <optional>
+#include <memory>
 
 #include "dialogs/print_screens_dialog.h"
 #include "print/print_job.h"
 #include "resources/drawmenu.h"
 #include "resources/print_dialogs.h"
+#include "shell/view_snapshot.h"
 
 namespace tessaly {
 namespace {
@@ -41,19 +42,6 @@ print_commands::print_commands(program_state& state, platform_services& services
 
 void print_commands::printer_setup() { services_.common.printer_setup(); }
 
-print_sources print_commands::current_sources(bool results_available) const {
-    print_sources s;
-    s.results = &state_.shared.results;
-    s.solutions_found = &state_.shared.solutions_found;
-    s.record = &state_.record;
-    s.names = &state_.names_file.names;
-    s.settings = &state_.engine_ptr->settings;
-    s.wizard_used = state_.wizard_used;
-    s.results_available = results_available;
-    s.configuration_file = state_.configuration_file;
-    return s;
-}
-
 void print_commands::print_views() {
     if (printing_) return;
     print_settings& settings = state_.names_file.print;
@@ -61,7 +49,7 @@ void print_commands::print_views() {
     if (choose_print_settings(services_.dialogs, settings, results_available, state_.wizard_used != 0) !=
         ctl_print_ok)
         return;
-    const print_sources chosen = current_sources(results_available);
+    const print_request chosen{state_.wizard_used, results_available, state_.configuration_file};
     if (pages_to_print(settings, chosen).empty()) {
         show_message(services_.boxes, print_nothing_text, print_nothing_caption, box_icon::information);
         return;
@@ -75,7 +63,7 @@ void print_commands::print_views() {
     run_job(*device, chosen);
 }
 
-void print_commands::run_job(print_device& device, const print_sources& sources) {
+void print_commands::run_job(print_device& device, const print_request& request) {
     display_state& display = state_.display;
     const print_settings& settings = state_.names_file.print;
     display.font_sets[font_set_printer] =
@@ -101,35 +89,33 @@ void print_commands::run_job(print_device& device, const print_sources& sources)
     services_.window.set_enabled(false);
     printing_ = true;
 
-    std::optional<timed_held_locks> held;
     bool busy_title_shown = false;
     print_job_hooks hooks;
     hooks.keep_going = [this] {
         services_.window.dispatch_pending_events();
         return continue_printing_;
     };
-    // The engine must not change the results while they are printed. Another instance may
-    // hold the locks: wait for them as the window's paint does, a short attempt at a time,
-    // with the abort dialog answering in between and the title saying why nothing happens.
-    hooks.hold_results = [&] {
+    // The pages are drawn from one copy of the results, taken as the paint takes its own.
+    // Another instance may hold the locks: wait for them a short attempt at a time, with the
+    // abort dialog answering in between and the title saying why nothing happens.
+    const auto sources = std::make_unique<view_sources>();
+    hooks.take_snapshot = [&] {
         const auto since = std::chrono::steady_clock::now();
-        for (;;) {
-            held.emplace(state_.window_locks, timing_.wait, wbymutex, hwndmutex);
-            if (held->held()) return true;
-            held.reset();
+        while (!take_view_snapshot(state_, timing_.wait, *sources)) {
             if (!hooks.keep_going()) return false;
             if (!busy_title_shown && std::chrono::steady_clock::now() - since >= timing_.busy_notice) {
                 services_.window.set_title(state_.window_title + busy_title_suffix);
                 busy_title_shown = true;
             }
         }
+        if (busy_title_shown) services_.window.set_title(state_.window_title);
+        busy_title_shown = false;
+        return true;
     };
-    hooks.release_results = [&] { held.reset(); };
 
     const print_look look{display.schemes[display.display_scheme], display.font_sets[font_set_printer],
                           display.stored.flags};
-    const print_outcome outcome = print_views_on(device, settings, sources, look, hooks);
-    held.reset();
+    const print_outcome outcome = print_views_on(device, settings, request, *sources, look, hooks);
     if (busy_title_shown) services_.window.set_title(state_.window_title);
 
     const char* failure = nullptr;

@@ -1,5 +1,6 @@
 // "&Print..." and "Printer Set&up...": choosing what to print, the printer, and the job that
-// prints the chosen views on the window's thread while the engine waits.
+// prints the chosen views on the window's thread from one copy of the results, so that a run
+// goes on recording while the pages are drawn and sent.
 #pragma once
 
 #include "platform/platform.h"
@@ -31,9 +32,7 @@ public:
     bool printing() const { return printing_; }
 
 private:
-    // What the pages read: the window's own state, which the job holds still while it prints.
-    print_sources current_sources(bool results_available) const;
-    void run_job(print_device& device, const print_sources& sources);
+    void run_job(print_device& device, const print_request& request);
 
     program_state& state_;
     platform_services& services_;

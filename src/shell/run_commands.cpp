@@ -82,11 +82,11 @@ void run_commands::optimisation_worker() {
     set_running_menus(services_.window);
 
     run_request request;
-    request.results_path = results_.results_path_for_run();
+    std::string make_error;
+    request.results_path = results_.results_path_for_run(&make_error);
     state_.shared.run_state = run_running;
     if (request.results_path.empty()) {
-        run_failed(run_results_file_unopened,
-                   "Could not make a results file for the run in the temporary directory");
+        run_failed(run_results_file_unopened, make_error);
         return;
     }
     run_optimisation(e, state_.record, request, *this);

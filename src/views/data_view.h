@@ -12,8 +12,8 @@
 
 namespace tessaly {
 
-// What the Data view reads. Painting holds both locks while it does, so the engine's results
-// cannot change under it.
+// What the Data view reads: a copy (view_sources) taken under the shared-state locks, so the
+// engine's results cannot change under it.
 struct data_view_source {
     const optimization_results* results = nullptr;
     int32_t solutions_found = 0;

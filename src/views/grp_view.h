@@ -10,8 +10,8 @@
 
 namespace tessaly {
 
-// What the view reads. Painting holds both locks while it does, so the engine's results
-// cannot change under it.
+// What the view reads: a copy (view_sources) taken under the shared-state locks, so the
+// engine's results cannot change under it.
 struct grp_view_source {
     const optimization_results* results = nullptr;
     const room_configuration* configuration = nullptr;  // the configuration record

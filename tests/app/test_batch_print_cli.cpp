@@ -105,16 +105,9 @@ TEST(batch_print_cli, default_run_prints_every_chosen_page_on_a4) {
     REQUIRE_POPPLER();
     print_dir dir;
     const names_file_contents shipped = dir.names();
-    room_configuration record{};
-    optimization_results results;
-    run_settings settings{};
-    print_sources sources;
-    sources.record = &record;
-    sources.names = &shipped.names;
-    sources.results = &results;
-    sources.settings = &settings;
-    sources.results_available = true;
-    const std::size_t expected_pages = pages_to_print(shipped.print, sources).size();
+    print_request request;
+    request.results_available = true;
+    const std::size_t expected_pages = pages_to_print(shipped.print, request).size();
     EXPECT_EQ(expected_pages, 6u) << "the shipped names.ini no longer flags every view";
 
     const outcome o = dir.run({"--solutions", "1", "--iterations", "10", "--no-confirm", "--repeatable",

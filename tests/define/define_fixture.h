@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <functional>
 #include <string>
 #include <utility>
@@ -51,8 +50,7 @@ inline configuration_staging blocks_of(const room_configuration& r) {
 }
 
 inline bool same_blocks(const room_configuration& a, const room_configuration& b) {
-    const configuration_staging x = blocks_of(a), y = blocks_of(b);
-    return std::memcmp(&x, &y, sizeof x) == 0;
+    return blocks_of(a) == blocks_of(b);
 }
 
 inline float metres(const char* text) { return parse_length(text, length_units::metres).metres; }
@@ -100,8 +98,17 @@ protected:
 
     // The question answered OK and `choice` picked in the choice dialog.
     void expect_choice(int choice) {
-        boxes.answer(box_answer::ok);
+        boxes.expect("Existing room configuration will be lost", box_answer::ok);
         dialogs.expect(choice_dialog, {"check " + std::to_string(choice), press(ctl_new_ok)});
+    }
+
+    // The box a cancelled definition ends with.
+    void expect_cancelled() { boxes.expect(cancelled_text); }
+
+    // A refusal of what was typed, then Cancel in the same dialog and the box that follows.
+    void expect_refusal_then_cancel(const std::string& refusal) {
+        boxes.expect(refusal);
+        expect_cancelled();
     }
 
     // The boxes shown, as (text, caption) pairs.

@@ -103,6 +103,7 @@ TEST_F(define_dialogs_test, refused_entries) {
         steps.push_back(inspect([](scripted_controls& c) { EXPECT_FALSE(c.ended()); }));
         steps.push_back(cancel);
         reach(r.dialog, steps);
+        expect_refusal_then_cancel(r.text);
         EXPECT_EQ(define_sequence(context, define_mode_whole), -1);
 
         const std::vector<shown_box> all = boxes.shown();
@@ -137,6 +138,7 @@ TEST_F(define_dialogs_test, refused_woofers) {
         expect_room("6", "4.5", "2.7");
         dialogs.expect(woofer_dialog,
                        {type(w.count, ctl_woofer_count), type(w.spacing, ctl_woofer_spacing), next, cancel});
+        expect_refusal_then_cancel(w.text);
         EXPECT_EQ(define_sequence(context, define_mode_wizard), -1);
         const std::vector<shown_box> all = boxes.shown();
         ASSERT_EQ(all.size(), 2u);
@@ -180,6 +182,7 @@ TEST_F(define_dialogs_test, woofer_spacing_must_fit_the_room) {
         dialogs.expect(woofer_dialog, {type(w.count, ctl_woofer_count), type(w.spacing, ctl_woofer_spacing), next,
                                        inspect([](scripted_controls& c) { EXPECT_FALSE(c.ended()); }),
                                        type(w.largest, ctl_woofer_spacing), next});
+        boxes.expect("With " + std::string(w.count) + " woofers in each cabinet the spacing must lie between ");
         ASSERT_EQ(define_sequence(context, define_mode_wizard), 0);
 
         const std::vector<shown_box> all = boxes.shown();
@@ -270,6 +273,7 @@ TEST_F(define_dialogs_test, dependent_dialog_controls) {
                         "check 132",
                         inspect([](scripted_controls& c) { EXPECT_FALSE(c.enabled(140) || c.enabled(141)); }),
                         cancel});
+    expect_cancelled();
     EXPECT_EQ(define_sequence(context, define_mode_whole), -1);
     expect_all_used();
 }
@@ -321,6 +325,7 @@ TEST_F(define_dialogs_test, independent_constrain_boxes) {
 TEST_F(define_dialogs_test, limit_beside_a_tie_stays_in_the_room) {
     record.independent[0].constrain_to_listener[1] = constrain_minimum;
     reach(independent_1, {type("294967296", 144), next, type("4.267", 144), next});
+    boxes.expect(format_fault);
     accept_after(independent_1);
     ASSERT_EQ(define_sequence(context, define_mode_whole), 0);
     ASSERT_EQ(boxes.texts(), std::vector<std::string>{"Can not read dimensions ... please check format"});
@@ -348,6 +353,7 @@ TEST_F(define_dialogs_test, room_unit_buttons) {
                                                    format_length(2.438f, length_units::feet_and_inches));
                                      }),
                                      cancel});
+    expect_cancelled();
     EXPECT_EQ(define_sequence(context, define_mode_whole), -1);
     EXPECT_EQ(toggles, 1);
     EXPECT_EQ(metric, 0);
@@ -367,6 +373,7 @@ TEST_F(define_dialogs_test, room_unit_toggle_declined) {
                                      EXPECT_EQ(c.text(ctl_room_length), "4");
                                  }),
                                  cancel});
+    expect_cancelled();
     EXPECT_EQ(define_sequence(context, define_mode_new), -1);
     EXPECT_EQ(toggles, 1);
     EXPECT_EQ(metric, 1);
@@ -387,6 +394,7 @@ TEST_F(define_dialogs_test, unit_button_already_selected_does_nothing) {
                                          EXPECT_EQ(c.text(ctl_room_length), "7");
                                      }),
                                      cancel});
+        expect_cancelled();
         EXPECT_EQ(define_sequence(context, define_mode_whole), -1);
         EXPECT_EQ(toggles, 0);
         EXPECT_EQ(metric, units_in_use);
@@ -402,6 +410,7 @@ TEST_F(define_dialogs_test, counts_are_staged_as_read) {
                        EXPECT_EQ(c.text(ctl_count_dependent), "1");
                    }),
                    type("  +3 loudspeakers", 140), type("12", 141), next, cancel});
+    expect_refusal_then_cancel(at_most_ten);
     EXPECT_EQ(define_sequence(context, define_mode_whole), -1);
     EXPECT_EQ(state.staging.independent_count, 3);
     EXPECT_EQ(state.staging.dependent_count, 12);
@@ -428,6 +437,7 @@ TEST_F(name_box_test, names_are_chosen_and_applied_on_completion) {
     dialogs.expect(independent_dialog, {next});
     dialogs.expect(dependent_dialog, {inspect([](scripted_controls& c) { EXPECT_EQ(c.selected_item(340), 2); }),
                                       "select 5 in 340", cancel});
+    expect_cancelled();
     EXPECT_EQ(define_sequence(context, define_mode_whole), -1);
     EXPECT_EQ(record.independent[0].name_index, 1);
     EXPECT_EQ(record.dependent[0].name_index, 2);
@@ -461,6 +471,7 @@ TEST_F(name_box_test, full_list_keeps_the_dialog_open) {
     add_names(max_names);
     reach(independent_1, {type("One more", ctl_name_box), next,
                           inspect([](scripted_controls& c) { EXPECT_FALSE(c.ended()); }), cancel});
+    expect_refusal_then_cancel("The loudspeaker list is too long");
     EXPECT_EQ(define_sequence(context, define_mode_whole), -1);
     const std::vector<shown_box> all = boxes.shown();
     ASSERT_EQ(all.size(), 2u);
@@ -503,6 +514,7 @@ TEST_F(name_box_test, deletion_outlives_a_cancelled_definition) {
     add_names(11);
     record.independent[0].name_index = 10;
     reach(dependent_1, {"select 9 in 340", press(ctl_name_delete), cancel});
+    expect_cancelled();
     EXPECT_EQ(define_sequence(context, define_mode_whole), -1);
     EXPECT_EQ(names.speaker_name_count, 10);
     EXPECT_EQ(record.independent[0].name_index, 9);
@@ -512,6 +524,7 @@ TEST_F(name_box_test, deletion_outlives_a_cancelled_definition) {
 // A reserved entry is not deleted.
 TEST_F(name_box_test, reserved_name_is_not_deleted) {
     reach(independent_1, {"select 4 in 340", press(ctl_name_delete), cancel});
+    expect_refusal_then_cancel("The first 9 list items are reserved and cannot be deleted");
     EXPECT_EQ(define_sequence(context, define_mode_whole), -1);
     ASSERT_EQ(boxes.shown().size(), 2u);
     EXPECT_EQ(boxes.shown()[0].request.text, "The first 9 list items are reserved and cannot be deleted");

@@ -67,6 +67,7 @@ TEST_F(define_qt_test, room_dimensions_from_the_keyboard) {
 
 // A refused dimension keeps the dialog open with its message; Escape then cancels.
 TEST_F(define_qt_test, room_dimensions_refused_then_cancelled) {
+    boxes.expect("Can not read dimensions ... length too large?");
     const int result = run([this] { return room_dimensions_dialog(chain); },
                            [this](qt_dialog* d) {
                                type_into_focus(d, "50");

@@ -1,7 +1,6 @@
 // The define chain as a whole: "&New Configuration..." with and without wizards and
 // "&Whole Configuration...", their navigation, what Cancel leaves behind and what completion
 // writes into the record and the engine's working copy.
-#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -117,13 +116,14 @@ TEST_F(define_sequence_test, cancel_at_each_step_of_a_new_configuration) {
         expect_choice(wizard_none);
         queue(chain, step);
         dialogs.expect(chain[step].name, {cancel});
+        expect_cancelled();
         const new_configuration_outcome outcome = new_configuration(context);
 
         EXPECT_TRUE(outcome.went_on);
         EXPECT_EQ(outcome.wizard_used, 0);
         EXPECT_TRUE(same_blocks(record, record_before));
         EXPECT_TRUE(same_blocks(engine, engine_before));
-        EXPECT_EQ(std::memcmp(&engine, &engine_before, sizeof engine), 0);
+        EXPECT_EQ(engine, engine_before);
         EXPECT_EQ(settings.frequency_low, 20.0f);
         EXPECT_EQ(settings.frequency_high, 300.0f);
         for (int k = 0; k < max_loudspeakers; ++k) {
@@ -148,9 +148,10 @@ TEST_F(define_sequence_test, cancel_at_each_step_of_the_whole_configuration) {
             const room_configuration engine_before = engine;
             queue(chain, step);
             dialogs.expect(chain[step].name, {how});
+            expect_cancelled();
             EXPECT_EQ(define_sequence(context, define_mode_whole), -1);
-            EXPECT_EQ(std::memcmp(&record, &record_before, sizeof record), 0);
-            EXPECT_EQ(std::memcmp(&engine, &engine_before, sizeof engine), 0);
+            EXPECT_EQ(record, record_before);
+            EXPECT_EQ(engine, engine_before);
             expect_cancelled_box(0, "Define new configuration");
             expect_all_used();
         }
@@ -269,6 +270,7 @@ TEST_F(define_sequence_test, back_from_the_first_dependent_goes_to_independent_o
     chain[5].script = {back};
     queue(chain, 6);
     dialogs.expect(independent_dialog, {cancel});
+    expect_cancelled();
     state.wizard_choice = wizard_none;
     EXPECT_EQ(define_sequence(context, define_mode_new), -1);
 
@@ -287,6 +289,7 @@ TEST_F(define_sequence_test, back_walks_the_chain_in_reverse) {
     for (const char* name : {independent_dialog, independent_dialog, count_dialog, listener_dialog})
         dialogs.expect(name, {back});
     dialogs.expect(room_dialog, {cancel});
+    expect_cancelled();
     state.wizard_choice = wizard_none;
     EXPECT_EQ(define_sequence(context, define_mode_new), -1);
 
@@ -334,6 +337,7 @@ TEST_F(define_sequence_test, the_staging_persists_between_definitions) {
                                          EXPECT_EQ(c.text(ctl_listener_first_maximum + 1), "2.25");
                                      }),
                                      cancel});
+    expect_cancelled();
     EXPECT_EQ(define_sequence(context, define_mode_new), -1);
     EXPECT_TRUE(state.room_dialog_visited);
     EXPECT_EQ(state.staging.room_dimensions[0], 5.0f);  // the cancelled definition's, for the next
@@ -392,8 +396,8 @@ TEST_F(define_sequence_test, each_wizard_leaves_its_result) {
         EXPECT_TRUE(outcome.went_on);
         EXPECT_EQ(outcome.wizard_used, w.choice);
         EXPECT_EQ(state.wizard_choice, w.choice);
-        EXPECT_EQ(std::memcmp(&record, &expected_record, sizeof record), 0);
-        EXPECT_EQ(std::memcmp(&engine, &expected_engine, sizeof engine), 0);
+        EXPECT_EQ(record, expected_record);
+        EXPECT_EQ(engine, expected_engine);
         EXPECT_EQ(settings.frequency_low, 20.0f);
         EXPECT_EQ(settings.frequency_high, w.choice == wizard_subwoofer ? 80.0f : 300.0f);
         EXPECT_EQ(shown().size(), 1u);
@@ -418,6 +422,7 @@ TEST_F(define_sequence_test, stereo_wizard_in_the_default_room) {
 TEST_F(define_sequence_test, wizard_in_a_room_too_small_says_so) {
     expect_choice(wizard_stereo);
     expect_room("6", "4.5", "0.8");  // the listener's ear height is 1.14 m
+    boxes.expect("Listener limits lie outside the room (z)");
     const new_configuration_outcome outcome = new_configuration(context);
     EXPECT_EQ(outcome.wizard_used, wizard_stereo);
     ASSERT_EQ(boxes.requests().size(), 2u);  // the question, then the warning
@@ -458,6 +463,7 @@ TEST_F(define_sequence_test, wizard_leaving_a_box_empty_says_so) {
         expect_choice(k.choice);
         expect_room(k.room[0], k.room[1], k.room[2]);
         if (k.choice == wizard_subwoofer) dialogs.expect(frequency_dialog, {press(ctl_frequency_ok)});
+        for (const std::string& warning : k.warnings) boxes.expect(warning + too_small_ending);
         const new_configuration_outcome outcome = new_configuration(context);
 
         EXPECT_EQ(outcome.wizard_used, k.choice);
@@ -511,12 +517,13 @@ TEST_F(define_sequence_test, cancelled_wizards) {
         expect_choice(k.choice);
         if (std::string(k.dialog) != room_dialog) expect_room("6", "4.5", "2.7");
         dialogs.expect(k.dialog, {cancel});
+        expect_cancelled();
         const new_configuration_outcome outcome = new_configuration(context);
 
         EXPECT_TRUE(outcome.went_on);
         EXPECT_EQ(outcome.wizard_used, 0);
         EXPECT_EQ(state.wizard_choice, wizard_none);
-        EXPECT_EQ(std::memcmp(&record, &record_before, sizeof record), 0);
+        EXPECT_EQ(record, record_before);
         EXPECT_EQ(settings.frequency_low, k.choice == wizard_subwoofer ? 40.0f : 20.0f);
         EXPECT_EQ(settings.frequency_high, k.choice == wizard_subwoofer ? 200.0f : 300.0f);
         expect_cancelled_box(1, k.caption);
@@ -539,7 +546,7 @@ TEST_F(define_sequence_test, cancelled_before_the_chain) {
     EXPECT_EQ(question.buttons, box_buttons::ok_cancel);
     EXPECT_TRUE(dialogs.runs().empty());
 
-    boxes.answer(box_answer::ok);
+    boxes.expect("Existing room configuration will be lost", box_answer::ok);
     dialogs.expect(choice_dialog, {inspect([](scripted_controls& c) { EXPECT_TRUE(c.checked(ctl_new_first_choice)); }),
                                    "check 106", press(ctl_new_cancel)});
     const new_configuration_outcome outcome = new_configuration(context);
@@ -547,7 +554,7 @@ TEST_F(define_sequence_test, cancelled_before_the_chain) {
     EXPECT_EQ(outcome.wizard_used, 0);
     EXPECT_EQ(settings.frequency_low, 40.0f);
     EXPECT_EQ(record.independent[0].name_index, 1);
-    EXPECT_EQ(std::memcmp(&record, &before, sizeof record), 0);
+    EXPECT_EQ(record, before);
     expect_all_used();
 }
 

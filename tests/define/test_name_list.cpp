@@ -206,6 +206,7 @@ TEST(name_list, full_list_picks_an_existing_name_and_refuses_a_new_one) {
     EXPECT_TRUE(boxes.shown().empty());
 
     box.type("Name 100");
+    boxes.expect("The loudspeaker list is too long");
     EXPECT_EQ(chosen_name(box, name_box, names, boxes), -1);
     ASSERT_EQ(boxes.requests().size(), 1u);
     const message_box_request r = boxes.requests()[0];

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -359,7 +358,7 @@ TEST_P(wizard_commit, record_and_engine_copy_receive_the_result)
             EXPECT_EQ(seen.dependent[k].mode_flags, b.staging.dependent[k].mode_flags);
         }
     }
-    EXPECT_EQ(0, std::memcmp(&b.record.constraints, &b.engine.constraints, sizeof(constraint_settings)));
+    EXPECT_EQ(b.record.constraints, b.engine.constraints);
     EXPECT_EQ(b.record.constraints.min_distance_enabled, 1);
 
     ASSERT_EQ(b.staging.independent_count, static_cast<int32_t>(c.independent_names.size()));
@@ -399,9 +398,9 @@ TEST(run_wizard, a_choice_that_is_no_wizard_changes_nothing)
     const room_configuration engine_before = b.engine;
     for (int32_t choice : {wizard_none, 99, 0}) {
         run_wizard(b.target, choice, 4, 0.2f);
-        EXPECT_EQ(0, std::memcmp(&b.staging, &staging_before, sizeof(configuration_staging))) << choice;
-        EXPECT_EQ(0, std::memcmp(&b.record, &record_before, sizeof(room_configuration))) << choice;
-        EXPECT_EQ(0, std::memcmp(&b.engine, &engine_before, sizeof(room_configuration))) << choice;
+        EXPECT_EQ(b.staging, staging_before) << choice;
+        EXPECT_EQ(b.record, record_before) << choice;
+        EXPECT_EQ(b.engine, engine_before) << choice;
     }
 }
 
@@ -480,41 +479,6 @@ INSTANTIATE_TEST_SUITE_P(
                        r.independent[1].minimum[1] = 0.6f;
                    },
                    ""}),
-    [](const auto& info) { return std::string(info.param.name); });
-
-struct report_name_case {
-    const char* name;
-    int32_t choice;
-    const char* expected;  // nullptr: no wizard
-};
-
-class report_name : public testing::TestWithParam<report_name_case> {};
-
-// The wizard report names each wizard in its own words; a number that is no wizard has none.
-TEST_P(report_name, name_of_each_wizard)
-{
-    const report_name_case& c = GetParam();
-    const char* shown = wizard_report_name(c.choice);
-    if (c.expected == nullptr)
-        EXPECT_EQ(shown, nullptr);
-    else
-        EXPECT_STREQ(shown, c.expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    wizards, report_name,
-    testing::Values(
-        report_name_case{"stereo", wizard_stereo, "Stereo wizard"},
-        report_name_case{"stereo_woofers", wizard_stereo_woofers, "Stereo wizard"},
-        report_name_case{"stereo_centre", wizard_stereo_centre, "Stereo pair with center loudspeaker wizard"},
-        report_name_case{"subwoofer", wizard_subwoofer, "Sub-woofer wizard"},
-        report_name_case{"five_matched", wizard_five_matched,
-                         "Multichannel music/home theater (5 matched speakers) wizard"},
-        report_name_case{"dipole_surrounds", wizard_dipole_surrounds,
-                         "Multichannel music/home theater (with dipole surrounds) wizard"},
-        report_name_case{"none", wizard_none, nullptr},
-        report_name_case{"zero", 0, nullptr},
-        report_name_case{"below_the_wizards", 99, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "optimizer/evaluation_pass.h"
 #include "optimizer/evaluation_test_engine.h"
 #include "print/print_job.h"
+#include "views/view_sources.h"
 
 namespace tessaly::testing {
 
@@ -18,6 +19,8 @@ struct evaluated_run {
     room_configuration record{};
     speaker_name_list names{};
     int32_t solutions_found = 1;
+    // What the pages read, copied once the arrangements are evaluated.
+    view_sources sources{};
 
     evaluated_run() {
         copy_configuration_from_engine(*engine.e, record);
@@ -32,19 +35,15 @@ struct evaluated_run {
             float error = 0;
             EXPECT_EQ(evaluate_arrangement(*engine.e, error, v, 6), 0);
         }
+        sources.results = engine.shared.results;
+        sources.solutions_found = solutions_found;
+        sources.record = record;
+        sources.names = names;
+        sources.settings = engine.e->settings;
     }
 
-    print_sources sources(int32_t wizard_used = 0, bool results = true) const {
-        print_sources s;
-        s.results = &engine.shared.results;
-        s.solutions_found = &solutions_found;
-        s.record = &record;
-        s.names = &names;
-        s.settings = &engine.e->settings;
-        s.wizard_used = wizard_used;
-        s.results_available = results;
-        s.configuration_file = "/home/listener/room.roi";
-        return s;
+    print_request request(int32_t wizard_used = 0, bool results = true) const {
+        return print_request{wizard_used, results, "/home/listener/room.roi"};
     }
 };
 

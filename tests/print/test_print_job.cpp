@@ -28,8 +28,8 @@ struct print_fixture : ::testing::Test {
         screen.height = -15;
         fonts = printer_font_set(screen, device, font_size_wyswyg);
     }
-    print_outcome print(const print_settings& s, const print_sources& src, const print_job_hooks& hooks = {}) {
-        return print_views_on(device, s, src, print_look{colours, fonts, preferences}, hooks);
+    print_outcome print(const print_settings& s, const print_request& request, const print_job_hooks& hooks = {}) {
+        return print_views_on(device, s, request, run().sources, print_look{colours, fonts, preferences}, hooks);
     }
 
     recording_print_device device;
@@ -86,14 +86,14 @@ TEST(pages_to_print, order_and_gates) {
     };
     for (const row& c : rows) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(pages_to_print(c.settings, r.sources(c.wizard, c.results)), c.expected);
+        EXPECT_EQ(pages_to_print(c.settings, r.request(c.wizard, c.results)), c.expected);
     }
 }
 
 // Each chosen view gets a page of its own, in the printing order, in one document with the
 // job's name; the document is ended and nothing is left open.
 TEST_F(print_fixture, one_page_per_view_in_one_document) {
-    EXPECT_EQ(print(print_settings{}, run().sources(101)), print_outcome::printed);
+    EXPECT_EQ(print(print_settings{}, run().request(101)), print_outcome::printed);
     EXPECT_EQ(device.job_name(), "Tessaly screen print");
     ASSERT_EQ(device.pages(), 7);
     EXPECT_EQ(device.pages_ended(), 7);
@@ -107,7 +107,7 @@ TEST_F(print_fixture, one_page_per_view_in_one_document) {
 // on the page in the heading font, one line apart from the top margin down; the first view
 // starts half a line below them.
 TEST_F(print_fixture, header_on_the_first_page) {
-    ASSERT_EQ(print(only({cmd_view_configuration, cmd_view_data}), run().sources()), print_outcome::printed);
+    ASSERT_EQ(print(only({cmd_view_configuration, cmd_view_data}), run().request()), print_outcome::printed);
     const page_geometry g = page_geometry_of(recorded_page);
     EXPECT_EQ(g.margin_x, 457);  // 4800 x 2/21
     EXPECT_EQ(g.margin_y, 320);  // 4800 / 15
@@ -138,7 +138,7 @@ TEST_F(print_fixture, header_on_the_first_page) {
 // A header line wider than the paper is wrapped between the margins rather than centred off
 // both edges; the first view starts below all of it.
 TEST_F(print_fixture, header_wider_than_the_page_wraps) {
-    print_sources s = run().sources();
+    print_request s = run().request();
     s.configuration_file = "/" + std::string(240, 'r') + "/room.roi";  // 249 characters of 8 units
     fonts.font[font_heading].height = -40;  // 40 units a line
     const rectangle small_page{0, 0, 1600, 2200};  // 200 characters across
@@ -171,7 +171,7 @@ TEST_F(print_fixture, portrait_pages_cut_the_graphs) {
         SCOPED_TRACE(c.name);
         recording_print_device d;
         d.set_page(c.page, c.cut ? 279 : 203);
-        ASSERT_EQ(print_views_on(d, only({cmd_view_spectra, cmd_view_room, cmd_view_error}), run().sources(),
+        ASSERT_EQ(print_views_on(d, only({cmd_view_spectra, cmd_view_room, cmd_view_error}), run().request(), run().sources,
                                  print_look{colours, fonts, preferences}),
                   print_outcome::printed);
         const page_geometry g = page_geometry_of(c.page);
@@ -197,7 +197,7 @@ TEST_F(print_fixture, only_best_legends) {
         recording_print_device d;
         print_settings s = only({cmd_view_spectra, cmd_view_room});
         s.only_best = only_best;
-        ASSERT_EQ(print_views_on(d, s, run().sources(), print_look{colours, fonts, preferences}),
+        ASSERT_EQ(print_views_on(d, s, run().request(), run().sources, print_look{colours, fonts, preferences}),
                   print_outcome::printed);
         for (int p = 0; p < 2; ++p) {
             EXPECT_TRUE(has_text(d.page(p), "best"));
@@ -210,7 +210,7 @@ TEST_F(print_fixture, only_best_legends) {
 // Every page is first covered in the scheme's background, then written in its text colour.
 TEST_F(print_fixture, pages_in_the_print_scheme) {
     colours = make_monochrome_scheme(scheme_white_on_black);
-    ASSERT_EQ(print(only({cmd_view_configuration, cmd_view_grp}), run().sources()), print_outcome::printed);
+    ASSERT_EQ(print(only({cmd_view_configuration, cmd_view_grp}), run().request()), print_outcome::printed);
     for (int p = 0; p < 2; ++p) {
         const std::vector<canvas_call>& calls = device.page(p).calls();
         const auto fill = std::find_if(calls.begin(), calls.end(),
@@ -221,48 +221,72 @@ TEST_F(print_fixture, pages_in_the_print_scheme) {
     }
 }
 
-// Failures end the job where they happen and leave no document open; the results are held
-// once, after the header, and let go before the document ends.
-TEST_F(print_fixture, failures_and_the_hold_on_the_results) {
+// Failures end the job where they happen and leave no document open; the results are copied
+// once, after the header, and nothing is held on to until the document ends.
+TEST_F(print_fixture, failures_and_the_copy_of_the_results) {
     std::vector<std::string> events;
     print_job_hooks hooks;
-    hooks.hold_results = [&] {
-        events.push_back("hold " + std::to_string(device.pages()));
+    hooks.take_snapshot = [&] {
+        events.push_back("copy " + std::to_string(device.pages()));
         return true;
     };
-    hooks.release_results = [&] { events.push_back(device.ended() ? "release after end" : "release"); };
 
     {
         recording_print_device& d = device;
         d.fail_start_document();
-        EXPECT_EQ(print(print_settings{}, run().sources(), hooks), print_outcome::start_document_failed);
+        EXPECT_EQ(print(print_settings{}, run().request(), hooks), print_outcome::start_document_failed);
         EXPECT_EQ(d.pages(), 0);
         EXPECT_TRUE(events.empty());
     }
     device = recording_print_device{};
     device.fail_page(3);
-    EXPECT_EQ(print(print_settings{}, run().sources(), hooks), print_outcome::start_page_failed);
+    EXPECT_EQ(print(print_settings{}, run().request(), hooks), print_outcome::start_page_failed);
     EXPECT_EQ(device.pages(), 2);
     EXPECT_TRUE(device.aborted());
-    EXPECT_EQ(events, (std::vector<std::string>{"hold 1"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"copy 1"}));
 
     events.clear();
     device = recording_print_device{};
     device.fail_end_document();
-    EXPECT_EQ(print(print_settings{}, run().sources(), hooks), print_outcome::end_document_failed);
+    EXPECT_EQ(print(print_settings{}, run().request(), hooks), print_outcome::end_document_failed);
     EXPECT_EQ(device.pages(), 6);
-    EXPECT_EQ(events, (std::vector<std::string>{"hold 1", "release"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"copy 1"}));
 
     events.clear();
     device = recording_print_device{};
-    hooks.hold_results = [] { return false; };
-    EXPECT_EQ(print(print_settings{}, run().sources(), hooks), print_outcome::cancelled);
+    hooks.take_snapshot = [] { return false; };
+    EXPECT_EQ(print(print_settings{}, run().request(), hooks), print_outcome::cancelled);
     EXPECT_TRUE(device.aborted());
     EXPECT_EQ(device.pages_ended(), 0);
 
     device = recording_print_device{};
-    EXPECT_EQ(print(only({}), run().sources(), hooks), print_outcome::nothing_to_print);
+    EXPECT_EQ(print(only({}), run().request(), hooks), print_outcome::nothing_to_print);
     EXPECT_FALSE(device.started());
+}
+
+// The pages are drawn from the sources as the copy leaves them, on every page: what the copy
+// brings up to date after the header shows on the first view and the last.
+TEST_F(print_fixture, pages_show_the_copy_taken_after_the_header) {
+    view_sources copied = run().sources;
+    copied.solutions_found = 7;
+    print_job_hooks hooks;
+    hooks.take_snapshot = [&] {
+        copied.solutions_found = 8;
+        return true;
+    };
+    ASSERT_EQ(print_views_on(device, only({cmd_view_data, cmd_view_room}), run().request(), copied,
+                             print_look{colours, fonts, preferences}, hooks),
+              print_outcome::printed);
+    EXPECT_TRUE(device.page(0).wrote("8 solutions found "));
+    EXPECT_FALSE(device.page(0).wrote("7 solutions found "));
+}
+
+// The wizard page tells of the request's wizard, the one that decided that there is a page.
+TEST_F(print_fixture, wizard_page_of_the_requested_wizard) {
+    ASSERT_EQ(print(only({cmd_view_wizard_info}), run().request(104)), print_outcome::printed);
+    ASSERT_EQ(device.pages(), 1);
+    EXPECT_TRUE(device.page(0).wrote(
+        "The Multichannel music/home theater (5 matched speakers) wizard has done the following:"));
 }
 
 // A cancel while a page is drawn stops the drawing there: the rest of the page is not sent,
@@ -271,14 +295,14 @@ TEST_F(print_fixture, cancel_while_a_page_is_drawn) {
     int questions = 0;
     print_job_hooks hooks;
     hooks.keep_going = [&] { return ++questions < 3; };
-    EXPECT_EQ(print(only({cmd_view_room}), run().sources(), hooks), print_outcome::cancelled);
+    EXPECT_EQ(print(only({cmd_view_room}), run().request(), hooks), print_outcome::cancelled);
     EXPECT_EQ(questions, 3);
     EXPECT_TRUE(device.aborted());
     EXPECT_FALSE(device.ended());
     ASSERT_EQ(device.pages(), 1);
     // The room view is thousands of calls; the page stopped after the third question.
     recording_print_device whole;
-    print_views_on(whole, only({cmd_view_room}), run().sources(), print_look{colours, fonts, preferences});
+    print_views_on(whole, only({cmd_view_room}), run().request(), run().sources, print_look{colours, fonts, preferences});
     const auto drawing_calls = [](recording_canvas& page) {
         return std::count_if(page.calls().begin(), page.calls().end(), [](const canvas_call& c) {
             return c.op == canvas_op::move_to || c.op == canvas_op::line_to || c.op == canvas_op::polyline ||

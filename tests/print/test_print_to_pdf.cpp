@@ -28,8 +28,6 @@ using testing::evaluated_run;
 // the header on the first; the file is a whole PDF of A4 pages.
 TEST(print_to_pdf, every_view_on_its_own_page_in_order) {
     if (!have_program("pdfinfo") || !have_program("pdftotext")) GTEST_SKIP() << "poppler-utils is not installed";
-    static char runtime[] = "/tmp/tessaly-print-pdf-XXXXXX";
-    if (mkdtemp(runtime)) setenv("XDG_RUNTIME_DIR", runtime, 1);
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     ASSERT_NE(ensure_gui_application(), nullptr);
 
@@ -43,14 +41,14 @@ TEST(print_to_pdf, every_view_on_its_own_page_in_order) {
     qt_print_device device(printer);
 
     static evaluated_run run;
-    print_sources sources = run.sources(100);
+    const print_request request = run.request(100);
     font_description screen;
     screen.height = -15;
     screen.face_name = "DejaVu Sans";
     const font_set fonts = printer_font_set(screen, device, font_size_wyswyg);
     const colour_set colours = make_monochrome_scheme(scheme_black_on_white);
     const preference_flags preferences{};
-    ASSERT_EQ(print_views_on(device, print_settings{}, sources, print_look{colours, fonts, preferences}),
+    ASSERT_EQ(print_views_on(device, print_settings{}, request, run.sources, print_look{colours, fonts, preferences}),
               print_outcome::printed);
 
     const std::string info = command_output("pdfinfo '" + path + "'");
@@ -66,7 +64,7 @@ TEST(print_to_pdf, every_view_on_its_own_page_in_order) {
         EXPECT_NE(text.find(titles[page - 1]), std::string::npos) << text;
         EXPECT_EQ(text.find("Tessaly - loudspeaker and listener placement") != std::string::npos, page == 1);
         if (page == 1) {
-            EXPECT_NE(text.find(sources.configuration_file), std::string::npos);
+            EXPECT_NE(text.find(request.configuration_file), std::string::npos);
         }
     }
 }

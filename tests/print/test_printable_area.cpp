@@ -84,7 +84,7 @@ protected:
         fonts = printer_font_set(screen, device, much_larger);
         print_settings settings;
         settings.font_size_choice = much_larger;
-        ASSERT_EQ(print_views_on(device, settings, run().sources(100), print_look{colours, fonts, preferences}),
+        ASSERT_EQ(print_views_on(device, settings, run().request(100), run().sources, print_look{colours, fonts, preferences}),
                   print_outcome::printed);
         ASSERT_EQ(device.pages(), 7);
     }

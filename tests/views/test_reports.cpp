@@ -1,6 +1,6 @@
 // The configuration report and the wizard-information report drawn on the recording canvas:
 // their sentences for the default configuration and for the dependent loudspeakers' rules,
-// the listener marker, the constraint lines and the wrapping of long lines.
+// the listener marker, the constraint lines, the wrapping of long lines and the wizards' names.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,8 +8,8 @@
 
 #include "config/configuration.h"
 #include "config/startup_data.h"
-#include "define/define_state.h"
-#include "define/reports.h"
+#include "views/reports.h"
+#include "views/wizard_choices.h"
 #include "views/test_data_view_support.h"
 
 namespace tessaly {
@@ -361,6 +361,40 @@ TEST(wizard_report, minimum_distance_line_is_followed_by_a_rule_and_the_advice) 
               min_y + h + 6);
     EXPECT_EQ(f.cursor.y, min_y + 3 * h + 6);
 }
+
+struct report_name_case {
+    const char* name;
+    int32_t choice;
+    const char* expected;  // nullptr: no wizard
+};
+
+class report_name : public testing::TestWithParam<report_name_case> {};
+
+// The wizard report names each wizard in its own words; a number that is no wizard has none.
+TEST_P(report_name, name_of_each_wizard) {
+    const report_name_case& c = GetParam();
+    const char* shown = wizard_report_name(c.choice);
+    if (c.expected == nullptr)
+        EXPECT_EQ(shown, nullptr);
+    else
+        EXPECT_STREQ(shown, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    wizard_report, report_name,
+    testing::Values(
+        report_name_case{"stereo", wizard_stereo, "Stereo wizard"},
+        report_name_case{"stereo_woofers", wizard_stereo_woofers, "Stereo wizard"},
+        report_name_case{"stereo_centre", wizard_stereo_centre, "Stereo pair with center loudspeaker wizard"},
+        report_name_case{"subwoofer", wizard_subwoofer, "Sub-woofer wizard"},
+        report_name_case{"five_matched", wizard_five_matched,
+                         "Multichannel music/home theater (5 matched speakers) wizard"},
+        report_name_case{"dipole_surrounds", wizard_dipole_surrounds,
+                         "Multichannel music/home theater (with dipole surrounds) wizard"},
+        report_name_case{"none", wizard_none, nullptr},
+        report_name_case{"zero", 0, nullptr},
+        report_name_case{"below_the_wizards", 99, nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace tessaly

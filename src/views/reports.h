@@ -23,6 +23,9 @@ struct wizard_report_source {
     int32_t wizard_used = 0;  // the wizard_choice of the last wizard (100 to 105)
 };
 
+// The wizard's name as the wizard report shows it; nullptr for a number that is no wizard.
+const char* wizard_report_name(int32_t choice);
+
 // Dependent loudspeaker `dependent` (from 1), then `phrase`, then its controlling independent
 // loudspeaker `independent` (from 1), each by name when it has one.
 std::string dependent_label(const room_configuration& configuration, const speaker_name_list& names,

@@ -1,14 +1,14 @@
-#include "define/reports.h"
+#include "views/reports.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <string>
 
 #include "config/units.h"
-#include "define/wizards.h"
 #include "display/font_set.h"
 #include "display/text_output.h"
 #include "views/coordinate_line.h"
+#include "views/wizard_choices.h"
 
 namespace tessaly {
 
@@ -211,6 +211,18 @@ std::string dependent_label(const room_configuration& configuration, const speak
     else
         label += independent_name + formatted(" (ILS%ld)", independent);
     return label;
+}
+
+const char* wizard_report_name(int32_t choice) {
+    switch (choice) {
+        case wizard_stereo:
+        case wizard_stereo_woofers: return "Stereo wizard";
+        case wizard_stereo_centre: return "Stereo pair with center loudspeaker wizard";
+        case wizard_subwoofer: return "Sub-woofer wizard";
+        case wizard_five_matched: return "Multichannel music/home theater (5 matched speakers) wizard";
+        case wizard_dipole_surrounds: return "Multichannel music/home theater (with dipole surrounds) wizard";
+        default: return nullptr;
+    }
 }
 
 void draw_configuration_report(const view_context& view, const configuration_report_source& source) {
