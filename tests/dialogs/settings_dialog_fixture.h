@@ -42,18 +42,11 @@ inline constraint_settings default_constraints() {
 }
 
 inline bool same_settings(const run_settings& a, const run_settings& b) {
-    return a.frequency_low == b.frequency_low && a.frequency_high == b.frequency_high && a.solutions == b.solutions
-           && a.confirm_factor == b.confirm_factor && a.weight_short_term == b.weight_short_term
-           && a.weight_long_term == b.weight_long_term && a.extreme_starts == b.extreme_starts
-           && a.repeatable_starts == b.repeatable_starts && a.termination_mode == b.termination_mode
-           && a.max_iterations == b.max_iterations && a.error_tolerance == b.error_tolerance
-           && a.frequency_based_modal == b.frequency_based_modal;
+    return a == b;
 }
 
 inline bool same_constraints(const constraint_settings& a, const constraint_settings& b) {
-    return a.min_distance_enabled == b.min_distance_enabled && a.min_distance == b.min_distance
-           && a.stereo_enabled == b.stereo_enabled && a.stereo_ratio_min == b.stereo_ratio_min
-           && a.stereo_ratio_max == b.stereo_ratio_max;
+    return a == b;
 }
 
 // Scroll bar state as a test reads it.

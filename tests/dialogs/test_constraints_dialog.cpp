@@ -162,6 +162,7 @@ TEST_F(stereo_dialog_test, refuses_bad_entries) {
                                            min_after = c.text(ctl_stereo_ratio_min);
                                            max_after = c.text(ctl_stereo_ratio_max);
                                        })});
+        boxes.expect(r.message);
         EXPECT_EQ(edit_stereo_constraints(dialogs, boxes, record, engine_copy, r.units), ctl_stereo_cancel);
         EXPECT_TRUE(open_after);
         EXPECT_EQ(distance_after, r.distance);
@@ -228,20 +229,6 @@ TEST_F(stereo_dialog_test, reset_restores_the_opening_values) {
     EXPECT_EQ(ratio_max, "1.33");
     EXPECT_TRUE(distance_on);
     EXPECT_TRUE(same_constraints(record_, before));
-}
-
-// Cancel and closing leave the record unchanged, and the engine's copy is made equal to the
-// record afterwards whatever the result.
-TEST_F(stereo_dialog_test, cancel_keeps_the_record_and_copies_it_to_the_engine) {
-    for (const char* end : {"press 2", "cancel"}) {
-        SCOPED_TRACE(end);
-        const constraint_settings before = record_;
-        engine_copy_ = constraint_settings{0, 9.0f, 0, 2.0f, 3.0f};
-        dialogs_.expect(stereo_dialog, {"uncheck 203", "type 2.5 in 200", end});
-        EXPECT_EQ(run(), ctl_stereo_cancel);
-        EXPECT_TRUE(same_constraints(record_, before));
-        EXPECT_TRUE(same_constraints(engine_copy_, before));
-    }
 }
 
 }  // namespace

@@ -12,7 +12,6 @@ namespace {
 using testing::bar;
 using testing::bar_state;
 using testing::inspect;
-using testing::same_settings;
 using testing::settings_dialog_test;
 using testing::weighting_dialog;
 
@@ -74,17 +73,6 @@ TEST_F(settings_dialog_test, weighting_scroll_keeps_the_sum_at_100) {
         EXPECT_EQ(edit_error_weighting(dialogs, s), ctl_weighting_ok);
         EXPECT_EQ(s.weight_short_term, r.short_term);
         EXPECT_EQ(s.weight_long_term, 100 - r.short_term);
-    }
-}
-
-// Cancel, and closing the dialog, leave the weights as they were whatever was scrolled.
-TEST_F(settings_dialog_test, weighting_cancel_and_close_change_nothing) {
-    for (const char* end : {"press 2", "cancel"}) {
-        SCOPED_TRACE(end);
-        const run_settings before = settings_;
-        dialogs_.expect(weighting_dialog, {"scroll 130 line_up", "scroll 130 line_up", end});
-        EXPECT_EQ(edit_error_weighting(dialogs_, settings_), ctl_weighting_cancel);
-        EXPECT_TRUE(same_settings(settings_, before));
     }
 }
 

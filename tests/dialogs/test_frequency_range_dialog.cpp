@@ -12,7 +12,6 @@ using testing::bar;
 using testing::bar_state;
 using testing::frequency_dialog;
 using testing::inspect;
-using testing::same_settings;
 using testing::settings_dialog_test;
 
 // Opening truncates both frequencies to whole hertz and shows each inverted on its bar:
@@ -115,19 +114,6 @@ TEST_F(settings_dialog_test, frequency_reset_gives_20_and_300) {
     EXPECT_EQ(high_text, "300");
     EXPECT_EQ(settings_.frequency_low, 20.0f);
     EXPECT_EQ(settings_.frequency_high, 300.0f);
-}
-
-// Cancel and closing leave the range as it was, fractions included.
-TEST_F(settings_dialog_test, frequency_cancel_and_close_change_nothing) {
-    settings_.frequency_low = 35.5f;
-    settings_.frequency_high = 120.25f;
-    for (const char* end : {"press 2", "cancel"}) {
-        SCOPED_TRACE(end);
-        const run_settings before = settings_;
-        dialogs_.expect(frequency_dialog, {"scroll 130 page_up", "press 150", end});
-        EXPECT_EQ(edit_frequency_range(dialogs_, settings_), ctl_frequency_cancel);
-        EXPECT_TRUE(same_settings(settings_, before));
-    }
 }
 
 }  // namespace

@@ -30,6 +30,7 @@ TEST(lock_messages, reports_become_message_boxes) {
     for (const row& r : rows) {
         SCOPED_TRACE(r.name);
         scripted_message_boxes boxes;
+        boxes.answer(box_answer::ok);
         const lock_reports reports = lock_message_boxes(boxes);
         if (r.abandoned) reports.abandoned(r.operation);
         else reports.release_failed(r.operation);
@@ -45,6 +46,7 @@ TEST(lock_messages, reports_become_message_boxes) {
 TEST(lock_messages, named_locks_report_through_the_boxes) {
     const std::string name = "/tessaly-test-" + std::to_string(getpid()) + "-lock-messages";
     scripted_message_boxes boxes;
+    boxes.answer(box_answer::ok);
     {
         named_locks locks(named_lock_names{{name, name + "-2"}}, lock_message_boxes(boxes));
         ASSERT_EQ(locks.create_locks(wbymutex), 0) << locks.creation_error(wbymutex);

@@ -261,12 +261,13 @@ TEST_F(save_options_test, radio_button_that_fails_is_reported) {
         int32_t mode;  // one in which the press selects a radio button
         int stuck;
         const char* text;
+        bool asks_for_a_name;  // the press opens the file dialog
     };
     const row rows[] = {
-        {"yes", "press 6", results_mode_none, ctl_save_results_yes, "Radio button check problem 3"},
-        {"no", "press 7", results_mode_named, ctl_save_results_no, "Radio button check problem 4"},
+        {"yes", "press 6", results_mode_none, ctl_save_results_yes, "Radio button check problem 3", false},
+        {"no", "press 7", results_mode_named, ctl_save_results_no, "Radio button check problem 4", false},
         {"set_filename", "press 500", results_mode_saved, ctl_save_results_yes,
-         "Radio button check problem 5"},
+         "Radio button check problem 5", true},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -276,7 +277,8 @@ TEST_F(save_options_test, radio_button_that_fails_is_reported) {
         save_results saver(unsaved_, boxes, dialogs, common);
         saver.state().results_file_name = chosen_name;
         saver.state().results_file_mode = r.mode;
-        common.answer_save(chosen_name);
+        if (r.asks_for_a_name) common.answer_save(chosen_name);
+        boxes.expect(r.text);
         saver.save_results_command();
         const std::vector<message_box_request> shown = boxes.requests();
         ASSERT_EQ(shown.size(), 1u);

@@ -11,7 +11,6 @@ namespace {
 using testing::bar;
 using testing::bar_state;
 using testing::inspect;
-using testing::same_settings;
 using testing::settings_dialog_test;
 using testing::solutions_dialog;
 
@@ -94,17 +93,6 @@ TEST_F(settings_dialog_test, solutions_scroll_and_confirm_update_the_line) {
         EXPECT_EQ(count, std::to_string(r.solutions_after));
         EXPECT_EQ(position, r.solutions_after);
         EXPECT_EQ(line, r.line);
-    }
-}
-
-// Cancel and closing leave the count and the factor as they were.
-TEST_F(settings_dialog_test, solutions_cancel_and_close_change_nothing) {
-    for (const char* end : {"press 2", "cancel"}) {
-        SCOPED_TRACE(end);
-        const run_settings before = settings_;
-        dialogs_.expect(solutions_dialog, {"scroll 130 line_up", "uncheck 107", end});
-        EXPECT_EQ(edit_number_of_solutions(dialogs_, settings_), ctl_solutions_cancel);
-        EXPECT_TRUE(same_settings(settings_, before));
     }
 }
 

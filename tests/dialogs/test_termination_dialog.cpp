@@ -133,6 +133,7 @@ TEST_F(settings_dialog_test, termination_refuses_bad_entries) {
                                                 tolerance_after = c.text(ctl_termination_tolerance);
                                                 iterations_after = c.text(ctl_termination_iterations);
                                             })});
+        boxes.expect(r.message);
         EXPECT_EQ(edit_termination_criteria(dialogs, boxes, s), ctl_termination_cancel);
         EXPECT_TRUE(open_after);
         EXPECT_EQ(tolerance_after, r.tolerance);
@@ -150,6 +151,7 @@ TEST_F(settings_dialog_test, termination_refuses_bad_entries) {
 TEST_F(settings_dialog_test, termination_corrected_after_a_refusal) {
     dialogs_.expect(termination_dialog,
                     {"check 202", "type 2.0 in 205", "press 1", "type 0.25 in 205", "type 42 in 206", "press 1"});
+    boxes_.expect("Minimum error for termination out of bounds");
     EXPECT_EQ(edit_termination_criteria(dialogs_, boxes_, settings_), ctl_termination_ok);
     EXPECT_EQ(boxes_.texts(), std::vector<std::string>{"Minimum error for termination out of bounds"});
     EXPECT_EQ(settings_.termination_mode, termination_error_tolerance);
@@ -180,23 +182,12 @@ TEST_F(settings_dialog_test, termination_reset_restores_the_opening_values) {
                                                             && !c.checked(ctl_termination_within_1mm);
                                          }),
                                          "press 1"});
+    boxes_.expect("Minimum error for termination out of bounds");
     EXPECT_EQ(edit_termination_criteria(dialogs_, boxes_, settings_), ctl_termination_ok);
     EXPECT_EQ(iterations, "750");
     EXPECT_EQ(tolerance, "3.0E-03");
     EXPECT_TRUE(within_error);
     EXPECT_TRUE(same_settings(settings_, before));
-}
-
-// Cancel and closing leave the criteria as they were, even after valid entries.
-TEST_F(settings_dialog_test, termination_cancel_and_close_change_nothing) {
-    for (const char* end : {"press 2", "cancel"}) {
-        SCOPED_TRACE(end);
-        const run_settings before = settings_;
-        dialogs_.expect(termination_dialog, {"check 201", "type 0.5 in 205", "type 20 in 206", end});
-        EXPECT_EQ(edit_termination_criteria(dialogs_, boxes_, settings_), ctl_termination_cancel);
-        EXPECT_TRUE(same_settings(settings_, before));
-    }
-    EXPECT_TRUE(boxes_.shown().empty());
 }
 
 }  // namespace

@@ -11,15 +11,15 @@
 #include "display/font_set.h"
 #include "display/preference_files.h"
 #include "display/preferences.h"
-#include "display/temp_directory.h"
+#include "support/temp_directory.h"
 #include "support/scripted_message_boxes.h"
 
 namespace tessaly {
 namespace {
 
-using testing::read_bytes;
-using testing::temp_directory;
-using testing::write_bytes;
+using test::read_file;
+using test::temp_directory;
+using test::write_file;
 
 int32_t int_at(const std::string& bytes, int offset) {
     byte_reader r(std::string_view(bytes).substr(offset, 4));
@@ -196,7 +196,7 @@ protected:
 // With both files present the colour sets and the screen fonts are built from them.
 TEST_F(preferences_in_directory, read_builds_colours_and_fonts) {
     write_both();
-    ASSERT_EQ(read_preferences(dir.path(), display, names), 0);
+    ASSERT_EQ(read_preferences(dir.app_directory(), display, names), 0);
     EXPECT_EQ(display.schemes[scheme_color].background_colour, 0x112233u);
     EXPECT_EQ(display.schemes[scheme_color].best_pen.colour_value, 0x778899u);
     EXPECT_EQ(display.schemes[scheme_color].grid_pen.style, pen_style::dotted);
@@ -227,7 +227,7 @@ TEST_F(preferences_in_directory, missing_file_fails) {
         display_state ds;
         names_file_contents ns;
         ns.reserved_word = 5;
-        EXPECT_EQ(read_preferences(d.path(), ds, ns), -1) << row.name;
+        EXPECT_EQ(read_preferences(d.app_directory(), ds, ns), -1) << row.name;
         EXPECT_EQ(ns.reserved_word, 5) << row.name;
         EXPECT_EQ(ds.stored.colours.background, 0u) << row.name;
     }
@@ -236,24 +236,24 @@ TEST_F(preferences_in_directory, missing_file_fails) {
 // A colors.ini of 159 bytes fails at start.
 TEST_F(preferences_in_directory, short_colour_file_fails) {
     write_both();
-    const std::string bytes = read_bytes(dir.file(colours_file_name));
-    write_bytes(dir.file(colours_file_name), bytes.substr(0, colours_file_size - 1));
-    EXPECT_EQ(read_preferences(dir.path(), display, names), -1);
+    const std::string bytes = read_file(dir.file(colours_file_name));
+    write_file(dir.file(colours_file_name), bytes.substr(0, colours_file_size - 1));
+    EXPECT_EQ(read_preferences(dir.app_directory(), display, names), -1);
 }
 
 // Saving writes the "Color" scheme's colours whatever scheme is shown, and reading the
 // saved files gives the same bytes back.
 TEST_F(preferences_in_directory, save_round_trip) {
     write_both();
-    ASSERT_EQ(read_preferences(dir.path(), display, names), 0);
-    const std::string colours_before = read_bytes(dir.file(colours_file_name));
-    const std::string names_before = read_bytes(dir.file(names_file_name));
+    ASSERT_EQ(read_preferences(dir.app_directory(), display, names), 0);
+    const std::string colours_before = read_file(dir.file(colours_file_name));
+    const std::string names_before = read_file(dir.file(names_file_name));
     display.display_scheme = scheme_black_on_white;
     scripted_message_boxes boxes;
-    EXPECT_TRUE(save_colours(dir.path(), display, boxes));
-    EXPECT_TRUE(save_names(dir.path(), names, boxes));
-    EXPECT_EQ(read_bytes(dir.file(colours_file_name)), colours_before);
-    EXPECT_EQ(read_bytes(dir.file(names_file_name)), names_before);
+    EXPECT_TRUE(save_colours(dir.app_directory(), display, boxes));
+    EXPECT_TRUE(save_names(dir.app_directory(), names, boxes));
+    EXPECT_EQ(read_file(dir.file(colours_file_name)), colours_before);
+    EXPECT_EQ(read_file(dir.file(names_file_name)), names_before);
     EXPECT_TRUE(boxes.shown().empty());
 }
 
@@ -270,8 +270,9 @@ const unwritable_row unwritable_files[] = {
 // A file that cannot be written is reported by its name.
 TEST_F(preferences_in_directory, unwritable_file_reported) {
     for (const unwritable_row& row : unwritable_files) {
-        const std::string missing_dir = dir.path() + "no-such-directory/";
+        const std::string missing_dir = dir.app_directory() + "no-such-directory/";
         scripted_message_boxes boxes;
+        boxes.answer(box_answer::ok);
         const bool saved = row.colours ? save_colours(missing_dir, display, boxes)
                                        : save_names(missing_dir, names, boxes);
         EXPECT_FALSE(saved) << row.name;
@@ -337,17 +338,17 @@ TEST(preference_files, folder_fails_the_start) {
         ASSERT_EQ(::mkdir(dir.file(name).c_str(), 0700), 0);
         display_state display;
         names_file_contents names;
-        EXPECT_EQ(read_preferences(dir.path(), display, names), -1) << name;
+        EXPECT_EQ(read_preferences(dir.app_directory(), display, names), -1) << name;
     }
 }
 
 // A layout problem names the file and the value.
 TEST(preference_files, problems_name_file_and_value) {
     temp_directory dir;
-    write_bytes(dir.file(colours_file_name), encode_colour_file(sample_colours()).substr(0, 159));
+    write_file(dir.file(colours_file_name), encode_colour_file(sample_colours()).substr(0, 159));
     std::string bytes = encode_names_file(sample_names());
     set_count(bytes, 101);
-    write_bytes(dir.file(names_file_name), bytes);
+    write_file(dir.file(names_file_name), bytes);
     colour_file_contents colours;
     names_file_contents names;
     std::string problem;
@@ -361,39 +362,40 @@ TEST(preference_files, problems_name_file_and_value) {
 // earlier file byte for byte, so the next start still reads it.
 TEST_F(preferences_in_directory, failed_save_leaves_the_earlier_file) {
     write_both();
-    ASSERT_EQ(read_preferences(dir.path(), display, names), 0);
-    const std::string colours_before = read_bytes(dir.file(colours_file_name));
-    const std::string names_before = read_bytes(dir.file(names_file_name));
+    ASSERT_EQ(read_preferences(dir.app_directory(), display, names), 0);
+    const std::string colours_before = read_file(dir.file(colours_file_name));
+    const std::string names_before = read_file(dir.file(names_file_name));
     display.stored.colours.background = 0x00FF00;
     set_speaker_name(names.names, 3, "Changed");
     scripted_message_boxes boxes;
+    boxes.answer({box_answer::ok, box_answer::ok});
     bool colours_saved = true, names_saved = true;
     {
         test::file_size_limit limit(100);
-        colours_saved = save_colours(dir.path(), display, boxes);
-        names_saved = save_names(dir.path(), names, boxes);
+        colours_saved = save_colours(dir.app_directory(), display, boxes);
+        names_saved = save_names(dir.app_directory(), names, boxes);
     }
     EXPECT_FALSE(colours_saved);
     EXPECT_FALSE(names_saved);
     EXPECT_EQ(boxes.shown().size(), 2u);
-    EXPECT_EQ(read_bytes(dir.file(colours_file_name)), colours_before);
-    EXPECT_EQ(read_bytes(dir.file(names_file_name)), names_before);
+    EXPECT_EQ(read_file(dir.file(colours_file_name)), colours_before);
+    EXPECT_EQ(read_file(dir.file(names_file_name)), names_before);
     display_state again;
     names_file_contents names_again;
-    EXPECT_EQ(read_preferences(dir.path(), again, names_again), 0);
+    EXPECT_EQ(read_preferences(dir.app_directory(), again, names_again), 0);
 }
 
 // Where the application directory takes no new file, the preference files the user may
 // write are still saved (in place).
 TEST_F(preferences_in_directory, saved_in_place_where_the_folder_is_closed) {
     write_both();
-    ASSERT_EQ(read_preferences(dir.path(), display, names), 0);
+    ASSERT_EQ(read_preferences(dir.app_directory(), display, names), 0);
     display.stored.colours.background = 0x00FF00;
     const std::string expected = encode_colour_file(display.stored);
-    const std::string folder = dir.path().substr(0, dir.path().size() - 1);
+    const std::string folder = dir.app_directory().substr(0, dir.app_directory().size() - 1);
     EXPECT_TRUE(test::with_folder_closed(folder, dir.file(colours_file_name),
                                          [&] { return write_colour_file(dir.file(colours_file_name), display.stored); }));
-    EXPECT_EQ(read_bytes(dir.file(colours_file_name)), expected);
+    EXPECT_EQ(read_file(dir.file(colours_file_name)), expected);
 }
 
 // The files shipped in the run directory read, with the nine reserved names.

@@ -10,8 +10,6 @@ QApplication& qt_test_application() {
     // Never destroyed: after main returns, Qt's own statics are gone and the destructor crashes.
     static QApplication* app = [] {
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        static char runtime[] = "/tmp/tessaly-qt-test-XXXXXX";
-        if (mkdtemp(runtime)) setenv("XDG_RUNTIME_DIR", runtime, 1);
         static int argc = 1;
         static char name[] = "tessaly_qt_test";
         static char* argv[] = {name, nullptr};

@@ -37,8 +37,6 @@ constexpr double points_per_inch = 72.0;
 
 void start_headless_application() {
     static const bool started = [] {
-        static char runtime[] = "/tmp/tessaly-qt-print-XXXXXX";
-        if (mkdtemp(runtime)) setenv("XDG_RUNTIME_DIR", runtime, 1);
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
         return ensure_gui_application() != nullptr;
     }();

@@ -192,13 +192,24 @@ TEST(scripted_dialog_host, presses_click_check_boxes_and_radio_buttons) {
     EXPECT_EQ(handler.commands, (std::vector<int>{check_option, radio_a2, radio_b1, radio_a1, dialog_cancel_command}));
 }
 
-// A dialog nobody scripted is cancelled and counted, so a test can notice it.
+// A dialog nobody scripted is cancelled, counted and fails the test.
 TEST(scripted_dialog_host, unscripted_dialog_is_cancelled_and_counted) {
     scripted_dialog_host host;
     number_handler handler;
-    EXPECT_EQ(host.run_modal(sample_template(), handler), 0);
+    EXPECT_NONFATAL_FAILURE(EXPECT_EQ(host.run_modal(sample_template(), handler), 0),
+                            "unscripted dialog \"" + std::string(sample_template().name) + "\"");
     EXPECT_EQ(host.unscripted(), 1);
     EXPECT_FALSE(host.last_run().scripted);
+}
+
+// A script still queued when the host goes fails the test with the dialog it named.
+TEST(scripted_dialog_host, script_left_unused_fails_the_test) {
+    EXPECT_NONFATAL_FAILURE(
+        {
+            scripted_dialog_host host;
+            host.expect("IDD_NEVER_OPENED", {"press 136"});
+        },
+        "scripted dialog \"IDD_NEVER_OPENED\" never opened");
 }
 
 // The modeless dialog stays open across steps until its handler ends it.

@@ -1,9 +1,16 @@
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
 #include <thread>
 
 #include "sample_menus.h"
 #include "support/scripted_platform.h"
+#include "support/temp_directory.h"
 
 namespace tessaly {
 namespace {
@@ -137,7 +144,8 @@ TEST_F(scripted_window_test, close_resize_title_and_destroy) {
     EXPECT_TRUE(window.destroyed());
 }
 
-// Boxes get their queued answers in order, then their default, counted as unscripted.
+// Boxes get their queued answers in order, then their default, counted as unscripted and
+// failing the test.
 TEST(scripted_message_boxes, answers_in_order_then_defaults) {
     scripted_message_boxes boxes;
     boxes.answer({box_answer::no, box_answer::ok});
@@ -145,14 +153,38 @@ TEST(scripted_message_boxes, answers_in_order_then_defaults) {
                                  box_answer::yes};
     EXPECT_EQ(boxes.show(question), box_answer::no);
     EXPECT_EQ(boxes.show(question), box_answer::ok);
-    EXPECT_EQ(boxes.show(question), box_answer::yes);
+    EXPECT_NONFATAL_FAILURE(EXPECT_EQ(boxes.show(question), box_answer::yes),
+                            "unscripted message box \"use metric units?\"");
     EXPECT_EQ(boxes.unscripted(), 1);
     ASSERT_EQ(boxes.requests().size(), 3u);
     EXPECT_EQ(boxes.requests()[0].caption, "Do you wish to ... ");
     EXPECT_EQ(boxes.texts()[2], "use metric units?");
 }
 
-// File, colour and font dialogs answer from their queues and cancel when none is left.
+// An expected box gets the answer given, or its own default when none is; a box whose text
+// does not begin with the expected one fails the test but still takes its turn.
+TEST(scripted_message_boxes, expected_texts_are_checked_in_order) {
+    scripted_message_boxes boxes;
+    boxes.expect("Optimization has finished");
+    boxes.expect("Do you wish to overwrite", box_answer::no);
+    boxes.expect("Define procedure cancelled", box_answer::ok);
+    const message_box_request finished{"Optimization has finished\n12 iterations", "Tessaly", box_icon::information,
+                                       box_buttons::ok, box_answer::ok};
+    const message_box_request overwrite{"Do you wish to overwrite results.dat?", "Tessaly", box_icon::question,
+                                        box_buttons::yes_no, box_answer::yes};
+    EXPECT_EQ(boxes.show(finished), box_answer::ok);
+    EXPECT_EQ(boxes.show(overwrite), box_answer::no);
+    EXPECT_NONFATAL_FAILURE(boxes.show(finished),
+                            "message box \"Optimization has finished\n12 iterations\" shown where \"Define "
+                            "procedure cancelled\" was expected");
+    EXPECT_EQ(boxes.unscripted(), 0);
+    EXPECT_EQ(boxes.pending_answers(), 0);
+    ASSERT_EQ(boxes.shown().size(), 3u);
+    EXPECT_TRUE(boxes.shown()[2].scripted);
+}
+
+// File, colour and font dialogs answer from their queues; one with none left is cancelled and
+// fails the test.
 TEST(scripted_common_dialogs, answers_from_queues_then_cancel) {
     scripted_common_dialogs dialogs;
     dialogs.answer_open(std::string("/tmp/a.roi"));
@@ -161,11 +193,11 @@ TEST(scripted_common_dialogs, answers_from_queues_then_cancel) {
     file_dialog_request request;
     request.title = "Load Configuration";
     EXPECT_EQ(dialogs.open_file(request), std::optional<std::string>("/tmp/a.roi"));
-    EXPECT_EQ(dialogs.open_file(request), std::nullopt);
+    EXPECT_NONFATAL_FAILURE(EXPECT_EQ(dialogs.open_file(request), std::nullopt), "unscripted open-file dialog");
     colour custom[16] = {};
     EXPECT_EQ(dialogs.pick_colour(rgb(4, 5, 6), custom), std::optional<colour>(rgb(1, 2, 3)));
     EXPECT_EQ(custom[0], rgb(9, 9, 9));
-    EXPECT_EQ(dialogs.pick_font(font_description{}), std::nullopt);
+    EXPECT_NONFATAL_FAILURE(EXPECT_EQ(dialogs.pick_font(font_description{}), std::nullopt), "unscripted font dialog");
     EXPECT_EQ(dialogs.open_requests().size(), 2u);
     EXPECT_EQ(dialogs.colour_requests()[0], rgb(4, 5, 6));
     EXPECT_EQ(dialogs.unscripted(), 2);
@@ -189,7 +221,82 @@ TEST(scripted_common_dialogs, printed_pages_outlive_the_device) {
     ASSERT_EQ(printer->pages(), 1);
     EXPECT_TRUE(printer->page(0).wrote("page one"));
     EXPECT_TRUE(printer->ended());
-    EXPECT_EQ(dialogs.print_dialog(), nullptr);
+    EXPECT_NONFATAL_FAILURE(EXPECT_EQ(dialogs.print_dialog(), nullptr), "unscripted print dialog");
+}
+
+// An answer still queued when the hosts go fails the test, naming what was left, so a test
+// cannot pass while the box or dialog it scripted never appeared.
+TEST(scripted_hosts, answers_left_unused_fail_the_test) {
+    EXPECT_NONFATAL_FAILURE(
+        {
+            scripted_message_boxes boxes;
+            boxes.answer({box_answer::yes, box_answer::no});
+        },
+        "2 scripted message box answer(s) left unused");
+    const struct {
+        const char* name;
+        void (*script)(scripted_common_dialogs&);
+        const char* failure;
+    } rows[] = {
+        {"open", [](scripted_common_dialogs& d) { d.answer_open(std::nullopt); }, "1 scripted open-file answer(s)"},
+        {"save", [](scripted_common_dialogs& d) { d.answer_save(std::string("a.roi")); }, "1 scripted save-file answer(s)"},
+        {"colour", [](scripted_common_dialogs& d) { d.answer_colour(rgb(1, 2, 3)); }, "1 scripted colour answer(s)"},
+        {"font", [](scripted_common_dialogs& d) { d.answer_font(std::nullopt); }, "1 scripted font answer(s)"},
+        {"print", [](scripted_common_dialogs& d) { d.answer_print_with_new_device(); }, "1 scripted print answer(s)"},
+        {"setup", [](scripted_common_dialogs& d) { d.answer_printer_setup(true); }, "1 scripted printer set-up answer(s)"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_NONFATAL_FAILURE(
+            {
+                scripted_common_dialogs dialogs;
+                row.script(dialogs);
+            },
+            row.failure);
+    }
+}
+
+// Every test program runs with a runtime folder of its own, made by its main: XDG_RUNTIME_DIR
+// names a folder of mode 0700, ours, that no other program shares.
+TEST(test_folders, runtime_folder_is_private) {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    ASSERT_NE(runtime, nullptr);
+    EXPECT_EQ(std::filesystem::path(runtime), test::private_runtime_directory());
+    EXPECT_EQ(std::filesystem::path(runtime).filename().string().rfind("tessaly-runtime-", 0), 0u) << runtime;
+    struct stat st {};
+    ASSERT_EQ(::stat(runtime, &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_EQ(st.st_uid, ::getuid());
+}
+
+// A test's temporary folder is private and goes with everything in it when the test ends.
+TEST(test_folders, temporary_folder_is_removed_with_its_files) {
+    std::filesystem::path made;
+    {
+        test::temp_directory dir;
+        made = dir.path();
+        std::filesystem::create_directory(dir.file("inner"));
+        test::write_file(dir.file("inner/file"), "bytes");
+        EXPECT_EQ(test::read_file(dir.file("inner/file")), "bytes");
+        EXPECT_EQ(dir.app_directory(), made.string() + "/");
+        struct stat st {};
+        ASSERT_EQ(::stat(made.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0700u);
+    }
+    EXPECT_FALSE(std::filesystem::exists(made));
+}
+
+// Answers that were all taken leave nothing to report.
+TEST(scripted_hosts, answers_all_used_pass) {
+    scripted_message_boxes boxes;
+    boxes.answer(box_answer::cancel);
+    EXPECT_EQ(boxes.show(message_box_request{"text", "caption", box_icon::stop, box_buttons::ok_cancel,
+                                             box_answer::ok}),
+              box_answer::cancel);
+    scripted_common_dialogs dialogs;
+    dialogs.answer_printer_setup(true);
+    EXPECT_TRUE(dialogs.printer_setup());
 }
 
 // Injected failures make the document or a page fail as a real printer would.

@@ -74,7 +74,7 @@ protected:
         // Temporary results files go into the test's own directory.
         const char* old = std::getenv("TMPDIR");
         if (old) old_tmpdir = old;
-        setenv("TMPDIR", dir.path().c_str(), 1);
+        setenv("TMPDIR", dir.app_directory().c_str(), 1);
     }
     void TearDown() override {
         if (window) window->runs().wait_until_idle();
@@ -99,6 +99,12 @@ protected:
     void run_to_end() {
         window->on_command(cmd_start);
         window->runs().wait_until_idle();
+    }
+
+    // A run that reaches its end, and the box that says so.
+    void run_to_finish() {
+        platform.boxes.expect("Optimization has finished");
+        run_to_end();
     }
 
     std::string semaphore_name;

@@ -11,7 +11,7 @@
 
 #include "config/configuration_file.h"
 #include "define/define_state.h"
-#include "display/temp_directory.h"
+#include "support/temp_directory.h"
 #include "resources/drawmenu.h"
 #include "resources/menus.h"
 #include "runctl/lock_service.h"
@@ -20,6 +20,8 @@
 #include "support/scripted_platform.h"
 
 namespace tessaly::testing {
+
+using test::temp_directory;
 
 // In-process locks that also write down every take and release, to check their order.
 class recording_locks final : public lock_service {
@@ -61,7 +63,7 @@ protected:
     template <class locks_type>
     startup_services startup_with(locks_type*& seen) {
         startup_services s = default_startup_services();
-        const std::string app = dir.path();
+        const std::string app = dir.app_directory();
         s.current_directory = [app] { return app.substr(0, app.size() - 1); };
         s.create_locks = [&seen](message_boxes&) {
             auto locks = std::make_unique<locks_type>();
@@ -101,7 +103,7 @@ protected:
     // The question answered OK, the wizard `choice` picked and a 6 x `width` x 2.7 m room
     // typed, with the woofer and frequency dialogs of the wizards that show them.
     void script_new_configuration(int choice, const char* width = "4.5") {
-        platform.boxes.answer(box_answer::ok);
+        platform.boxes.expect("Existing room configuration will be lost", box_answer::ok);
         platform.dialogs.expect("Define new configuration",
                                 {"check " + std::to_string(choice), "press " + std::to_string(ctl_new_ok)});
         platform.dialogs.expect("Room dimensions", {"type 6 in 140", std::string("type ") + width + " in 141",

@@ -7,14 +7,16 @@
 namespace tessaly {
 namespace {
 
-using testing::read_bytes;
+using test::read_file;
 using testing::shell_test;
-using testing::write_bytes;
+using test::write_file;
 
 // The save dialog has its title, filter, extension and overwrite question; the load dialog
 // requires an existing file.
 TEST_F(shell_test, file_dialog_requests) {
     start();
+    platform.common.answer_save(std::nullopt);
+    platform.common.answer_open(std::nullopt);
     platform.window.choose(menu_file, cmd_save_configuration);
     platform.window.choose(menu_file, cmd_load_configuration);
     ASSERT_EQ(platform.common.save_requests().size(), 1u);
@@ -28,7 +30,7 @@ TEST_F(shell_test, file_dialog_requests) {
         EXPECT_EQ(r->filter_pattern, "*.roi");
         EXPECT_EQ(r->default_extension, "roi");
         EXPECT_EQ(r->initial_name, "");
-        EXPECT_EQ(r->initial_folder, dir.path());
+        EXPECT_EQ(r->initial_folder, dir.app_directory());
     }
     EXPECT_TRUE(save.overwrite_prompt);
     EXPECT_TRUE(load.must_exist);
@@ -45,7 +47,7 @@ TEST_F(shell_test, cancelled_dialogs_change_nothing) {
     EXPECT_TRUE(platform.boxes.shown().empty());
     EXPECT_EQ(platform.window.title(), "");
     EXPECT_EQ(state().record.room_dimensions[0], before.room_dimensions[0]);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 3);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.app_directory()), {}), 3);
 }
 
 // Both dialogs start from the path last chosen in either of them.
@@ -72,7 +74,7 @@ TEST_F(shell_test, save_then_load_round_trip) {
     platform.window.choose(menu_file, cmd_save_configuration);
     ASSERT_EQ(std::filesystem::file_size(path), static_cast<std::uintmax_t>(configuration_file_size));
     EXPECT_EQ(platform.window.title(), "Tessaly: " + path);
-    const std::string first = read_bytes(path);
+    const std::string first = read_file(path);
 
     const float saved_length = state().record.room_dimensions[0];
     state().record.room_dimensions[0] = saved_length + 1.0f;
@@ -89,7 +91,7 @@ TEST_F(shell_test, save_then_load_round_trip) {
     const std::string again = dir.file("again.roi");
     platform.common.answer_save(again);
     platform.window.choose(menu_file, cmd_save_configuration);
-    EXPECT_EQ(read_bytes(again), first);
+    EXPECT_EQ(read_file(again), first);
 }
 
 // Loading sets the check marks of 607, 608 and 611 from the file's switches and redraws,
@@ -144,15 +146,16 @@ TEST_F(shell_test, short_file_refused) {
     const std::string good = dir.file("good.roi");
     platform.common.answer_save(good);
     platform.window.choose(menu_file, cmd_save_configuration);
-    const std::string bytes = read_bytes(good);
+    const std::string bytes = read_file(good);
     const std::string bad = dir.file("short.roi");
-    write_bytes(bad, bytes.substr(0, configuration_file_size - 1));
+    write_file(bad, bytes.substr(0, configuration_file_size - 1));
 
     state().names().speaker_name_count = 11;
     state().record.room_dimensions[1] = 9.5f;
     platform.window.set_title("Tessaly: earlier.roi");
     count_configuration_as_saved();
     platform.common.answer_open(bad);
+    platform.boxes.expect("Incorrect file format\n");
     platform.window.choose(menu_file, cmd_load_configuration);
     const auto shown = platform.boxes.requests();
     ASSERT_EQ(shown.size(), 1u);
@@ -174,7 +177,7 @@ TEST_F(shell_test, longer_file_loads) {
     const std::string path = dir.file("long.roi");
     platform.common.answer_save(path);
     platform.window.choose(menu_file, cmd_save_configuration);
-    write_bytes(path, read_bytes(path) + std::string(44, '\x7f'));
+    write_file(path, read_file(path) + std::string(44, '\x7f'));
     platform.common.answer_open(path);
     platform.window.choose(menu_file, cmd_load_configuration);
     EXPECT_TRUE(platform.boxes.shown().empty());
@@ -185,7 +188,8 @@ TEST_F(shell_test, longer_file_loads) {
 TEST_F(shell_test, unwritable_file_reported) {
     start();
     const room_configuration before = state().record;
-    platform.common.answer_save(dir.path() + "missing-folder/room.roi");
+    platform.common.answer_save(dir.app_directory() + "missing-folder/room.roi");
+    platform.boxes.expect("Can not write file " + dir.app_directory() + "missing-folder/room.roi");
     platform.window.choose(menu_file, cmd_save_configuration);
     ASSERT_EQ(platform.boxes.shown().size(), 1u);
     EXPECT_NE(platform.boxes.texts()[0].find("missing-folder/room.roi"), std::string::npos);
@@ -199,6 +203,7 @@ TEST_F(shell_test, unopenable_file_reported) {
     state().names().speaker_name_count = 11;
     count_configuration_as_saved();
     platform.common.answer_open(dir.file("nowhere.roi"));
+    platform.boxes.expect("Can not open file " + dir.file("nowhere.roi"));
     platform.window.choose(menu_file, cmd_load_configuration);
     ASSERT_EQ(platform.boxes.shown().size(), 1u);
     EXPECT_EQ(platform.boxes.requests()[0].caption, "Failed to read configuration file");

@@ -115,7 +115,9 @@ TEST_F(configuration_state_test, every_change_makes_exit_ask) {
         save_as(dir.file("settled.roi"));
         EXPECT_FALSE(configuration_unsaved(state()));
     }
-    EXPECT_TRUE(exit_questions().empty());
+    platform.boxes.clear();
+    platform.window.choose(menu_file, cmd_exit);
+    EXPECT_TRUE(platform.boxes.shown().empty());
     EXPECT_TRUE(platform.window.destroyed());
 }
 
@@ -176,10 +178,12 @@ TEST_F(configuration_state_test, failed_load_or_save_keeps_the_name) {
     EXPECT_EQ(platform.window.title(), "Tessaly: " + good);
     EXPECT_EQ(printed_file_line(), good);
 
-    const std::string unwritable = dir.path() + "missing-folder/room.roi";
+    const std::string unwritable = dir.app_directory() + "missing-folder/room.roi";
+    platform.boxes.expect("Can not write file " + unwritable);
     save_as(unwritable);
     const std::string unreadable = dir.file("nowhere.roi");
     platform.common.answer_open(unreadable);
+    platform.boxes.expect("Can not open file " + unreadable);
     platform.window.choose(menu_file, cmd_load_configuration);
     ASSERT_EQ(platform.boxes.shown().size(), 2u);
     EXPECT_EQ(platform.window.title(), "Tessaly: " + good);
@@ -267,6 +271,7 @@ TEST_F(configuration_state_test, load_refusal_gives_the_reason) {
 
     count_configuration_as_saved();
     platform.common.answer_open(path);
+    platform.boxes.expect("Incorrect file format\n" + reason);
     platform.window.choose(menu_file, cmd_load_configuration);
     const auto shown = platform.boxes.requests();
     ASSERT_EQ(shown.size(), 1u);

@@ -4,7 +4,6 @@
 #include <sys/wait.h>
 
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -52,7 +51,7 @@ TEST_F(define_commands_test, cancelled_at_the_question_keeps_the_screen) {
     platform.boxes.answer(box_answer::cancel);
     window->on_command(cmd_new_configuration);
     EXPECT_EQ(state().view_mode, cmd_view_error);
-    EXPECT_EQ(std::memcmp(&before, &state().record, sizeof before), 0);
+    EXPECT_EQ(before, state().record);
     EXPECT_EQ(platform.dialogs.pending_scripts(), 0);
 }
 
@@ -111,10 +110,14 @@ TEST_F(define_commands_test, each_wizards_configuration_saves_loads_and_runs) {
 // saving it warns first, and the default No asks for no file and writes none.
 TEST_F(define_commands_test, narrow_rooms_wizard_configuration_warns_before_saving) {
     script_new_configuration(wizard_stereo, "1.2");
+    // The wizard's own warnings, as the 1.2 m room leaves the loudspeaker no room across it.
+    platform.boxes.expect("Independent loudspeaker 1 limits lie outside the room (y)");
+    platform.boxes.expect("Independent loudspeaker 1 limits have their minimum above their maximum");
     window->on_command(cmd_new_configuration);
     ASSERT_EQ(state().wizard_used, wizard_stereo);
     const std::size_t before = platform.boxes.requests().size();
 
+    platform.boxes.expect("This configuration can not be loaded again:\n");
     window->on_command(cmd_save_configuration);
     const auto shown = platform.boxes.requests();
     ASSERT_EQ(shown.size(), before + 1);

@@ -6,7 +6,7 @@
 namespace tessaly {
 namespace {
 
-using testing::read_bytes;
+using test::read_file;
 using testing::shell_test;
 
 // Without a run or unsaved results Exit asks nothing, writes names.ini and destroys the window.
@@ -30,7 +30,7 @@ TEST_F(shell_test, exit_with_unsaved_results_answered_no) {
     state().shared.results_unsaved = 1;
     state().names().speaker_name_count = 10;
     count_configuration_as_saved();
-    const std::string names_before = read_bytes(dir.file("names.ini"));
+    const std::string names_before = read_file(dir.file("names.ini"));
     platform.boxes.answer(box_answer::no);
     platform.window.choose(menu_file, cmd_exit);
     const auto asked = platform.boxes.requests();
@@ -41,7 +41,7 @@ TEST_F(shell_test, exit_with_unsaved_results_answered_no) {
     EXPECT_EQ(asked[0].default_answer, box_answer::no);
     EXPECT_FALSE(platform.window.destroyed());
     EXPECT_EQ(state().shared.results_unsaved.load(), 1);
-    EXPECT_EQ(read_bytes(dir.file("names.ini")), names_before);
+    EXPECT_EQ(read_file(dir.file("names.ini")), names_before);
 }
 
 // Yes exits and deletes the temporary results file.
@@ -49,7 +49,7 @@ TEST_F(shell_test, exit_with_unsaved_results_answered_yes) {
     start();
     state().shared.results_unsaved = 1;
     state().results_files.temp_results_path = dir.file("tsy-results");
-    testing::write_bytes(state().results_files.temp_results_path, "results");
+    test::write_file(state().results_files.temp_results_path, "results");
     platform.boxes.answer(box_answer::yes);
     platform.window.choose(menu_file, cmd_exit);
     EXPECT_TRUE(platform.window.destroyed());
@@ -119,6 +119,7 @@ TEST_F(shell_test, exit_after_a_stop_request_skips_the_run_question) {
     platform.window.choose(menu_file, cmd_exit);
     EXPECT_TRUE(platform.boxes.shown().empty());
     EXPECT_FALSE(platform.window.destroyed());
+    platform.boxes.expect("Optimization was terminated by user");
     window->runs().end_of_run(run_stop_requested);
     platform.window.run_posted_commands();
     EXPECT_EQ(platform.boxes.texts(), std::vector<std::string>{"Optimization was terminated by user"});

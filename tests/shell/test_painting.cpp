@@ -219,12 +219,12 @@ TEST_F(shell_test, unknown_command_ignored) {
     EXPECT_TRUE(platform.boxes.shown().empty());
 }
 
-// A view registered later is drawn in the client rectangle reported last.
+// A view put in place of a screen's own is drawn in the client rectangle reported last.
 TEST_F(shell_test, registered_view_drawn_in_the_client_rectangle) {
     start();
     rectangle drawn_in{};
     int draws = 0;
-    window->screens().set_view(cmd_view_room, [&](const view_context& v) {
+    window->replace_view(cmd_view_room, [&](const view_context& v) {
         drawn_in = v.area;
         ++draws;
     });
@@ -352,7 +352,7 @@ TEST_F(shell_test, views_draw_from_a_copy_without_the_locks) {
     state().shared.results.errors[result_best] = 1.25f;
     std::vector<recording_locks::event> seen_while_drawing;
     float before = 0.0f, after = 0.0f;
-    window->screens().set_view(cmd_view_data, [&](const view_context&) {
+    window->replace_view(cmd_view_data, [&](const view_context&) {
         seen_while_drawing = locks_seen->events;
         before = window->painted().results.errors[result_best];
         state().shared.results.errors[result_best] = 9.0f;  // the engine moving on meanwhile
@@ -374,7 +374,7 @@ TEST_F(shell_test, views_draw_from_a_copy_without_the_locks) {
 // The screen keeps a margin: a view's text at its origin lands inside the window's edges.
 TEST_F(shell_test, views_keep_a_margin_from_the_window_edges) {
     start();
-    window->screens().set_view(cmd_view_room, [](const view_context& v) { v.target.text_out(0, 0, "edge"); });
+    window->replace_view(cmd_view_room, [](const view_context& v) { v.target.text_out(0, 0, "edge"); });
     window->on_command(cmd_view_room);
     platform.window.paint();
     bool found = false;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <mutex>
+#include <thread>
 
 #include "dialogs/print_screens_dialog.h"
 #include "print/print_job.h"
@@ -13,23 +15,23 @@ namespace tessaly::testing {
 namespace {
 
 // A lock service that another instance seems to hold: every timed attempt fails until
-// `refusals` have been made, after which the locks are free.
+// `refusals` have been made, after which the locks are free to whoever does not find them
+// held by another thread within the attempt.
 class contended_locks final : public lock_service {
 public:
     void take(int lock) override { inner_[lock].lock(); }
     void release(int lock) override { inner_[lock].unlock(); }
-    bool take_within(int lock, std::chrono::milliseconds) override {
+    bool take_within(int lock, std::chrono::milliseconds timeout) override {
         if (refusals > 0) {
             --refusals;
             return false;
         }
-        take(lock);
-        return true;
+        return inner_[lock].try_lock_for(timeout);
     }
     std::atomic<int> refusals{0};
 
 private:
-    std::recursive_mutex inner_[2];
+    std::recursive_timed_mutex inner_[2];
 };
 
 class print_test : public shell_test {
@@ -206,6 +208,7 @@ TEST_F(print_test, cancels_and_failures_in_their_order) {
     for (const row& c : rows) {
         SCOPED_TRACE(c.name);
         platform.boxes.clear();
+        for (const std::string& m : c.messages) platform.boxes.expect(m.substr(m.find(": ") + 2));
         const bool none = std::string(c.name) == "nothing selected";
         dialog_script script;
         if (none)
@@ -230,9 +233,9 @@ TEST_F(print_test, cancels_and_failures_in_their_order) {
     EXPECT_EQ(platform.dialogs.pending_scripts(), 0);
 }
 
-// While the pages are drawn the window refuses input, the abort dialog is up, the screen
-// shows the print scheme and the engine's locks are held; afterwards all is as before, and
-// the pages were covered in the print scheme's background.
+// While the pages are drawn the window refuses input, the abort dialog is up and the screen
+// shows the print scheme; the engine's locks are held only while the results are copied;
+// afterwards all is as before, and the pages were covered in the print scheme's background.
 TEST_F(print_test, during_the_job) {
     with_results();
     state().display.display_scheme = scheme_color;
@@ -259,7 +262,7 @@ TEST_F(print_test, during_the_job) {
     const auto fill = std::find_if(first.begin(), first.end(), [](const canvas_call& k) { return k.op == canvas_op::fill_rectangle; });
     ASSERT_NE(fill, first.end());
     EXPECT_EQ(fill->brush_value.colour_value, colour_black);
-    // wbymutex then hwndmutex for the job, given back in the same order.
+    // wbymutex then hwndmutex for the job's copy, given back in the same order.
     using e = recording_locks::event;
     const std::vector<e> job_locks(locks_seen->events.begin(), locks_seen->events.begin() + 4);
     EXPECT_EQ(job_locks, (std::vector<e>{{true, wbymutex}, {true, hwndmutex}, {false, wbymutex}, {false, hwndmutex}}));
@@ -367,6 +370,46 @@ TEST_F(contended_print_test, waits_for_another_instance) {
     EXPECT_EQ(printer->pages_ended(), 0);
     EXPECT_TRUE(platform.boxes.requests().empty());
     locks->refusals = 0;
+}
+
+
+// A run goes on recording while a job prints: the job copies the results once, under the
+// locks, and lets go, so an evaluation that finishes while the pages are drawn takes the
+// locks at once, and the pages still show the results as they were copied.
+TEST_F(contended_print_test, a_run_records_while_the_job_prints) {
+    contended_locks* locks = nullptr;
+    ASSERT_EQ(start(startup_with(locks)), 0);
+    state().shared.results_produced = 1;
+    state().shared.results.evaluations_recorded = 1;
+    state().shared.solutions_found = 3;
+
+    auto printer = platform.common.answer_print_with_new_device();
+    platform.dialogs.expect("Print screens", {"press 1"});
+    bool tried = false;
+    bool recorded = false;
+    platform.window.set_on_dispatch([&] {
+        // The first question of the second page, before the Data page is drawn on it.
+        if (tried || printer->pages() != 2) return;
+        tried = true;
+        // An evaluation ending on the worker thread, which takes the locks as the engine does.
+        // The bound only keeps a job that still held them from hanging the test.
+        std::thread worker([&] {
+            const timed_held_locks held(locks, std::chrono::seconds(10), wbymutex, hwndmutex);
+            if (!held.held()) return;
+            state().shared.solutions_found = 42;
+            ++state().shared.results.evaluations_recorded;
+            recorded = true;
+        });
+        worker.join();
+    });
+    ASSERT_TRUE(platform.window.choose(menu_file, cmd_print));
+    EXPECT_TRUE(tried);
+    EXPECT_TRUE(recorded);
+    ASSERT_EQ(printer->pages(), 6);
+    EXPECT_TRUE(printer->ended());
+    EXPECT_TRUE(printer->page(1).wrote("3 solutions found "));
+    EXPECT_FALSE(printer->page(1).wrote("42 solutions found "));
+    EXPECT_EQ(state().shared.solutions_found, 42);
 }
 
 }  // namespace

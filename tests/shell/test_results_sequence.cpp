@@ -34,14 +34,14 @@ protected:
     // A temporary run with one solution, then a named run with two, so that their results
     // differ. Returns what the named run wrote.
     std::string temporary_run_then_named_run(const std::string& named) {
-        run_to_end();
+        run_to_finish();
         first_temp_ = state().results_files.temp_results_path;
         const std::string first = read_text(first_temp_);
         EXPECT_FALSE(first.empty());
         name_the_next_runs_file(named);
         state().eng().settings.solutions = 2;
         platform.boxes.answer(box_answer::yes);  // the first run's results are unsaved
-        run_to_end();
+        run_to_finish();
         const std::string second = read_text(named);
         EXPECT_TRUE(second != first) << "the two runs wrote the same results";
         return second;
@@ -52,7 +52,7 @@ protected:
                                              "Your results have not been saved, start a new optimization?",
                                              "Optimization has finished"};
         EXPECT_EQ(platform.boxes.texts(), texts);
-        EXPECT_EQ(platform.boxes.unscripted(), 2) << "only the end-of-run boxes";
+        EXPECT_EQ(platform.boxes.unscripted(), 0);
         EXPECT_EQ(state().shared.results_unsaved, 0);
         EXPECT_EQ(state().results_files.results_file_mode, results_mode_saved);
         EXPECT_EQ(platform.dialogs.pending_scripts(), 0);
@@ -93,6 +93,7 @@ struct nothing_scored_row {
     const char* name;
     std::function<void(engine&)> spoil;
     std::string message_words;
+    std::vector<std::string> boxes;  // how the boxes after Start's question begin
 };
 
 std::ostream& operator<<(std::ostream& out, const nothing_scored_row& r) { return out << r.name; }
@@ -115,7 +116,7 @@ protected:
 // that the last run found nothing, and "Save results from previous run" saves the first
 // run's results whole.
 TEST_P(nothing_scored_test, keeps_the_previous_runs_results) {
-    run_to_end();
+    run_to_finish();
     const std::string first = state().results_files.temp_results_path;
     const std::string written = read_text(first);
     ASSERT_FALSE(written.empty());
@@ -123,6 +124,7 @@ TEST_P(nothing_scored_test, keeps_the_previous_runs_results) {
 
     GetParam().spoil(state().eng());
     platform.boxes.answer(box_answer::yes);
+    for (const std::string& box : GetParam().boxes) platform.boxes.expect(box);
     run_to_end();
 
     const std::vector<std::string> texts = platform.boxes.texts();
@@ -149,7 +151,7 @@ TEST_P(nothing_scored_test, keeps_the_previous_runs_results) {
 // as saved: Exit after it asks only about the results.
 TEST_F(results_sequence_test, a_run_leaves_the_configuration_saved) {
     ASSERT_FALSE(configuration_unsaved(state()));
-    run_to_end();
+    run_to_finish();
     ASSERT_EQ(state().shared.results_unsaved, 1);
     platform.boxes.clear();
     platform.boxes.answer(box_answer::yes);
@@ -161,10 +163,13 @@ TEST_F(results_sequence_test, a_run_leaves_the_configuration_saved) {
 const nothing_scored_row nothing_scored_rows[] = {
     {"listener_limit_outside_the_room",
      [](engine& e) { e.work.listener.maximum[0] = e.work.room_dimensions[0] + 0.5f; },
-     "Listener limits lie outside the room"},
-    {"long_term_band_of_one_bin", make_one_bin_long_term_room, "fewer than 2 of its frequency bins"},
+     "Listener limits lie outside the room", {"Listener limits lie outside the room (x)"}},
+    {"long_term_band_of_one_bin", make_one_bin_long_term_room, "fewer than 2 of its frequency bins",
+     {"The room and image order give a long-term window so short"}},
     {"every_evaluation_fails_the_stereo_constraint",
-     [](engine& e) { make_stereo_impossible(e.work); }, "failed to find any suitable starting points"},
+     [](engine& e) { make_stereo_impossible(e.work); }, "failed to find any suitable starting points",
+     {"The optimization routine has failed to find any suitable starting points",
+      "The optimisation routine could not comply with stereo angular constraints"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(runs, nothing_scored_test, ::testing::ValuesIn(nothing_scored_rows),

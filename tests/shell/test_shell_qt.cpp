@@ -4,13 +4,12 @@
 #include <QMenuBar>
 #include <QShortcut>
 #include <QTest>
-#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
-#include "display/temp_directory.h"
+#include "support/temp_directory.h"
 #include "platform/qt/qt_platform.h"
 #include "resources/drawmenu.h"
 #include "resources/menus.h"
@@ -22,11 +21,6 @@ namespace {
 QApplication& application() {
     // Never destroyed: after main returns Qt's own statics are gone and its destructor crashes.
     static QApplication* app = [] {
-        static char runtime[] = "/tmp/tessaly-shell-qt-XXXXXX";
-        if (mkdtemp(runtime) != nullptr) {
-            chmod(runtime, 0700);
-            setenv("XDG_RUNTIME_DIR", runtime, 1);
-        }
         if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
         static int argc = 1;
         static char name[] = "test_shell_qt";
@@ -60,7 +54,7 @@ protected:
         platform = std::make_unique<qt_platform>(main_menu(), popup_menu(), main_accelerators());
         services = std::make_unique<platform_services>(platform->services());
         startup_services s = default_startup_services();
-        const std::string app = dir.path();
+        const std::string app = dir.app_directory();
         s.current_directory = [app] { return app.substr(0, app.size() - 1); };
         s.create_locks = [](message_boxes&) { return make_in_process_locks(); };
         window = std::make_unique<main_window>(*services, s);
@@ -80,7 +74,7 @@ protected:
         platform.reset();
     }
 
-    testing::temp_directory dir;
+    test::temp_directory dir;
     std::unique_ptr<qt_platform> platform;
     std::unique_ptr<platform_services> services;
     std::unique_ptr<main_window> window;

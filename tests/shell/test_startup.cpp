@@ -12,17 +12,13 @@ namespace {
 
 using testing::shell_test;
 
-// The creation handler runs its steps in order: directory, defaults, engine, preferences, locks.
+// The creation handler runs its steps in order: directory, engine, preferences, locks.
 TEST_F(shell_test, creation_handler_order) {
     std::vector<std::string> steps;
     std::string engine_path;
     startup_services real = startup();
     startup_services s = real;
     s.current_directory = [&] { steps.push_back("app_directory"); return real.current_directory(); };
-    s.set_builtin_defaults = [&](run_settings& r, constraint_settings& c, acoustic_constants& a) {
-        steps.push_back("set_builtin_defaults");
-        real.set_builtin_defaults(r, c, a);
-    };
     s.start_engine = [&](engine& e, const std::string& path) {
         steps.push_back("start_engine");
         engine_path = path;
@@ -37,11 +33,11 @@ TEST_F(shell_test, creation_handler_order) {
         return real.create_locks(boxes);
     };
     ASSERT_EQ(start(s), 0);
-    const std::vector<std::string> expected_steps = {"app_directory", "set_builtin_defaults", "start_engine",
+    const std::vector<std::string> expected_steps = {"app_directory", "start_engine",
                                                      "read_preferences", "create_locks"};
     EXPECT_EQ(steps, expected_steps);
     EXPECT_EQ(engine_path, dir.file("ls_room.ini"));
-    EXPECT_EQ(state().app_directory, dir.path());
+    EXPECT_EQ(state().app_directory, dir.app_directory());
 }
 
 // After creation: the start-up screen, the window flags at their start values, the first
@@ -102,7 +98,7 @@ const failure_row startup_failures[] = {
 // folder it was looked for in on the second line, and destroys the window.
 TEST_F(shell_test, missing_files_end_the_program) {
     for (const failure_row& row : startup_failures) {
-        testing::temp_directory d;
+        test::temp_directory d;
         for (const char* name : testing::shipped_files) {
             std::filesystem::copy_file(std::string(TESSALY_RUN_DIR) + "/" + name, d.file(name));
         }
@@ -110,9 +106,10 @@ TEST_F(shell_test, missing_files_end_the_program) {
         scripted_platform p{main_menu(), popup_menu(), main_accelerators()};
         platform_services ps = p.services();
         startup_services s = default_startup_services();
-        const std::string app = d.path();
+        const std::string app = d.app_directory();
         s.current_directory = [app] { return app.substr(0, app.size() - 1); };
         s.create_locks = [](message_boxes&) { return make_in_process_locks(); };
+        for (const char* message : row.expected_messages) p.boxes.expect(message);
         main_window w(ps, s);
         p.window.set_events(&w);
         EXPECT_EQ(w.create(), -1) << row.name;
@@ -156,6 +153,7 @@ TEST_F(shell_test, entry_runs_the_loop_only_after_a_good_start) {
     std::filesystem::remove(dir.file("colors.ini"));
     scripted_platform p{main_menu(), popup_menu(), main_accelerators()};
     platform_services ps = p.services();
+    p.boxes.expect(preference_file_message);
     const int failed = run_main_window(
         ps, [&](window_events& e) { p.window.set_events(&e); }, [&] { ++loops; return 7; }, startup());
     EXPECT_EQ(failed, 0);
@@ -259,6 +257,7 @@ TEST_F(shell_test, usable_shared_locks_show_no_box) {
 TEST_F(shell_test, a_failed_start_does_not_report_lost_locks) {
     test_lock_objects objects({wbymutex});
     std::filesystem::remove(dir.file("ls_room.ini"));
+    platform.boxes.expect(startup_file_message);
     EXPECT_EQ(start(objects.startup(startup())), -1);
     const std::vector<std::string> texts = platform.boxes.texts();
     ASSERT_EQ(texts.size(), 1u);

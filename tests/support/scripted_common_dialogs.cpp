@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <gtest/gtest.h>
+
 namespace tessaly {
 
 namespace {
@@ -24,12 +26,27 @@ private:
     std::shared_ptr<recording_print_device> d_;
 };
 
+template <typename T>
+void fail_if_left(const std::deque<T>& queue, const char* kind) {
+    if (!queue.empty()) ADD_FAILURE() << queue.size() << " scripted " << kind << " answer(s) left unused";
+}
+
 }  // namespace
 
+scripted_common_dialogs::~scripted_common_dialogs() {
+    fail_if_left(open_answers_, "open-file");
+    fail_if_left(save_answers_, "save-file");
+    fail_if_left(colour_answers_, "colour");
+    fail_if_left(font_answers_, "font");
+    fail_if_left(print_answers_, "print");
+    fail_if_left(setup_answers_, "printer set-up");
+}
+
 template <typename T>
-T scripted_common_dialogs::next(std::deque<T>& queue, T cancelled) {
+T scripted_common_dialogs::next(std::deque<T>& queue, T cancelled, const char* kind) {
     if (queue.empty()) {
         ++unscripted_;
+        ADD_FAILURE() << "unscripted " << kind << " dialog";
         return cancelled;
     }
     T answer = std::move(queue.front());
@@ -39,29 +56,29 @@ T scripted_common_dialogs::next(std::deque<T>& queue, T cancelled) {
 
 std::optional<std::string> scripted_common_dialogs::open_file(const file_dialog_request& r) {
     open_requests_.push_back(r);
-    return next(open_answers_, std::optional<std::string>{});
+    return next(open_answers_, std::optional<std::string>{}, "open-file");
 }
 
 std::optional<std::string> scripted_common_dialogs::save_file(const file_dialog_request& r) {
     save_requests_.push_back(r);
-    return next(save_answers_, std::optional<std::string>{});
+    return next(save_answers_, std::optional<std::string>{}, "save-file");
 }
 
 std::optional<colour> scripted_common_dialogs::pick_colour(colour initial, colour custom[16]) {
     colour_requests_.push_back(initial);
     const std::size_t n = std::min<std::size_t>(16, custom_after_.size());
     for (std::size_t i = 0; i < n; ++i) custom[i] = custom_after_[i];
-    return next(colour_answers_, std::optional<colour>{});
+    return next(colour_answers_, std::optional<colour>{}, "colour");
 }
 
 std::optional<font_description> scripted_common_dialogs::pick_font(const font_description& initial) {
     font_requests_.push_back(initial);
-    return next(font_answers_, std::optional<font_description>{});
+    return next(font_answers_, std::optional<font_description>{}, "font");
 }
 
 std::unique_ptr<print_device> scripted_common_dialogs::print_dialog() {
     ++print_requests_;
-    std::shared_ptr<recording_print_device> device = next(print_answers_, std::shared_ptr<recording_print_device>{});
+    std::shared_ptr<recording_print_device> device = next(print_answers_, std::shared_ptr<recording_print_device>{}, "print");
     if (!device) return nullptr;
     return std::make_unique<shared_print_device>(std::move(device));
 }
@@ -74,7 +91,7 @@ std::shared_ptr<recording_print_device> scripted_common_dialogs::answer_print_wi
 
 bool scripted_common_dialogs::printer_setup() {
     ++setup_requests_;
-    return next(setup_answers_, false);
+    return next(setup_answers_, false, "printer set-up");
 }
 
 }  // namespace tessaly

@@ -1,5 +1,6 @@
-// Common dialogs answered from queues, one per kind. Every request is recorded; a dialog
-// with no queued answer is cancelled and counted as unscripted.
+// Common dialogs answered from queues, one per kind. Every request is recorded. A dialog with
+// no queued answer is cancelled, counted as unscripted and fails the running test; so does an
+// answer still queued when the dialogs are destroyed.
 #pragma once
 
 #include <deque>
@@ -14,6 +15,11 @@ namespace tessaly {
 
 class scripted_common_dialogs : public common_dialogs {
 public:
+    scripted_common_dialogs() = default;
+    scripted_common_dialogs(const scripted_common_dialogs&) = delete;
+    scripted_common_dialogs& operator=(const scripted_common_dialogs&) = delete;
+    ~scripted_common_dialogs() override;
+
     std::optional<std::string> open_file(const file_dialog_request& r) override;
     std::optional<std::string> save_file(const file_dialog_request& r) override;
     std::optional<colour> pick_colour(colour initial, colour custom[16]) override;
@@ -44,7 +50,7 @@ public:
 
 private:
     template <typename T>
-    T next(std::deque<T>& queue, T cancelled);
+    T next(std::deque<T>& queue, T cancelled, const char* kind);
 
     std::deque<std::optional<std::string>> open_answers_, save_answers_;
     std::deque<std::optional<colour>> colour_answers_;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <utility>
 
 namespace tessaly {
 
@@ -131,6 +132,25 @@ bool scripted_dialog_host::play(scripted_controls& controls, dialog_handler& han
     return unreadable();
 }
 
+void scripted_dialog_host::fail_unused_scripts() const {
+    for (const queued& q : scripts_) {
+        ADD_FAILURE() << "scripted dialog \"" << q.name << "\" never opened";
+    }
+}
+
+scripted_dialog_host::~scripted_dialog_host() { fail_unused_scripts(); }
+
+scripted_dialog_host& scripted_dialog_host::operator=(scripted_dialog_host&& other) noexcept {
+    fail_unused_scripts();
+    scripts_ = std::exchange(other.scripts_, {});
+    runs_ = std::move(other.runs_);
+    unscripted_ = other.unscripted_;
+    modeless_ = std::move(other.modeless_);
+    modeless_handler_ = std::exchange(other.modeless_handler_, nullptr);
+    modeless_name_ = std::move(other.modeless_name_);
+    return *this;
+}
+
 void scripted_dialog_host::expect(const std::string& name, dialog_script script) {
     scripts_.push_back({name, std::move(script)});
 }
@@ -149,6 +169,7 @@ int scripted_dialog_host::run_modal(const dialog_template& t, dialog_handler& ha
         scripts_.pop_front();
     } else {
         ++unscripted_;
+        ADD_FAILURE() << "unscripted dialog \"" << t.name << "\"";
     }
 
     scripted_controls controls(t);

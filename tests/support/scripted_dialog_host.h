@@ -14,6 +14,8 @@
 // A step may also be a function, to look at or change the controls in the middle.
 // Steps stop when the handler ends the dialog. A script that runs out first is followed by
 // "cancel"; a dialog still open after that returns 2 and is marked as not ended.
+// A dialog opened with no script queued is cancelled and fails the running test; so does a
+// script still queued when the host is destroyed.
 // The controls behave as the program's own (dialog_control_model.h).
 // A step on a disabled control is refused (recorded, nothing reported); a malformed step, one
 // naming a control the template lacks or one no user could take (typing in a drop-down list,
@@ -68,6 +70,12 @@ struct dialog_run {
 
 class scripted_dialog_host : public dialog_host {
 public:
+    scripted_dialog_host() = default;
+    // Assigning a fresh host starts a test's next row over: what the old one left unused
+    // fails the test first, as when it is destroyed.
+    scripted_dialog_host& operator=(scripted_dialog_host&& other) noexcept;
+    ~scripted_dialog_host() override;
+
     // The next run_modal plays `script`; an empty name accepts any dialog, else the dialog's
     // template name must match.
     void expect(const std::string& name, dialog_script script);
@@ -92,6 +100,8 @@ public:
                      std::vector<std::string>& refused);
 
 private:
+    void fail_unused_scripts() const;
+
     struct queued {
         std::string name;
         dialog_script script;

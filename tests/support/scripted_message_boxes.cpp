@@ -1,14 +1,32 @@
 #include "support/scripted_message_boxes.h"
 
+#include <gtest/gtest.h>
+
 namespace tessaly {
+
+namespace {
+
+void fail_if_left(std::size_t left) {
+    if (left != 0) ADD_FAILURE() << left << " scripted message box answer(s) left unused";
+}
+
+}  // namespace
+
+scripted_message_boxes::~scripted_message_boxes() { fail_if_left(answers_.size()); }
 
 box_answer scripted_message_boxes::show(const message_box_request& request) {
     std::lock_guard lock(mutex_);
     shown_box box{request, request.default_answer, false};
     if (!answers_.empty()) {
-        box.answer = answers_.front();
+        const scripted_box& next = answers_.front();
+        if (next.text && !request.text.starts_with(*next.text)) {
+            ADD_FAILURE() << "message box \"" << request.text << "\" shown where \"" << *next.text << "\" was expected";
+        }
+        box.answer = next.answer.value_or(request.default_answer);
         box.scripted = true;
         answers_.pop_front();
+    } else {
+        ADD_FAILURE() << "unscripted message box \"" << request.text << "\"";
     }
     shown_.push_back(box);
     return box.answer;
@@ -16,12 +34,17 @@ box_answer scripted_message_boxes::show(const message_box_request& request) {
 
 void scripted_message_boxes::answer(box_answer a) {
     std::lock_guard lock(mutex_);
-    answers_.push_back(a);
+    answers_.push_back({std::nullopt, a});
 }
 
 void scripted_message_boxes::answer(std::initializer_list<box_answer> answers) {
     std::lock_guard lock(mutex_);
-    answers_.insert(answers_.end(), answers.begin(), answers.end());
+    for (box_answer a : answers) answers_.push_back({std::nullopt, a});
+}
+
+void scripted_message_boxes::expect(std::string text, std::optional<box_answer> a) {
+    std::lock_guard lock(mutex_);
+    answers_.push_back({std::move(text), a});
 }
 
 std::vector<shown_box> scripted_message_boxes::shown() const {
@@ -57,6 +80,7 @@ int scripted_message_boxes::pending_answers() const {
 
 void scripted_message_boxes::clear() {
     std::lock_guard lock(mutex_);
+    fail_if_left(answers_.size());
     answers_.clear();
     shown_.clear();
 }
