@@ -14,7 +14,7 @@
 #include "platform/dialog_control_model.h"
 #include "platform/dialog_host.h"
 #include "platform/message_box.h"
-#include "resources/dialog_types.h"
+#include "platform/dialog_types.h"
 
 namespace tessaly::fuzz {
 

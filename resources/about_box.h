@@ -1,7 +1,7 @@
 // The "AboutBox" dialog template.
 #pragma once
 
-#include "resources/dialog_types.h"
+#include "platform/dialog_types.h"
 
 namespace tessaly {
 

@@ -3,7 +3,7 @@
 // loudspeaker limits and dependent loudspeaker positions.
 #pragma once
 
-#include "resources/dialog_types.h"
+#include "platform/dialog_types.h"
 
 namespace tessaly {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "resources/menu_types.h"
+#include "platform/menu_types.h"
 
 namespace tessaly {
 

@@ -2,7 +2,7 @@
 // the box shown while a job prints, whose Cancel abandons it ("AbortDlg").
 #pragma once
 
-#include "resources/dialog_types.h"
+#include "platform/dialog_types.h"
 
 namespace tessaly {
 

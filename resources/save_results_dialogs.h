@@ -2,7 +2,7 @@
 // after") and the choice of results file for the next run ("Save results").
 #pragma once
 
-#include "resources/dialog_types.h"
+#include "platform/dialog_types.h"
 
 namespace tessaly {
 

@@ -3,7 +3,7 @@
 // stereo and minimum-distance constraints.
 #pragma once
 
-#include "resources/dialog_types.h"
+#include "platform/dialog_types.h"
 
 namespace tessaly {
 

@@ -9,7 +9,7 @@
 #include "config/free_format_reader.h"
 #include "optimizer/temporary_results_file.h"
 #include "resources/drawmenu.h"
-#include "runctl/lock_service.h"
+#include "optimizer/run_state_codes.h"
 
 namespace tessaly {
 

@@ -10,7 +10,7 @@
 
 #include "app/batch_program.h"
 #include "config/write_all.h"
-#include "runctl/lock_service.h"
+#include "optimizer/run_state_codes.h"
 
 namespace {
 

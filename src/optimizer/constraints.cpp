@@ -7,7 +7,7 @@
 
 #include "optimizer/positions.h"
 #include "optimizer/random_numbers.h"
-#include "runctl/lock_service.h"
+#include "optimizer/run_state_codes.h"
 
 namespace tessaly {
 

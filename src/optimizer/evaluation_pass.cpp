@@ -12,7 +12,8 @@
 #include "config/precondition.h"
 #include "optimizer/constraints.h"
 #include "optimizer/positions.h"
-#include "runctl/lock_service.h"
+#include "optimizer/lock_service.h"
+#include "optimizer/run_state_codes.h"
 
 namespace tessaly {
 

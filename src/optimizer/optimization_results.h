@@ -9,7 +9,8 @@
 #include "acoustics/analysis_grid.h"
 #include "acoustics/reflection_points.h"
 #include "config/configuration.h"
-#include "runctl/lock_service.h"
+#include "optimizer/lock_service.h"
+#include "optimizer/run_state_codes.h"
 
 namespace tessaly {
 

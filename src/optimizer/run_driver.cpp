@@ -4,7 +4,8 @@
 #include "optimizer/positions.h"
 #include "optimizer/random_numbers.h"
 #include "optimizer/results_file.h"
-#include "runctl/lock_service.h"
+#include "optimizer/lock_service.h"
+#include "optimizer/run_state_codes.h"
 
 namespace tessaly {
 

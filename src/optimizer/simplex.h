@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "config/configuration.h"
-#include "runctl/lock_service.h"
+#include "optimizer/run_state_codes.h"
 
 namespace tessaly {
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "optimizer/positions.h"
-#include "runctl/lock_service.h"
+#include "optimizer/run_state_codes.h"
 
 namespace tessaly {
 

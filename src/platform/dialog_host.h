@@ -8,7 +8,7 @@
 
 namespace tessaly {
 
-struct dialog_template;  // resources/dialog_types.h
+struct dialog_template;  // platform/dialog_types.h
 
 // The number Escape and a dialog's close button report to the handler.
 inline constexpr int dialog_cancel_command = 2;

@@ -8,7 +8,7 @@
 
 namespace tessaly {
 
-struct menu_template;  // resources/menus.h
+struct menu_template;  // platform/menu_types.h
 
 constexpr int menu_enabled = 0;
 constexpr int menu_grayed = 3;

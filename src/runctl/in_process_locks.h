@@ -7,7 +7,7 @@
 #include <mutex>
 
 #include "config/precondition.h"
-#include "runctl/lock_service.h"
+#include "optimizer/lock_service.h"
 
 namespace tessaly {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "runctl/lock_service.h"
+#include "optimizer/lock_service.h"
 
 namespace tessaly {
 

@@ -2,7 +2,7 @@
 
 #include "config/configuration_file.h"
 #include "resources/drawmenu.h"
-#include "runctl/lock_service.h"
+#include "optimizer/lock_service.h"
 #include "shell/menu_commands.h"
 #include "shell/window_lock_timing.h"
 

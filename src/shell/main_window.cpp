@@ -336,7 +336,7 @@ void main_window::install_define_commands() {
 
 void main_window::on_command(int command) {
     const auto it = commands_.find(command);
-    if (it == commands_.end()) return;  // not a command of this window (yet)
+    if (it == commands_.end()) return;  // not a command of this window
     // As Start does: the worker reads the engine and the configuration for the whole run.
     if (state_.run_in_progress && writes_engine_or_configuration(command)) return;
     // A print job dispatches the window's events while it draws; a command then (posted

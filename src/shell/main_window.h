@@ -15,7 +15,7 @@
 #include "display/preferences.h"
 #include "platform/platform.h"
 #include "platform/window_events.h"
-#include "runctl/lock_service.h"
+#include "optimizer/lock_service.h"
 #include "runctl/named_locks.h"
 #include "shell/menu_commands.h"
 #include "shell/program_state.h"

@@ -16,7 +16,7 @@
 #include "optimizer/engine.h"
 #include "optimizer/optimization_results.h"
 #include "platform/canvas.h"
-#include "runctl/lock_service.h"
+#include "optimizer/lock_service.h"
 
 namespace tessaly {
 

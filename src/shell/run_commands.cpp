@@ -4,7 +4,8 @@
 #include <utility>
 
 #include "resources/drawmenu.h"
-#include "runctl/lock_service.h"
+#include "optimizer/lock_service.h"
+#include "optimizer/run_state_codes.h"
 
 namespace tessaly {
 namespace {

@@ -1,6 +1,6 @@
 #include "shell/view_snapshot.h"
 
-#include "runctl/lock_service.h"
+#include "optimizer/lock_service.h"
 
 namespace tessaly {
 

@@ -64,7 +64,7 @@ TEST_P(analysis_grid_cases, matches_expected_figures) {
 }
 
 INSTANTIATE_TEST_SUITE_P(rooms, analysis_grid_cases, ::testing::ValuesIn(expected_grids),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // Order 10 in the default room needs 253 samples (11 diagonals of 7.812 m at 340 m/s), so
 // N is the next power of two, 256 (bin width 3.90625 Hz).
@@ -140,7 +140,7 @@ TEST_P(refused_grid_cases, are_refused_with_a_grid_inside_the_tables) {
 }
 
 INSTANTIATE_TEST_SUITE_P(inputs, refused_grid_cases, ::testing::ValuesIn(refused_grids),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // The smallest long windows that still hold 2 bins of the band: a 0.6 m cube at order 1 gets
 // 8 samples of 125 Hz (bins 2 and 3, 125 and 250 Hz), and a band of 200 to 250 Hz needs 32

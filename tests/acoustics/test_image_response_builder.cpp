@@ -163,7 +163,7 @@ TEST(fast_image_response, matches_the_arrival_list_in_random_rooms) {
 }
 
 INSTANTIATE_TEST_SUITE_P(default_room, fast_image_response, ::testing::ValuesIn(arrangements),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // A source at the listener: the image at distance zero has an infinite amplitude in sample 1,
 // as in the arrival list, and every other sample is the list's; nothing is written past the

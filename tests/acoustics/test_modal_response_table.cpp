@@ -114,7 +114,7 @@ TEST_P(fast_modal_response, matches_the_direct_sum) {
 }
 
 INSTANTIATE_TEST_SUITE_P(default_room, fast_modal_response, ::testing::ValuesIn(bands),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // Polarity does not enter the modal sum and the weights double exactly, so two sources at
 // one position give exactly twice one's sum on the fast path.

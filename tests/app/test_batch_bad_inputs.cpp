@@ -166,7 +166,7 @@ TEST_P(batch_bad_inputs, end_with_their_message_and_status) {
 }
 
 INSTANTIATE_TEST_SUITE_P(cases, batch_bad_inputs, ::testing::ValuesIn(bad_inputs()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // The narrowest long-term band that holds: the same 0.6 m cube at order 1 (8 samples, bins
 // at 125 and 250 Hz) evaluates to a finite error with status 0.

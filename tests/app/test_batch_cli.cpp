@@ -274,7 +274,7 @@ TEST(batch_cli, signal_ignored_at_start_stays_ignored) {
 INSTANTIATE_TEST_SUITE_P(batch_cli, stop_by_signal,
                          ::testing::Values(stop_signal{"sigint", SIGINT}, stop_signal{"sigterm", SIGTERM},
                                          stop_signal{"sighup", SIGHUP}),
-                         [](const ::testing::TestParamInfo<stop_signal>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<stop_signal>& row) { return std::string(row.param.name); });
 
 }  // namespace
 }  // namespace tessaly

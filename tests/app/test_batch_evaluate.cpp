@@ -62,7 +62,7 @@ TEST_P(batch_evaluate_refusal, names_the_point_the_axis_and_the_box) {
 }
 
 INSTANTIATE_TEST_SUITE_P(cases, batch_evaluate_refusal, ::testing::ValuesIn(refusal_cases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // A coordinate tied to the listener's must be the listener's: the box says so.
 TEST(batch_evaluate, tied_coordinate_is_refused_with_its_tie) {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/batch_options.h"
-#include "runctl/lock_service.h"
+#include "optimizer/run_state_codes.h"
 
 namespace tessaly {
 namespace {

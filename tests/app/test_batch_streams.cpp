@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
                     stdout_case{"run_json", {"--repeatable", "--iterations", "20", "--no-confirm", "--quiet", "--json"}},
                     stdout_case{"evaluation", {"--evaluate", arrangement}},
                     stdout_case{"evaluation_json", {"--evaluate", arrangement, "--json"}}),
-    [](const testing::TestParamInfo<stdout_case>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<stdout_case>& row) { return std::string(row.param.name); });
 
 struct terminal_case {
     const char* name;
@@ -154,8 +154,8 @@ TEST_P(terminal_text_of, control_bytes_are_escaped) {
 }
 
 INSTANTIATE_TEST_SUITE_P(batch_streams, terminal_text_of, testing::ValuesIn(terminal_cases()),
-                         [](const testing::TestParamInfo<terminal_case>& info) {
-                             return std::string(info.param.name);
+                         [](const testing::TestParamInfo<terminal_case>& row) {
+                             return std::string(row.param.name);
                          });
 
 // The summary's escaping is for the terminal only: the configuration saved from a run keeps
@@ -208,7 +208,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   return std::vector<std::string>{"--config", config, "--evaluate", arrangement,
                                                                   "--json"};
                               }}),
-    [](const testing::TestParamInfo<json_case>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<json_case>& row) { return std::string(row.param.name); });
 
 // A results path that is not UTF-8 and holds an escape sequence is still valid JSON, and a
 // reader gets the path back: each stray byte as the Latin-1 character of its value.

@@ -63,7 +63,7 @@ TEST_P(escaping, json_string_is_valid_and_reads_back) {
 }
 
 INSTANTIATE_TEST_SUITE_P(terminal_text, escaping, testing::ValuesIn(escape_cases),
-                         [](const testing::TestParamInfo<escape_case>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<escape_case>& row) { return std::string(row.param.name); });
 
 }  // namespace
 }  // namespace tessaly

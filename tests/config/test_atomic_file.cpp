@@ -291,7 +291,7 @@ INSTANTIATE_TEST_SUITE_P(
         permit_row{"read_only_file", "home/ro.roi", "home/ro.roi", "kept", true, nullptr, false},
         permit_row{"link_to_read_only_file", "home/to-ro", "home/ro.roi", "kept", true, nullptr, false},
         permit_row{"own_link_in_sticky_folder", "shared/mine.roi", "home/mine.roi", "new", false, nullptr, false}),
-    [](const ::testing::TestParamInfo<permit_row>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<permit_row>& row) { return std::string(row.param.name); });
 
 }  // namespace
 }  // namespace tessaly

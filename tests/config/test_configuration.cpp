@@ -216,7 +216,7 @@ TEST_P(run_settings_table, checks_range)
 }
 
 INSTANTIATE_TEST_SUITE_P(cases, run_settings_table, testing::ValuesIn(settings_cases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 struct constraint_case {
     const char* name;
@@ -250,7 +250,7 @@ TEST_P(constraint_settings_table, checks_range)
 }
 
 INSTANTIATE_TEST_SUITE_P(cases, constraint_settings_table, testing::ValuesIn(constraint_cases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // A room with two loudspeakers whose limits lie inside it, for the checks below to spoil.
 room_configuration room_within_walls()
@@ -308,7 +308,7 @@ TEST_P(limits_table, names_the_box_outside)
 }
 
 INSTANTIATE_TEST_SUITE_P(cases, limits_table, testing::ValuesIn(limits_cases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // A room dimension must be a finite length above 0.
 TEST(room_dimensions_problem, finite_and_positive)

@@ -116,9 +116,9 @@ TEST_P(int_layout, integer_at_offset)
 }
 
 INSTANTIATE_TEST_SUITE_P(fields, float_layout, testing::ValuesIn(float_fields),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 INSTANTIATE_TEST_SUITE_P(fields, int_layout, testing::ValuesIn(int_fields),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // The file is 3256 bytes and ends with the 100 names of 25 bytes each from offset 756.
 TEST(configuration_layout, size_and_name_list)
@@ -376,7 +376,7 @@ TEST_P(damaged_file_table, refused_or_accepted)
 }
 
 INSTANTIATE_TEST_SUITE_P(cases, damaged_file_table, testing::ValuesIn(damage_cases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // The configuration the program starts with, saved, loads again.
 TEST(configuration_load, startup_configuration_saves_loadable)

@@ -120,7 +120,7 @@ TEST_P(room_table, refused_with_message_or_loaded)
 }
 
 INSTANTIATE_TEST_SUITE_P(cases, room_table, testing::ValuesIn(room_cases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // Offsets of a dependent loudspeaker's (from 0) displacement on an axis and of its mode
 // flags, and of the constraint settings.
@@ -216,7 +216,7 @@ TEST_P(field_table, refused_by_name_or_loaded)
 }
 
 INSTANTIATE_TEST_SUITE_P(cases, field_table, testing::ValuesIn(field_cases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // Lowering the counts leaves the entries they no longer cover unchecked, whatever they hold.
 TEST(configuration_load, entries_beyond_lowered_counts_unchecked)

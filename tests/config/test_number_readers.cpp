@@ -91,7 +91,7 @@ TEST_P(number_reader_table, reads_expected_value) {
 }
 
 INSTANTIATE_TEST_SUITE_P(cases, number_reader_table, testing::ValuesIn(reader_cases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace
 }  // namespace tessaly

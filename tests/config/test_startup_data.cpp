@@ -80,7 +80,7 @@ TEST_P(readable_startup_table, reads_values)
 }
 
 INSTANTIATE_TEST_SUITE_P(cases, readable_startup_table, testing::ValuesIn(readable_cases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 const readable_case unreadable_cases[] = {
     {"empty", ""},
@@ -120,7 +120,7 @@ TEST_P(unreadable_startup_table, refused_untouched)
 }
 
 INSTANTIATE_TEST_SUITE_P(cases, unreadable_startup_table, testing::ValuesIn(unreadable_cases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 struct message_case {
     const char* name;
@@ -171,7 +171,7 @@ TEST_P(startup_message_table, names_line_and_value)
 }
 
 INSTANTIATE_TEST_SUITE_P(cases, startup_message_table, testing::ValuesIn(message_cases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // The largest image order is accepted, and a usable file has no problem to tell.
 TEST(read_startup_file, largest_image_order)

@@ -54,7 +54,7 @@ TEST_P(real_text_table, writes_expected_text)
 }
 
 INSTANTIATE_TEST_SUITE_P(cases, real_text_table, testing::ValuesIn(real_text_cases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 struct format_case {
     const char* name;
@@ -89,7 +89,7 @@ TEST_P(format_length_table, writes_both_units)
 }
 
 INSTANTIATE_TEST_SUITE_P(cases, format_length_table, testing::ValuesIn(format_cases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // No length from a millimetre to fifty metres is ever written with twelve inches or more: the
 // rounding to tenths carries into the feet.
@@ -176,9 +176,9 @@ TEST_P(parse_metres_table, reads_metres)
 }
 
 INSTANTIATE_TEST_SUITE_P(cases, parse_feet_table, testing::ValuesIn(feet_and_inches_cases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 INSTANTIATE_TEST_SUITE_P(cases, parse_metres_table, testing::ValuesIn(metres_cases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 struct unreadable_case {
     const char* name;
@@ -206,7 +206,7 @@ TEST_P(parse_unreadable_table, reports_unreadable)
 }
 
 INSTANTIATE_TEST_SUITE_P(cases, parse_unreadable_table, testing::ValuesIn(unreadable_cases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // What format_length writes in feet and inches reads back to within half a tenth of an inch,
 // negative lengths below a foot included; in metres to within the written digits.

@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(wizards, stereo_listener,
                                          stereo_listener_case{"stereo_woofers", wizard_stereo_woofers},
                                          stereo_listener_case{"stereo_centre", wizard_stereo_centre},
                                          stereo_listener_case{"dipole_surrounds", wizard_dipole_surrounds}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // The stereo pair: one free left loudspeaker two to six feet from the front wall and its image
 // across the centre line, two feet from the listener, with the usual distance ratios.
@@ -220,7 +220,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Shorter than 2 m: both limits end at L - 1; the rear loudspeaker then clears the
         // wall and the maximum stays.
         five_matched_case{"room_shorter_than_two_metres", 1.5f, 0.5, 0.5, 0.5}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 // Five matched loudspeakers: the stereo pair, the centre and two rear loudspeakers mirrored
 // in x about the listener, the second also in y.
@@ -283,7 +283,7 @@ INSTANTIATE_TEST_SUITE_P(
         surround_case{"ten_foot_room", 3.048f, 6 * foot, 8 * foot},
         // H - f = 1.6952 is below 6f: the surround is fixed a foot below the ceiling.
         surround_case{"two_metre_room", 2.0f, 2.0 - foot, 2.0 - foot}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 // The subwoofer: one loudspeaker anywhere a foot and a half from the boundaries and at most
 // three feet up, no dependent loudspeaker, no stereo constraint, and the stereo ratios kept.
@@ -387,7 +387,7 @@ INSTANTIATE_TEST_SUITE_P(
                     commit_case{"subwoofer", wizard_subwoofer, {8}, {}},
                     commit_case{"five_matched", wizard_five_matched, {1}, {2, 3, 6, 7}},
                     commit_case{"dipole_surrounds", wizard_dipole_surrounds, {1, 4}, {2, 3, 5}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 // A choice that is no wizard ("Don't use wizards" among them) changes nothing anywhere.
 TEST(run_wizard, a_choice_that_is_no_wizard_changes_nothing)
@@ -479,7 +479,7 @@ INSTANTIATE_TEST_SUITE_P(
                        r.independent[1].minimum[1] = 0.6f;
                    },
                    ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace
 }  // namespace tessaly

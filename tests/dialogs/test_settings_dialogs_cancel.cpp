@@ -116,7 +116,7 @@ TEST_P(settings_dialog_cancel, cancel_and_close_change_nothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(settings_dialogs, settings_dialog_cancel, ::testing::ValuesIn(cancel_cases),
-                         [](const ::testing::TestParamInfo<cancel_case>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<cancel_case>& row) { return std::string(row.param.name); });
 
 }  // namespace
 }  // namespace tessaly

@@ -90,7 +90,7 @@ TEST_P(flow_text_wrapping, breaks_between_words) {
 }
 
 INSTANTIATE_TEST_SUITE_P(rows, flow_text_wrapping, testing::ValuesIn(wrap_rows),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // The coordinates of a Data view line, written piece by piece as the view does, keep every
 // number whole: one that does not fit behind the label starts the next line.

@@ -10,7 +10,7 @@
 #include "optimizer/engine_test_rooms.h"
 #include "optimizer/positions.h"
 #include "optimizer/random_numbers.h"
-#include "runctl/lock_service.h"
+#include "optimizer/run_state_codes.h"
 
 namespace tessaly {
 namespace {
@@ -182,7 +182,7 @@ TEST_P(stereo_on_centre_line, infinite_and_undefined_ratios) {
 }
 
 INSTANTIATE_TEST_SUITE_P(cases, stereo_on_centre_line, ::testing::ValuesIn(centre_line_cases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // With both constraints off the loop makes exactly one pass: the vector is clamped once,
 // nothing is drawn, and the result is "settled".
@@ -270,7 +270,7 @@ TEST_P(source_check, classifies_the_position) {
 }
 
 INSTANTIATE_TEST_SUITE_P(cases, source_check, ::testing::ValuesIn(check_cases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace
 }  // namespace tessaly

@@ -346,7 +346,7 @@ TEST_P(run_capacity, refuses_what_the_tables_cannot_hold) {
 }
 
 INSTANTIATE_TEST_SUITE_P(cases, run_capacity, ::testing::ValuesIn(capacity_cases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // The run tables follow the room: a changed room and order take effect at the next run.
 TEST(prepare_run_tables, recomputes_the_grid_from_the_working_copy) {

@@ -473,7 +473,7 @@ TEST_P(evaluation_failure, ends_with_its_code_and_publishes_nothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(codes, evaluation_failure, ::testing::ValuesIn(failure_cases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // The bookkeeping takes wbymutex then hwndmutex, asks for the repaint while holding both and
 // releases them in the same order; the engine takes over a stop requested meanwhile.

@@ -104,7 +104,7 @@ TEST_P(allocation_free, batch_of_evaluations_allocates_nothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(modes, allocation_free, ::testing::ValuesIn(mode_cases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // The counting functions see allocations: the zero above is not the counter being blind.
 TEST(allocation_counter, counts_a_vector_allocation) {

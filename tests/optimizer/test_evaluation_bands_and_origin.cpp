@@ -96,7 +96,7 @@ TEST_P(band_edge, first_band_level_averages_computed_levels_only) {
 }
 
 INSTANTIATE_TEST_SUITE_P(widths, band_edge, ::testing::ValuesIn(edge_cases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // Two independent loudspeakers anywhere in the default room, no constraints.
 void use_two_free_loudspeakers(room_configuration& c) {
@@ -153,7 +153,7 @@ TEST_P(loudspeaker_numbering, does_not_change_the_error) {
 }
 
 INSTANTIATE_TEST_SUITE_P(paths, loudspeaker_numbering, ::testing::ValuesIn(numbering_cases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace
 }  // namespace tessaly

@@ -166,7 +166,7 @@ TEST_P(fast_path, agrees_with_direct_transcription) {
 }
 
 INSTANTIATE_TEST_SUITE_P(arrangements, fast_path, ::testing::ValuesIn(path_cases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace
 }  // namespace tessaly

@@ -7,7 +7,7 @@
 #include "optimizer/constraints.h"
 #include "optimizer/engine_test_rooms.h"
 #include "optimizer/positions.h"
-#include "runctl/lock_service.h"
+#include "optimizer/run_state_codes.h"
 
 namespace tessaly {
 namespace {
@@ -80,7 +80,7 @@ TEST_P(dependent_placement, follows_its_controlling_loudspeaker) {
 }
 
 INSTANTIATE_TEST_SUITE_P(flags, dependent_placement, ::testing::ValuesIn(dependent_cases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // A dependent loudspeaker without flags sits on its controlling one but keeps its own level.
 TEST(place_source, no_flags_keeps_the_dependent_level) {
@@ -256,7 +256,7 @@ TEST_P(constrain_to_listener, ties_the_working_limit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(rules, constrain_to_listener, ::testing::ValuesIn(constrain_cases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // The tied limit is taken from the listener as clamped in the same call, not as passed in.
 TEST(clamp_to_limits, tied_limit_uses_the_clamped_listener) {

@@ -81,7 +81,7 @@ TEST_P(seed_from_clock, twice_the_seconds_modulo_32767) {
 }
 
 INSTANTIATE_TEST_SUITE_P(times, seed_from_clock, ::testing::ValuesIn(clock_seed_cases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // The time of day lies within one day.
 TEST(seconds_since_midnight_now, within_one_day) {

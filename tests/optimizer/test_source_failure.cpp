@@ -86,7 +86,7 @@ TEST_P(failed_source_check, names_the_source_and_the_boundary) {
 }
 
 INSTANTIATE_TEST_SUITE_P(cases, failed_source_check, ::testing::ValuesIn(engine_cases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // Only the two source-check codes have a detail line, and only when the record is of that
 // code: a failed constraint, a finished run or a stale record of the other code give none.
@@ -147,7 +147,7 @@ TEST_P(source_failure_line, says_which_boundary) {
 }
 
 INSTANTIATE_TEST_SUITE_P(cases, source_failure_line, ::testing::ValuesIn(text_cases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // A source that passes the check leaves an earlier record as it was.
 TEST(check_source, records_only_a_failure) {

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "resources/menu_types.h"
+#include "platform/menu_types.h"
 
 namespace tessaly::sample {
 

@@ -116,13 +116,13 @@ std::string misfit(QWidget* w) {
         need = fm.boundingRect(QRect(0, 0, have.width(), 10000), Qt::TextWordWrap, l->text()).size();
     } else if (auto* b = qobject_cast<QPushButton*>(w)) {
         need = b->sizeHint();
-    } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+    } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
         // A check box or radio button is as tall as its text or its indicator; the style's
         // size hint adds a margin for the focus frame that the dialog's rows do not need.
         const bool radio = qobject_cast<QRadioButton*>(w) != nullptr;
         const int indicator = w->style()->pixelMetric(radio ? QStyle::PM_ExclusiveIndicatorHeight
                                                             : QStyle::PM_IndicatorHeight, nullptr, w);
-        need = QSize(b->sizeHint().width(), std::max(fm.height(), indicator));
+        need = QSize(button->sizeHint().width(), std::max(fm.height(), indicator));
     } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
         need = QSize(0, e->minimumSizeHint().height());
     } else if (auto* c = qobject_cast<dialog_combo_box*>(w)) {

@@ -152,7 +152,7 @@ TEST_P(printable_area, graph_texts_do_not_run_together) {
 }
 
 INSTANTIATE_TEST_SUITE_P(much_larger_print, printable_area, ::testing::ValuesIn(papers),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace
 }  // namespace tessaly

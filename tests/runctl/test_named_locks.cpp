@@ -149,9 +149,9 @@ TEST_P(existing_mode_test, an_existing_object_is_narrowed_to_the_owner) {
 INSTANTIATE_TEST_SUITE_P(modes, existing_mode_test,
                          ::testing::Values(mode_t{0666}, mode_t{0644}, mode_t{0660}, mode_t{0604},
                                            mode_t{0700}, mode_t{0400}),
-                         [](const auto& info) { return "mode_0" + std::to_string(info.param / 64) +
-                                                       std::to_string(info.param / 8 % 8) +
-                                                       std::to_string(info.param % 8); });
+                         [](const auto& row) { return "mode_0" + std::to_string(row.param / 64) +
+                                                       std::to_string(row.param / 8 % 8) +
+                                                       std::to_string(row.param % 8); });
 
 // The layout and magic word of an object made by a build whose mutex is a plain robust one.
 struct plain_kind_block {
@@ -508,7 +508,7 @@ TEST_P(abandoned_lock_test, killed_owner_is_reported_and_the_lock_recovers) {
 }
 
 INSTANTIATE_TEST_SUITE_P(sides, abandoned_lock_test, ::testing::ValuesIn(abandoned_cases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // A child that takes `lock` through the engine side and ends without letting it go.
 void run_owner_that_exits(const named_lock_names& names, int lock) {
@@ -632,7 +632,7 @@ TEST_P(failed_release_test, a_lock_never_created_cannot_be_released) {
 }
 
 INSTANTIATE_TEST_SUITE_P(sides, failed_release_test, ::testing::ValuesIn(release_cases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // A process that died while initialising left an object without the magic word: empty,
 // or sized with whatever bytes it had written. The next creator initialises it again.
@@ -687,7 +687,7 @@ TEST_P(broken_object_test, crashed_initialiser_is_repaired) {
 }
 
 INSTANTIATE_TEST_SUITE_P(objects, broken_object_test, ::testing::ValuesIn(broken_objects),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // An object that belongs to another user is refused, so nobody else can hold our locks.
 TEST_F(named_locks_test, another_users_object_is_refused) {
@@ -883,7 +883,7 @@ TEST_P(planted_object_test, is_refused_with_a_reason_and_left_alone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(objects, planted_object_test, ::testing::ValuesIn(planted_cases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace
 }  // namespace tessaly

@@ -12,7 +12,7 @@ namespace {
 volatile int large = INT_MAX;
 int* volatile leaked = nullptr;
 
-int overflowing_sum()
+[[maybe_unused]] int overflowing_sum()
 {
     int value = large;
     return value + 1;

@@ -59,9 +59,9 @@ protected:
 
     void SetUp() override {
         // Real locks shared by the window and the worker thread.
-        startup_services services = startup();
-        services.create_locks = [](message_boxes&) { return make_in_process_locks(); };
-        ASSERT_EQ(start(std::move(services)), 0);
+        startup_services with_real_locks = startup();
+        with_real_locks.create_locks = [](message_boxes&) { return make_in_process_locks(); };
+        ASSERT_EQ(start(std::move(with_real_locks)), 0);
         window->runs().set_semaphore_name(semaphore_name);
         run_settings& s = state().eng().settings;
         // A short search: one solution, no confirming search, few iterations.

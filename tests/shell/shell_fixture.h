@@ -14,7 +14,7 @@
 #include "support/temp_directory.h"
 #include "resources/drawmenu.h"
 #include "resources/menus.h"
-#include "runctl/lock_service.h"
+#include "optimizer/lock_service.h"
 #include "shell/configuration_commands.h"
 #include "shell/main_window.h"
 #include "support/scripted_platform.h"

@@ -173,8 +173,8 @@ const nothing_scored_row nothing_scored_rows[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(runs, nothing_scored_test, ::testing::ValuesIn(nothing_scored_rows),
-                         [](const ::testing::TestParamInfo<nothing_scored_row>& info) {
-                             return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<nothing_scored_row>& row) {
+                             return std::string(row.param.name);
                          });
 
 }  // namespace

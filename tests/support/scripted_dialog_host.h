@@ -32,7 +32,7 @@
 
 #include "platform/dialog_control_model.h"
 #include "platform/dialog_host.h"
-#include "resources/dialog_types.h"
+#include "platform/dialog_types.h"
 
 namespace tessaly {
 

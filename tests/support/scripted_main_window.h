@@ -14,7 +14,7 @@
 
 #include "platform/main_window_host.h"
 #include "platform/window_events.h"
-#include "resources/menu_types.h"
+#include "platform/menu_types.h"
 #include "support/recording_canvas.h"
 
 namespace tessaly {

@@ -184,7 +184,7 @@ TEST_P(data_view_solutions, count_line) {
     EXPECT_TRUE(has_line(f.target, GetParam().expected)) << GetParam().expected;
 }
 INSTANTIATE_TEST_SUITE_P(rows, data_view_solutions, testing::ValuesIn(solutions_rows),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // The heading of the coordinates is underlined, the coordinate lines are not.
 TEST(data_view, coordinates_heading_underlined) {
@@ -227,7 +227,7 @@ TEST_P(data_view_labels, label) {
     EXPECT_EQ(loudspeaker_label(row.dependent, row.number, row.name_index, c.names), row.expected);
 }
 INSTANTIATE_TEST_SUITE_P(rows, data_view_labels, testing::ValuesIn(label_rows),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // Named and unnamed loudspeakers of both kinds appear in order: independent ones first,
 // then the dependent ones numbered from 1.
@@ -297,7 +297,7 @@ TEST_P(data_view_dependent, derived_position) {
     EXPECT_EQ(test::written_lines(f.target).back(), row.expected_line);
 }
 INSTANTIATE_TEST_SUITE_P(rows, data_view_dependent, testing::ValuesIn(dependent_rows),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // In feet and inches the coordinates follow the length format and the closing bracket has
 // no unit.
@@ -366,7 +366,7 @@ TEST_P(data_view_no_solution, says_so_without_values_or_coordinates) {
     EXPECT_EQ(test::straight_lines(f.target).size(), 1u);  // the rule under the title alone
 }
 INSTANTIATE_TEST_SUITE_P(rows, data_view_no_solution, testing::ValuesIn(no_solution_rows),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // The first evaluation of a run brings the values and the coordinates back.
 TEST(data_view, first_evaluation_shows_values_and_coordinates) {

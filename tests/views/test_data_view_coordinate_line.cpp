@@ -39,7 +39,7 @@ TEST_P(coordinate_text_rule, text) {
     EXPECT_EQ(coordinate_text(row.value, row.units), row.expected);
 }
 INSTANTIATE_TEST_SUITE_P(rows, coordinate_text_rule, testing::ValuesIn(marker_rows),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // The label and the three values are written from the cursor on one line, commas between
 // the values and the unit after the closing bracket only in metres.

@@ -164,7 +164,7 @@ TEST_P(error_graph_x_labels, labels) {
     }
 }
 INSTANTIATE_TEST_SUITE_P(rows, error_graph_x_labels, testing::ValuesIn(x_label_rows),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 class error_graph_frame : public testing::TestWithParam<int> {};
 
@@ -431,7 +431,7 @@ TEST_P(error_graph_y_labels, labels) {
     }
 }
 INSTANTIATE_TEST_SUITE_P(rows, error_graph_y_labels, testing::ValuesIn(y_label_rows),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 struct flat_row {
     const char* name;
@@ -464,7 +464,7 @@ TEST_P(error_graph_flat, no_y_labels) {
     EXPECT_FALSE(x_labels(f.target, fr).empty());
 }
 INSTANTIATE_TEST_SUITE_P(rows, error_graph_flat, testing::ValuesIn(flat_rows),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // The graph keeps to a rectangle that does not start at the origin (a printed page).
 TEST(error_graph, offset_rectangle_on_paper) {

@@ -113,7 +113,7 @@ TEST_P(failed_run_view, says_no_solution_found) {
 }
 
 INSTANTIATE_TEST_SUITE_P(rows, failed_run_view, testing::ValuesIn(failed_view_rows),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // While a run is going and has not scored yet, the error graph keeps waiting for its first
 // results rather than saying that none were found.

@@ -207,7 +207,7 @@ TEST_P(spectra_view_levels, divisions_and_label) {
     }
 }
 INSTANTIATE_TEST_SUITE_P(rows, spectra_view_levels, testing::ValuesIn(level_rows),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 struct frequency_row {
     const char* name;
@@ -265,7 +265,7 @@ TEST_P(spectra_view_frequency, ticks_labels_and_grid) {
     }
 }
 INSTANTIATE_TEST_SUITE_P(rows, spectra_view_frequency, testing::ValuesIn(frequency_rows),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // With the frequency grid off no line is drawn in the grid pen.
 TEST(spectra_view, no_grid_when_switched_off) {
@@ -525,7 +525,7 @@ TEST_P(spectra_view_flat, frame_without_curves) {
     }
 }
 INSTANTIATE_TEST_SUITE_P(rows, spectra_view_flat, testing::ValuesIn(flat_rows),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 struct no_frequency_span_row {
     const char* name;
@@ -581,7 +581,7 @@ TEST_P(spectra_view_no_frequency_span, frame_without_curves_or_ticks) {
 }
 INSTANTIATE_TEST_SUITE_P(rows, spectra_view_no_frequency_span,
                          testing::ValuesIn(no_frequency_span_rows),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // A flat upper graph leaves its curves out without affecting the lower graph, which is
 // scaled by its own levels alone.

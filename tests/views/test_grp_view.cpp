@@ -218,8 +218,8 @@ TEST_P(grp_view_tolerance, second_floor_point) {
 }
 
 INSTANTIATE_TEST_SUITE_P(rows, grp_view_tolerance, testing::ValuesIn(tolerance_rows),
-                         [](const auto& info) {
-                             std::string n = info.param.name;
+                         [](const auto& row) {
+                             std::string n = row.param.name;
                              for (char& ch : n)
                                  if (ch == ' ' || ch == '.') ch = '_';
                              return n;
@@ -269,7 +269,7 @@ TEST_P(grp_view_units, floor_value_text) {
 }
 
 INSTANTIATE_TEST_SUITE_P(rows, grp_view_units, testing::ValuesIn(units_rows),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // In a column 99 pixels wide (12 characters of 8) a wall line breaks at its last space that
 // fits, and a word longer than the column at the character that no longer fits; each
@@ -411,7 +411,7 @@ TEST_P(grp_view_columns, lefts_rights_and_nothing_outside) {
 }
 
 INSTANTIATE_TEST_SUITE_P(rows, grp_view_columns, testing::ValuesIn(columns_rows),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace
 }  // namespace tessaly

@@ -394,7 +394,7 @@ INSTANTIATE_TEST_SUITE_P(
         report_name_case{"none", wizard_none, nullptr},
         report_name_case{"zero", 0, nullptr},
         report_name_case{"below_the_wizards", 99, nullptr}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace
 }  // namespace tessaly

@@ -158,7 +158,7 @@ TEST_P(room_view_layout, frames) {
     }
 }
 INSTANTIATE_TEST_SUITE_P(rows, room_view_layout, testing::ValuesIn(layout_rows),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // Height-limited: the frames span exactly the space up and leave equal margins across.
 TEST(room_view, height_limited_fills_the_height_and_centres_across) {
@@ -355,7 +355,7 @@ TEST_P(room_view_walls, marker) {
     }
 }
 INSTANTIATE_TEST_SUITE_P(rows, room_view_walls, testing::ValuesIn(wall_rows),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // The arrangements are drawn worst, current, best, so the best lies on top, each listener and
 // loudspeaker in its arrangement's pen; the legend's symbols follow in the text pen.
@@ -609,7 +609,7 @@ TEST_P(room_view_degenerate, title_only) {
     EXPECT_EQ(test::straight_lines(f.target).size(), 1u);  // the rule under the title
 }
 INSTANTIATE_TEST_SUITE_P(rows, room_view_degenerate, testing::ValuesIn(degenerate_rows),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace
 }  // namespace tessaly

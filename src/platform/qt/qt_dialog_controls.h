@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "platform/dialog_host.h"
-#include "resources/dialog_types.h"
+#include "platform/dialog_types.h"
 
 namespace tessaly {
 

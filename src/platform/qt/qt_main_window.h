@@ -18,7 +18,7 @@
 #include "platform/main_window_host.h"
 #include "platform/qt/qt_canvas.h"
 #include "platform/window_events.h"
-#include "resources/menu_types.h"
+#include "platform/menu_types.h"
 
 namespace tessaly {
 

@@ -9,7 +9,7 @@
 #include <functional>
 #include <vector>
 
-#include "resources/menu_types.h"
+#include "platform/menu_types.h"
 
 namespace tessaly {
 

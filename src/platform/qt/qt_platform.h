@@ -9,7 +9,7 @@
 #include "platform/qt/qt_dialog_host.h"
 #include "platform/qt/qt_main_window.h"
 #include "platform/qt/qt_message_boxes.h"
-#include "resources/menu_types.h"
+#include "platform/menu_types.h"
 
 namespace tessaly {
 

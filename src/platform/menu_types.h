@@ -1,5 +1,5 @@
-// Menu bar, popup menu and keyboard accelerator descriptions. The tables themselves live in
-// resources/menus.{h,cpp}; the window hosts build real (or scripted) menus from them.
+// Menu bar, popup menu and keyboard accelerator descriptions. The program's own tables are
+// data in resources/; the window hosts build real (or scripted) menus from them.
 #pragma once
 
 #include <string>

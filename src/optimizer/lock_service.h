@@ -1,9 +1,8 @@
-// The two shared-state locks and the run-state codes, as the engine sees them. The window
-// supplies the system-wide named locks; the batch tool and the tests an in-process pair.
+// The two shared-state locks, as the engine sees them. The window supplies the system-wide
+// named locks; the batch tool and the tests an in-process pair.
 #pragma once
 
 #include <chrono>
-#include <cstdint>
 
 namespace tessaly {
 
@@ -88,15 +87,5 @@ private:
     int order_[2];
     bool held_ = true;
 };
-
-// run_state values.
-constexpr int32_t run_running = 1;
-constexpr int32_t run_stop_requested = -1;
-constexpr int32_t run_stereo_failed = -2;
-constexpr int32_t run_min_distance_failed = -3;
-constexpr int32_t run_source_outside_room = -4;
-constexpr int32_t run_source_on_listener = -5;
-// An evaluation gave an error parameter that is not a finite number.
-constexpr int32_t run_error_not_finite = -6;
 
 }  // namespace tessaly
