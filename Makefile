@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all deps configure build test run gui bench test-tsan test-asan fuzz clean
+.PHONY: all deps configure build test run gui bench test-tsan test-asan fuzz format format-check clean
 
 all: build
 
@@ -63,6 +63,15 @@ fuzz:
 	  -DTESSALY_BUILD_BENCH=OFF -DTESSALY_BUILD_GUI=OFF >/dev/null
 	@cmake --build build-fuzz -j $(JOBS) --target $(addprefix fuzz_,$(FUZZ_TARGETS))
 	@FUZZ_JOBS=$(FUZZ_JOBS) fuzz/run_fuzzers build-fuzz $(FUZZ_SECONDS) $(FUZZ_TARGETS)
+
+# Every C++ file the project tracks, in the one format of .clang-format: `format` rewrites them,
+# `format-check` fails naming each file that is out of format.
+FORMAT_FILES = $(shell git ls-files '*.cpp' '*.h')
+format: deps
+	@clang-format -i $(FORMAT_FILES)
+
+format-check: deps
+	@clang-format --dry-run --Werror $(FORMAT_FILES)
 
 clean:
 	rm -rf $(BUILD) build-tsan build-asan build-fuzz
