@@ -39,8 +39,7 @@ void image_response_direct(benchmark::State& state) {
     std::vector<float> re(n + 1), im(n + 1);
     for (auto _ : state) {
         list->count = 0;
-        for (const auto& s : bench_sources)
-            add_image_sources(*list, s, bench_listener, 1, 0.0f, order, room);
+        for (const auto& s : bench_sources) add_image_sources(*list, s, bench_listener, 1, 0.0f, order, room);
         benchmark::DoNotOptimize(build_impulse_response(*list, re.data(), im.data(), n, bench_dt, true));
         benchmark::ClobberMemory();
     }

@@ -18,28 +18,22 @@ namespace {
 constexpr std::size_t max_arguments = 24;
 constexpr std::size_t max_argument_chars = 400;
 
-
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    const std::vector<std::string> arguments =
-        tessaly::fuzz::split(bytes, '\0', max_arguments, max_argument_chars);
+    const std::vector<std::string> arguments = tessaly::fuzz::split(bytes, '\0', max_arguments, max_argument_chars);
 
     batch_options options;
     std::string error;
     if (!parse_batch_options(arguments, options, error)) {
-        if (error.empty())
-            fail("a refused command line gave no reason");
+        if (error.empty()) fail("a refused command line gave no reason");
         return 0;
     }
     run_settings settings = tessaly::fuzz::default_run_settings();
-    if (!run_settings_valid(settings))
-        fail("the starting settings are not valid");
+    if (!run_settings_valid(settings)) fail("the starting settings are not valid");
     apply_overrides(options, settings);
-    if (!run_settings_valid(settings))
-        fail("accepted overrides made the run settings invalid");
+    if (!run_settings_valid(settings)) fail("accepted overrides made the run settings invalid");
 
     if (options.evaluate) {
         // Every count of independent loudspeakers a configuration may hold, and the listener.

@@ -11,17 +11,14 @@
 using namespace tessaly;
 using tessaly::fuzz::fail;
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     colour_file_contents contents{};
     contents.flags.metric_units = 7;
     std::string problem;
     if (!decode_colour_file(bytes, contents, &problem)) {
-        if (contents.flags.metric_units != 7)
-            fail("a refused file changed the contents");
-        if (problem.empty())
-            fail("a refused file gave no reason");
+        if (contents.flags.metric_units != 7) fail("a refused file changed the contents");
+        if (problem.empty()) fail("a refused file gave no reason");
         return 0;
     }
     if (encode_colour_file(contents) != bytes.substr(0, colours_file_size))
@@ -43,8 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
                 (void)make_font_set(printer_base_font(contents.screen_font, resolution, page, scale));
 
     colour_file_contents loaded{};
-    if (!read_colour_file(tessaly::fuzz::memory_file(bytes), loaded)
-        || encode_colour_file(loaded) != encode_colour_file(contents))
+    if (!read_colour_file(tessaly::fuzz::memory_file(bytes), loaded) ||
+        encode_colour_file(loaded) != encode_colour_file(contents))
         fail("reading the file and decoding its bytes disagree");
     return 0;
 }

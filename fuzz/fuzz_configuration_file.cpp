@@ -12,8 +12,7 @@ using namespace tessaly;
 
 namespace {
 
-configuration_file_data starting_data()
-{
+configuration_file_data starting_data() {
     configuration_file_data d{};
     set_default_configuration(d.room);
     acoustic_constants constants{};
@@ -26,19 +25,17 @@ configuration_file_data starting_data()
     return d;
 }
 
-bool same_levels(const configuration_file_data& a, const configuration_file_data& b)
-{
+bool same_levels(const configuration_file_data& a, const configuration_file_data& b) {
     for (int k = 0; k < max_loudspeakers; ++k)
-        if (std::memcmp(&a.room.independent[k].level_db, &b.room.independent[k].level_db, sizeof(float)) != 0
-            || std::memcmp(&a.room.dependent[k].level_db, &b.room.dependent[k].level_db, sizeof(float)) != 0)
+        if (std::memcmp(&a.room.independent[k].level_db, &b.room.independent[k].level_db, sizeof(float)) != 0 ||
+            std::memcmp(&a.room.dependent[k].level_db, &b.room.dependent[k].level_db, sizeof(float)) != 0)
             return false;
     return true;
 }
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     const configuration_file_data start = starting_data();
     const std::string start_bytes = encode_configuration(start);
@@ -54,8 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     } else if (problem.empty()) {
         tessaly::fuzz::fail("a refused file gave no reason");
     }
-    if (!same_levels(decoded, start))
-        tessaly::fuzz::fail("the levels, which no file carries, changed");
+    if (!same_levels(decoded, start)) tessaly::fuzz::fail("the levels, which no file carries, changed");
 
     configuration_file_data loaded = start;
     const load_result from_file = load_configuration_file(tessaly::fuzz::memory_file(bytes), loaded);

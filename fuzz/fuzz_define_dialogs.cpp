@@ -19,13 +19,11 @@ using tessaly::fuzz::fail;
 
 namespace {
 
-const char* const reserved[reserved_names] = {"Unnamed",       "Left main",      "Right main",
-                                              "Centre",        "Left surround",  "Right surround",
-                                              "Left rear",     "Right rear",     "Subwoofer"};
+const char* const reserved[reserved_names] = {"Unnamed",        "Left main", "Right main", "Centre",   "Left surround",
+                                              "Right surround", "Left rear", "Right rear", "Subwoofer"};
 
 // The room and the boxes, for the report of a failed input.
-std::string describe(const room_configuration& r)
-{
+std::string describe(const room_configuration& r) {
     char line[160];
     std::string text;
     std::snprintf(line, sizeof line, "room %.9g x %.9g x %.9g\n", r.room_dimensions[0], r.room_dimensions[1],
@@ -50,13 +48,11 @@ std::string describe(const room_configuration& r)
 // the loudspeakers at fixed distances from the walls, whatever the room: in a room lower or
 // shorter than those their limits leave it, which the wizard reports and the loader refuses.
 // That one rule of the loader is left out here.
-bool limits_outside_room_problem(const std::string& problem)
-{
+bool limits_outside_room_problem(const std::string& problem) {
     return problem.find("limits lie outside the room") != std::string::npos;
 }
 
-void check_loadable(const room_configuration& record, const run_settings& settings, const speaker_name_list& names)
-{
+void check_loadable(const room_configuration& record, const run_settings& settings, const speaker_name_list& names) {
     configuration_file_data file{};
     file.room = record;
     file.settings = settings;
@@ -65,20 +61,17 @@ void check_loadable(const room_configuration& record, const run_settings& settin
     configuration_file_data loaded{};
     std::string problem;
     const load_result result = decode_configuration(bytes, loaded, &problem);
-    if (result != load_result::ok && limits_outside_room_problem(problem))
-        return;
+    if (result != load_result::ok && limits_outside_room_problem(problem)) return;
     if (result != load_result::ok) {
         std::fprintf(stderr, "%s\n", describe(record).c_str());
         fail(("a defined configuration saves into a file the loader refuses: " + problem).c_str());
     }
-    if (encode_configuration(loaded) != bytes)
-        fail("a defined configuration does not load back as saved");
+    if (encode_configuration(loaded) != bytes) fail("a defined configuration does not load back as saved");
 }
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     tessaly::fuzz::byte_stream input(data, size);
     tessaly::fuzz::fuzz_dialog_host dialogs(input);
     tessaly::fuzz::fuzz_message_boxes boxes(input);
@@ -94,15 +87,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     copy_configuration_from_engine(engine, record);
     record.independent[0].name_index = 1;
     record.dependent[0].name_index = 2;
-    for (int i = 0; i < reserved_names; ++i)
-        set_speaker_name(names, i, reserved[i]);
+    for (int i = 0; i < reserved_names; ++i) set_speaker_name(names, i, reserved[i]);
     names.speaker_name_count = reserved_names;
 
     int32_t metric = static_cast<int32_t>(input.choice(2));
-    define_context context{dialogs, boxes, record, engine, settings, names, state, [&metric] { return metric; },
+    define_context context{dialogs,
+                           boxes,
+                           record,
+                           engine,
+                           settings,
+                           names,
+                           state,
+                           [&metric] { return metric; },
                            [&metric, &input] {
-                               if (input.choice(2) == 0)
-                                   metric = 1 - metric;
+                               if (input.choice(2) == 0) metric = 1 - metric;
                                return metric;
                            }};
 

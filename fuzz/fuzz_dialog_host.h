@@ -13,8 +13,8 @@
 #include "fuzz_support.h"
 #include "platform/dialog_control_model.h"
 #include "platform/dialog_host.h"
-#include "platform/message_box.h"
 #include "platform/dialog_types.h"
+#include "platform/message_box.h"
 
 namespace tessaly::fuzz {
 

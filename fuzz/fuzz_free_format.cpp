@@ -15,13 +15,11 @@ using tessaly::fuzz::fail;
 
 namespace {
 
-bool inside(std::string_view part, std::string_view whole)
-{
+bool inside(std::string_view part, std::string_view whole) {
     return part.empty() || (part.data() >= whole.data() && part.data() + part.size() <= whole.data() + whole.size());
 }
 
-void check_numbers(std::string_view token)
-{
+void check_numbers(std::string_view token) {
     float real = 0.0f;
     if (parse_real(token, real) == number_status::ok && !std::isfinite(real))
         fail("parse_real accepted a number that is not finite");
@@ -29,8 +27,7 @@ void check_numbers(std::string_view token)
     if (parse_integer(token, whole) == number_status::ok) {
         // The same value as a 64-bit reading of the same text.
         std::string_view digits = token;
-        if (!digits.empty() && digits.front() == '+')
-            digits.remove_prefix(1);
+        if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
         long long wide = 0;
         const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), wide);
         if (error == std::errc() && end == digits.data() + digits.size() && wide != whole)
@@ -40,10 +37,8 @@ void check_numbers(std::string_view token)
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
-{
-    if (size == 0)
-        return 0;
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+    if (size == 0) return 0;
     // The first byte says how the text is read: which reads, of how many values.
     const uint8_t plan = data[0];
     const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
@@ -55,25 +50,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     for (int step = 0; step < 12; ++step) {
         bool ok = false;
         switch ((plan >> (step % 8)) & 3) {
-        case 0:
-            ok = reader.skip_line();
-            break;
-        case 1:
-        case 3:
-            ok = reader.read_reals(reals);
-            if (ok)
-                for (const float r : reals)
-                    if (!std::isfinite(r))
-                        fail("the reader gave a real that is not finite");
-            break;
-        case 2:
-            ok = reader.read_integers(integers);
-            break;
+            case 0:
+                ok = reader.skip_line();
+                break;
+            case 1:
+            case 3:
+                ok = reader.read_reals(reals);
+                if (ok)
+                    for (const float r : reals)
+                        if (!std::isfinite(r)) fail("the reader gave a real that is not finite");
+                break;
+            case 2:
+                ok = reader.read_integers(integers);
+                break;
         }
         if (ok) {
             for (const auto& place : reader.places()) {
-                if (!inside(place.text, text))
-                    fail("a value's text lies outside the text read");
+                if (!inside(place.text, text)) fail("a value's text lies outside the text read");
                 if (place.line == 0 || place.line > reader.lines_read())
                     fail("a value's line is not one the reader read");
                 check_numbers(place.text);

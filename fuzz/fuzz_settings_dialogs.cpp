@@ -9,21 +9,19 @@
 #include "config/units.h"
 #include "dialogs/print_screens_dialog.h"
 #include "dialogs/settings_dialogs.h"
-#include "resources/drawmenu.h"
 #include "fuzz_dialog_host.h"
 #include "fuzz_support.h"
+#include "resources/drawmenu.h"
 
 using namespace tessaly;
 using tessaly::fuzz::fail;
 
 namespace {
 
-void check_print_settings(const print_settings& p, bool results_available, bool wizard_used)
-{
+void check_print_settings(const print_settings& p, bool results_available, bool wizard_used) {
     if (p.font_size_choice < 0 || p.font_size_choice >= font_size_choices)
         fail("the print dialog stored a font-size choice outside the list");
-    if (p.font_scale != print_font_scale(p.font_size_choice))
-        fail("the print dialog's font scale is not its choice's");
+    if (p.font_scale != print_font_scale(p.font_size_choice)) fail("the print dialog's font scale is not its choice's");
     for (int i = 0; i < printable_views; ++i) {
         if (p.print_flags[i] != 0 && p.print_flags[i] != 1) fail("a print flag is neither 0 nor 1");
         const int view = cmd_view_data + i;
@@ -38,8 +36,7 @@ void check_print_settings(const print_settings& p, bool results_available, bool 
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     tessaly::fuzz::byte_stream input(data, size);
     tessaly::fuzz::fuzz_dialog_host dialogs(input);
     tessaly::fuzz::fuzz_message_boxes boxes(input);
@@ -52,36 +49,35 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     // Several dialogs in a row, as a user opens one after another.
     for (int opened = 0; opened < 4 && !input.empty(); ++opened) {
         switch (input.choice(6)) {
-        case 0:
-            edit_error_weighting(dialogs, settings);
-            break;
-        case 1:
-            edit_frequency_range(dialogs, settings);
-            break;
-        case 2:
-            edit_number_of_solutions(dialogs, settings);
-            break;
-        case 3:
-            edit_termination_criteria(dialogs, boxes, settings);
-            break;
-        case 4:
-            edit_stereo_constraints(dialogs, boxes, record, engine_copy, units);
-            if (std::memcmp(&record, &engine_copy, sizeof record) != 0)
-                fail("the engine's constraints differ from the record's after the dialog");
-            if (!constraint_settings_valid(record))
-                fail("the constraints dialog stored constraints outside their ranges");
-            break;
-        case 5: {
-            const bool results_available = input.choice(2) == 1;
-            const bool wizard_used = input.choice(2) == 1;
-            print_settings print;
-            if (choose_print_settings(dialogs, print, results_available, wizard_used) == ctl_print_ok)
-                check_print_settings(print, results_available, wizard_used);
-            break;
+            case 0:
+                edit_error_weighting(dialogs, settings);
+                break;
+            case 1:
+                edit_frequency_range(dialogs, settings);
+                break;
+            case 2:
+                edit_number_of_solutions(dialogs, settings);
+                break;
+            case 3:
+                edit_termination_criteria(dialogs, boxes, settings);
+                break;
+            case 4:
+                edit_stereo_constraints(dialogs, boxes, record, engine_copy, units);
+                if (std::memcmp(&record, &engine_copy, sizeof record) != 0)
+                    fail("the engine's constraints differ from the record's after the dialog");
+                if (!constraint_settings_valid(record))
+                    fail("the constraints dialog stored constraints outside their ranges");
+                break;
+            case 5: {
+                const bool results_available = input.choice(2) == 1;
+                const bool wizard_used = input.choice(2) == 1;
+                print_settings print;
+                if (choose_print_settings(dialogs, print, results_available, wizard_used) == ctl_print_ok)
+                    check_print_settings(print, results_available, wizard_used);
+                break;
+            }
         }
-        }
-        if (!run_settings_valid(settings))
-            fail("a settings dialog stored run settings outside their ranges");
+        if (!run_settings_valid(settings)) fail("a settings dialog stored run settings outside their ranges");
     }
     return 0;
 }

@@ -19,30 +19,22 @@ run_settings default_run_settings() {
     return s;
 }
 
-uint8_t byte_stream::byte()
-{
-    if (rest_.empty())
-        return 0;
+uint8_t byte_stream::byte() {
+    if (rest_.empty()) return 0;
     const auto b = static_cast<uint8_t>(rest_.front());
     rest_.remove_prefix(1);
     return b;
 }
 
-std::size_t byte_stream::choice(std::size_t count)
-{
-    return count == 0 ? 0 : byte() % count;
-}
+std::size_t byte_stream::choice(std::size_t count) { return count == 0 ? 0 : byte() % count; }
 
-int32_t byte_stream::int32()
-{
+int32_t byte_stream::int32() {
     uint32_t bits = 0;
-    for (int i = 0; i < 4; ++i)
-        bits |= static_cast<uint32_t>(byte()) << (8 * i);
+    for (int i = 0; i < 4; ++i) bits |= static_cast<uint32_t>(byte()) << (8 * i);
     return static_cast<int32_t>(bits);
 }
 
-std::string byte_stream::line(std::size_t limit)
-{
+std::string byte_stream::line(std::size_t limit) {
     const std::size_t end = rest_.find('\n');
     const std::size_t length = end == std::string_view::npos ? rest_.size() : end;
     std::string text(rest_.substr(0, length < limit ? length : limit));
@@ -50,38 +42,31 @@ std::string byte_stream::line(std::size_t limit)
     return text;
 }
 
-std::vector<std::string> split(std::string_view bytes, char separator, std::size_t count, std::size_t limit)
-{
+std::vector<std::string> split(std::string_view bytes, char separator, std::size_t count, std::size_t limit) {
     std::vector<std::string> pieces;
     while (!bytes.empty() && pieces.size() < count) {
         std::size_t end = bytes.find(separator);
-        if (pieces.size() + 1 == count || end == std::string_view::npos)
-            end = bytes.size();
+        if (pieces.size() + 1 == count || end == std::string_view::npos) end = bytes.size();
         pieces.emplace_back(bytes.substr(0, end < limit ? end : limit));
         bytes.remove_prefix(end < bytes.size() ? end + 1 : bytes.size());
     }
     return pieces;
 }
 
-std::string memory_file(std::string_view bytes)
-{
+std::string memory_file(std::string_view bytes) {
     static const int fd = ::memfd_create("tessaly-fuzz", MFD_CLOEXEC);
-    if (fd < 0)
-        fail("memfd_create failed");
-    if (::ftruncate(fd, 0) != 0)
-        fail("ftruncate failed");
+    if (fd < 0) fail("memfd_create failed");
+    if (::ftruncate(fd, 0) != 0) fail("ftruncate failed");
     std::size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
-        if (n <= 0)
-            fail("pwrite failed");
+        if (n <= 0) fail("pwrite failed");
         done += static_cast<std::size_t>(n);
     }
     return "/proc/self/fd/" + std::to_string(fd);
 }
 
-void fail(const char* what)
-{
+void fail(const char* what) {
     std::fprintf(stderr, "fuzz check failed: %s\n", what);
     std::abort();
 }

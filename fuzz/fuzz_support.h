@@ -19,8 +19,7 @@ run_settings default_run_settings();
 // empty texts, so a target never reads past its input and short inputs still reach the end.
 class byte_stream {
 public:
-    byte_stream(const uint8_t* data, std::size_t size)
-        : rest_(reinterpret_cast<const char*>(data), size) {}
+    byte_stream(const uint8_t* data, std::size_t size) : rest_(reinterpret_cast<const char*>(data), size) {}
 
     bool empty() const { return rest_.empty(); }
     uint8_t byte();

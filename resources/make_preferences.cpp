@@ -83,21 +83,33 @@ void for_each_setting(const std::string& path, Handler handle) {
 colour_file_contents read_colour_defaults(const std::string& path) {
     colour_file_contents c;
     for_each_setting(path, [&](const std::string& key, std::istringstream& in, const line_source& src) {
-        if (key == "background") c.colours.background = read_colour(in, src);
-        else if (key == "worst") c.colours.worst = read_colour(in, src);
-        else if (key == "best") c.colours.best = read_colour(in, src);
-        else if (key == "current") c.colours.current = read_colour(in, src);
-        else if (key == "text") c.colours.text = read_colour(in, src);
-        else if (key == "logo") c.colours.logo = read_colour(in, src);
-        else if (key == "grid") c.colours.grid = read_colour(in, src);
+        if (key == "background")
+            c.colours.background = read_colour(in, src);
+        else if (key == "worst")
+            c.colours.worst = read_colour(in, src);
+        else if (key == "best")
+            c.colours.best = read_colour(in, src);
+        else if (key == "current")
+            c.colours.current = read_colour(in, src);
+        else if (key == "text")
+            c.colours.text = read_colour(in, src);
+        else if (key == "logo")
+            c.colours.logo = read_colour(in, src);
+        else if (key == "grid")
+            c.colours.grid = read_colour(in, src);
         else if (key == "screen_font") {
             c.screen_font = read_font(in, src);
             c.screen_font_record = encode_logical_font(c.screen_font);
-        } else if (key == "printer_font") c.printer_font_record = encode_logical_font(read_font(in, src));
-        else if (key == "more_wallpaper") c.flags.more_wallpaper = read_int(in, src);
-        else if (key == "frequency_grid") c.flags.frequency_grid = read_int(in, src);
-        else if (key == "metric_units") c.flags.metric_units = read_int(in, src);
-        else fail(src, "unknown setting " + key);
+        } else if (key == "printer_font")
+            c.printer_font_record = encode_logical_font(read_font(in, src));
+        else if (key == "more_wallpaper")
+            c.flags.more_wallpaper = read_int(in, src);
+        else if (key == "frequency_grid")
+            c.flags.frequency_grid = read_int(in, src);
+        else if (key == "metric_units")
+            c.flags.metric_units = read_int(in, src);
+        else
+            fail(src, "unknown setting " + key);
     });
     return c;
 }
@@ -105,14 +117,18 @@ colour_file_contents read_colour_defaults(const std::string& path) {
 names_file_contents read_name_defaults(const std::string& path) {
     names_file_contents n;
     for_each_setting(path, [&](const std::string& key, std::istringstream& in, const line_source& src) {
-        if (key == "reserved_word") n.reserved_word = read_int(in, src);
+        if (key == "reserved_word")
+            n.reserved_word = read_int(in, src);
         else if (key == "font_scale") {
             if (!(in >> n.print.font_scale)) fail(src, "a real was expected");
-        } else if (key == "font_size_choice") n.print.font_size_choice = read_int(in, src);
+        } else if (key == "font_size_choice")
+            n.print.font_size_choice = read_int(in, src);
         else if (key == "print_flags") {
             for (int32_t& flag : n.print.print_flags) flag = read_int(in, src);
-        } else if (key == "print_colour_scheme") n.print.print_colour_scheme = read_int(in, src);
-        else if (key == "only_best") n.print.only_best = read_int(in, src);
+        } else if (key == "print_colour_scheme")
+            n.print.print_colour_scheme = read_int(in, src);
+        else if (key == "only_best")
+            n.print.only_best = read_int(in, src);
         else if (key == "name") {
             std::string name;
             std::getline(in >> std::ws, name);
@@ -120,7 +136,8 @@ names_file_contents read_name_defaults(const std::string& path) {
             if (n.names.speaker_name_count >= max_names) fail(src, "more than 100 names");
             set_speaker_name(n.names, n.names.speaker_name_count, name.c_str());
             ++n.names.speaker_name_count;
-        } else fail(src, "unknown setting " + key);
+        } else
+            fail(src, "unknown setting " + key);
     });
     if (n.names.speaker_name_count < reserved_names) {
         std::cerr << path << ": the nine reserved names are needed\n";

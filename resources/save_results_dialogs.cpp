@@ -13,14 +13,12 @@ dialog_template make_file_save_after() {
     t.cy = 78;
     t.controls = {
         dialog_control{-1, dialog_control::static_text, "Do you want to:", 10, 8, 120, 9},
-        dialog_control{ctl_save_after_previous_run, dialog_control::radio_button,
-                       "Save results from previous run", 18, 22, 160, 10},
+        dialog_control{ctl_save_after_previous_run, dialog_control::radio_button, "Save results from previous run", 18,
+                       22, 160, 10},
         dialog_control{ctl_save_after_next_run_options, dialog_control::radio_button,
                        "Set save options for next run of data", 18, 36, 160, 10},
-        dialog_control{ctl_save_after_ok, dialog_control::default_push_button, "&OK", 36, 56,
-                       50, 14},
-        dialog_control{ctl_save_after_cancel, dialog_control::push_button, "&Cancel", 100, 56,
-                       50, 14},
+        dialog_control{ctl_save_after_ok, dialog_control::default_push_button, "&OK", 36, 56, 50, 14},
+        dialog_control{ctl_save_after_cancel, dialog_control::push_button, "&Cancel", 100, 56, 50, 14},
     };
     return t;
 }
@@ -33,16 +31,11 @@ dialog_template make_save_results() {
     t.cy = 92;
     t.controls = {
         dialog_control{-1, dialog_control::group_box, "Save results?", 10, 6, 80, 44},
-        dialog_control{ctl_save_results_yes, dialog_control::radio_button, "&Yes", 20, 18, 50,
-                       10},
-        dialog_control{ctl_save_results_no, dialog_control::radio_button, "&No", 20, 32, 50,
-                       10},
-        dialog_control{ctl_save_results_set_filename, dialog_control::push_button,
-                       "Set &filename", 110, 12, 60, 14},
-        dialog_control{ctl_save_results_ok, dialog_control::default_push_button, "&OK", 110, 32,
-                       60, 14},
-        dialog_control{ctl_save_results_name, dialog_control::static_text, "", 10, 58, 210,
-                       26},
+        dialog_control{ctl_save_results_yes, dialog_control::radio_button, "&Yes", 20, 18, 50, 10},
+        dialog_control{ctl_save_results_no, dialog_control::radio_button, "&No", 20, 32, 50, 10},
+        dialog_control{ctl_save_results_set_filename, dialog_control::push_button, "Set &filename", 110, 12, 60, 14},
+        dialog_control{ctl_save_results_ok, dialog_control::default_push_button, "&OK", 110, 32, 60, 14},
+        dialog_control{ctl_save_results_name, dialog_control::static_text, "", 10, 58, 210, 26},
     };
     return t;
 }

@@ -56,8 +56,7 @@ dialog_template make_number_of_solutions() {
     t.cx = 250;
     t.cy = 110;
     t.controls = {
-        c{-1, c::static_text, "Number of solutions to seek from unique starting points :", 10, 12,
-          200, 9},
+        c{-1, c::static_text, "Number of solutions to seek from unique starting points :", 10, 12, 200, 9},
         c{ctl_solutions_value, c::static_text, "", 212, 12, 16, 9},
         c{ctl_solutions_scroll, c::scroll_bar_vertical, "", 230, 6, 10, 70},
         c{ctl_solutions_confirm, c::check_box, "Confirm each solution", 10, 34, 120, 10},
@@ -76,14 +75,11 @@ dialog_template make_termination_criteria() {
     t.cy = 130;
     t.controls = {
         c{-1, c::static_text, "Simplex routine terminates when all the nodes are:", 10, 8, 220, 9},
-        c{ctl_termination_within_1mm, c::radio_button, "within 1mm (.04\") of each other", 18, 22,
-          160, 10},
+        c{ctl_termination_within_1mm, c::radio_button, "within 1mm (.04\") of each other", 18, 22, 160, 10},
         c{ctl_termination_within_error, c::radio_button, "within a % error of", 18, 38, 100, 10},
-        c{ctl_termination_either, c::radio_button, "Either of the above criteria", 18, 54, 160,
-          10},
+        c{ctl_termination_either, c::radio_button, "Either of the above criteria", 18, 54, 160, 10},
         c{ctl_termination_tolerance, c::edit, "", 122, 36, 50, 13},
-        c{-1, c::static_text, "NB Simplex always terminates if the number of iteration exceeds",
-          10, 74, 200, 18},
+        c{-1, c::static_text, "NB Simplex always terminates if the number of iteration exceeds", 10, 74, 200, 18},
         c{ctl_termination_iterations, c::edit, "", 214, 74, 50, 13},
         c{ctl_termination_cancel, c::push_button, "&Cancel", 40, 106, 50, 14},
         c{ctl_termination_reset, c::push_button, "&Reset", 115, 106, 50, 14},
@@ -99,12 +95,11 @@ dialog_template make_stereo_constraints() {
     t.cx = 290;
     t.cy = 136;
     t.controls = {
-        c{ctl_stereo_min_distance_enabled, c::check_box,
-          "Set minimum listener to driver distance for all loudspeakers", 10, 8, 260, 10},
+        c{ctl_stereo_min_distance_enabled, c::check_box, "Set minimum listener to driver distance for all loudspeakers",
+          10, 8, 260, 10},
         c{-1, c::static_text, "Minimum distance :", 22, 24, 90, 9},
         c{ctl_stereo_min_distance, c::edit, "", 120, 22, 50, 13},
-        c{ctl_stereo_enabled, c::check_box,
-          "Apply stereo constraints for independant loudspeaker 1", 10, 46, 260, 10},
+        c{ctl_stereo_enabled, c::check_box, "Apply stereo constraints for independant loudspeaker 1", 10, 46, 260, 10},
         c{-1, c::static_text, "Minimum distance ratio", 22, 62, 90, 9},
         c{ctl_stereo_ratio_min, c::edit, "", 120, 60, 50, 13},
         c{-1, c::static_text, "Maximum distance ratio", 22, 80, 90, 9},

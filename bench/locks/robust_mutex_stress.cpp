@@ -49,9 +49,9 @@ struct options {
 struct shared_area {
     pthread_mutex_t mutex;
     std::atomic<pid_t> holder;
-    std::atomic<int> inside;           // processes in the critical section at once
-    std::atomic<uint64_t> violations;  // times that count was above 1
-    std::atomic<uint64_t> abandoned;   // EOWNERDEAD seen
+    std::atomic<int> inside;                         // processes in the critical section at once
+    std::atomic<uint64_t> violations;                // times that count was above 1
+    std::atomic<uint64_t> abandoned;                 // EOWNERDEAD seen
     std::atomic<uint64_t> progress[max_workers][2];  // per worker, per thread
 };
 
@@ -69,8 +69,7 @@ bool init_mutex(pthread_mutex_t* m, bool inherit) {
 
 void spin_for(int us) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::microseconds(us);
-    while (std::chrono::steady_clock::now() < end) {
-    }
+    while (std::chrono::steady_clock::now() < end) {}
 }
 
 int take(pthread_mutex_t* m, bool timed) {
@@ -175,8 +174,7 @@ trial_end run_trial(bool inherit, const options& o, std::mt19937& random, shared
         while (!all_moved && std::chrono::steady_clock::now() < give_up) {
             all_moved = true;
             for (int s = 0; s < o.workers; ++s)
-                for (int t = 0; t < o.threads; ++t)
-                    all_moved = all_moved && a->progress[s][t].load() > before[s][t];
+                for (int t = 0; t < o.threads; ++t) all_moved = all_moved && a->progress[s][t].load() > before[s][t];
             if (!all_moved) std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         if (!all_moved) end = total_progress(a, o) > total_before ? trial_end::starved : trial_end::lost;
@@ -201,17 +199,25 @@ bool parse(int argc, char** argv, options& o) {
         char* rest = nullptr;
         const long n = std::strtol(value.c_str(), &rest, 10);
         if (value.empty() || *rest != '\0' || n < 0 || n > 1'000'000) return false;
-        if (key == "trials") o.trials = static_cast<int>(n);
-        else if (key == "kills") o.kills = static_cast<int>(n);
-        else if (key == "workers") o.workers = static_cast<int>(n);
-        else if (key == "timeout") o.timeout_s = static_cast<int>(n);
-        else if (key == "hold-us") o.hold_us = static_cast<int>(n);
-        else if (key == "pause-us") o.pause_us = static_cast<int>(n);
-        else if (key == "threads") o.threads = static_cast<int>(n);
-        else return false;
+        if (key == "trials")
+            o.trials = static_cast<int>(n);
+        else if (key == "kills")
+            o.kills = static_cast<int>(n);
+        else if (key == "workers")
+            o.workers = static_cast<int>(n);
+        else if (key == "timeout")
+            o.timeout_s = static_cast<int>(n);
+        else if (key == "hold-us")
+            o.hold_us = static_cast<int>(n);
+        else if (key == "pause-us")
+            o.pause_us = static_cast<int>(n);
+        else if (key == "threads")
+            o.threads = static_cast<int>(n);
+        else
+            return false;
     }
-    return o.trials >= 1 && o.kills >= 1 && o.workers >= 2 && o.workers <= max_workers &&
-           o.timeout_s >= 1 && (o.threads == 1 || o.threads == 2);
+    return o.trials >= 1 && o.kills >= 1 && o.workers >= 2 && o.workers <= max_workers && o.timeout_s >= 1 &&
+           (o.threads == 1 || o.threads == 2);
 }
 
 }  // namespace
@@ -225,15 +231,15 @@ int main(int argc, char** argv) {
                      argv[0], max_workers);
         return 2;
     }
-    void* memory = mmap(nullptr, sizeof(shared_area), PROT_READ | PROT_WRITE,
-                        MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    void* memory = mmap(nullptr, sizeof(shared_area), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
     if (memory == MAP_FAILED) return 1;
     auto* a = static_cast<shared_area*>(memory);
     std::mt19937 random(12345);
-    std::printf("%d trials of %d kills of %s; %d workers of %d thread(s), hold %d us, pause %d us, "
-                "timeout %d s\n",
-                o.trials, o.kills, o.any_victim ? "holders and waiters" : "holders", o.workers,
-                o.threads, o.hold_us, o.pause_us, o.timeout_s);
+    std::printf(
+        "%d trials of %d kills of %s; %d workers of %d thread(s), hold %d us, pause %d us, "
+        "timeout %d s\n",
+        o.trials, o.kills, o.any_victim ? "holders and waiters" : "holders", o.workers, o.threads, o.hold_us,
+        o.pause_us, o.timeout_s);
     for (bool inherit : {false, true}) {
         int lost = 0;
         int starved = 0;
@@ -248,12 +254,12 @@ int main(int argc, char** argv) {
             violations += a->violations.load();
             abandoned += a->abandoned.load();
         }
-        std::printf("  %-13s hangs %d of %d (lost wake-up %d, starved %d); abandonments seen %llu, "
-                    "exclusion violations %llu%s\n",
-                    inherit ? "PRIO_INHERIT" : "PRIO_NONE", lost + starved, o.trials, lost, starved,
-                    static_cast<unsigned long long>(abandoned),
-                    static_cast<unsigned long long>(violations),
-                    failed ? " (some mutexes could not be made)" : "");
+        std::printf(
+            "  %-13s hangs %d of %d (lost wake-up %d, starved %d); abandonments seen %llu, "
+            "exclusion violations %llu%s\n",
+            inherit ? "PRIO_INHERIT" : "PRIO_NONE", lost + starved, o.trials, lost, starved,
+            static_cast<unsigned long long>(abandoned), static_cast<unsigned long long>(violations),
+            failed ? " (some mutexes could not be made)" : "");
         std::fflush(stdout);
     }
     munmap(memory, sizeof(shared_area));

@@ -12,9 +12,7 @@ namespace {
 // Every float below becomes an integer only after it is known to lie in a range an int32
 // holds; the comparisons are written so that a NaN fails them.
 
-bool finite_length_above_zero(float v) {
-    return v > 0.0f && v <= std::numeric_limits<float>::max();
-}
+bool finite_length_above_zero(float v) { return v > 0.0f && v <= std::numeric_limits<float>::max(); }
 
 // A frequency range's band on a spectrum of `length` bins of width df: bins whose frequency
 // lies above the lowest frequency and at or below the highest (bin k is at (k - 1) * df).
@@ -37,8 +35,8 @@ bool set_band(int32_t& first, int32_t& last, float low_hz, float high_hz, float 
 
 }  // namespace
 
-int set_analysis_grid(analysis_grid& grid, const float room_dimensions[3],
-                      const acoustic_constants& constants, const run_settings& settings) {
+int set_analysis_grid(analysis_grid& grid, const float room_dimensions[3], const acoustic_constants& constants,
+                      const run_settings& settings) {
     int result = grid_ready;
     const auto refuse = [&result](int code) {
         if (result == grid_ready) result = code;
@@ -66,8 +64,7 @@ int set_analysis_grid(analysis_grid& grid, const float room_dimensions[3],
 
     // A room that is not one is taken as infinitely large: the long window then exceeds its
     // capacity below and every count stays at its bound.
-    const float diag = room_usable ? std::sqrt(lx * lx + ly * ly + lz * lz)
-                                   : std::numeric_limits<float>::infinity();
+    const float diag = room_usable ? std::sqrt(lx * lx + ly * ly + lz * lz) : std::numeric_limits<float>::infinity();
 
     // Images that can still arrive inside the short window, counted in room diagonals.
     const float orders = static_cast<float>(m) * c * dt / diag - 1.0f;
@@ -78,15 +75,13 @@ int set_analysis_grid(analysis_grid& grid, const float room_dimensions[3],
         grid.image_order[0] = orders > 2.0f ? nint(orders) : 2;
     }
 
-    const bool short_band =
-        set_band(grid.first_bin[short_term], grid.last_bin[short_term], settings.frequency_low,
-                 settings.frequency_high, fs / static_cast<float>(m), m);
+    const bool short_band = set_band(grid.first_bin[short_term], grid.last_bin[short_term], settings.frequency_low,
+                                     settings.frequency_high, fs / static_cast<float>(m), m);
 
     // The long window lasts as long as sound needs for (order + 1) room diagonals. The order
     // is counted in float: order + 1 would overflow an int at the largest order a file holds.
     grid.image_order[1] = constants.time_based_image_order;
-    const float samples = (static_cast<float>(constants.time_based_image_order) + 1.0f) * diag / (c * dt) +
-                          0.999999f;
+    const float samples = (static_cast<float>(constants.time_based_image_order) + 1.0f) * diag / (c * dt) + 0.999999f;
     if (!(samples < static_cast<float>(max_long_samples + 1))) {
         refuse(grid_long_window_exceeded);
         grid.long_exponent = max_long_exponent + 1;
@@ -97,9 +92,8 @@ int set_analysis_grid(analysis_grid& grid, const float room_dimensions[3],
     }
     const int n = 1 << grid.long_exponent;
 
-    const bool long_band =
-        set_band(grid.first_bin[long_term], grid.last_bin[long_term], settings.frequency_low,
-                 settings.frequency_high, fs / static_cast<float>(n), n);
+    const bool long_band = set_band(grid.first_bin[long_term], grid.last_bin[long_term], settings.frequency_low,
+                                    settings.frequency_high, fs / static_cast<float>(n), n);
     if (!short_band) refuse(grid_short_band_too_narrow);
     if (!long_band) refuse(grid_long_band_too_narrow);
     return result;

@@ -12,8 +12,8 @@
 
 namespace tessaly {
 
-constexpr int max_long_samples = 4096;   // N
-constexpr int max_short_samples = 256;   // M
+constexpr int max_long_samples = 4096;  // N
+constexpr int max_short_samples = 256;  // M
 constexpr int max_long_exponent = 12;
 constexpr int max_short_exponent = 8;
 
@@ -37,7 +37,7 @@ constexpr int32_t image_order_ceiling = 1 << 20;
 struct analysis_grid {
     int32_t short_exponent;
     int32_t long_exponent;
-    int32_t first_bin[2];    // 1-based, [short_term], [long_term]
+    int32_t first_bin[2];  // 1-based, [short_term], [long_term]
     int32_t last_bin[2];
     int32_t image_order[2];  // [0] frequency-based modal mode, [1] time-based mode
 
@@ -57,16 +57,14 @@ constexpr int grid_image_order_negative = -14;   // the time-based image order i
 constexpr int grid_short_band_too_narrow = -15;  // fewer than 2 bins, or bins beyond M
 constexpr int grid_long_band_too_narrow = -16;   // fewer than 2 bins, or bins beyond N
 
-int set_analysis_grid(analysis_grid& grid, const float room_dimensions[3],
-                      const acoustic_constants& constants, const run_settings& settings);
+int set_analysis_grid(analysis_grid& grid, const float room_dimensions[3], const acoustic_constants& constants,
+                      const run_settings& settings);
 
 // Bins on which the spectra of a type are computed: the band and its margin, never below 1.
 inline int computed_first_bin(const analysis_grid& g, int type) {
     int lo = g.first_bin[type] - spectrum_margin_bins;
     return lo < 1 ? 1 : lo;
 }
-inline int computed_last_bin(const analysis_grid& g, int type) {
-    return g.last_bin[type] + spectrum_margin_bins;
-}
+inline int computed_last_bin(const analysis_grid& g, int type) { return g.last_bin[type] + spectrum_margin_bins; }
 
 }  // namespace tessaly

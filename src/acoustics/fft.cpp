@@ -99,9 +99,7 @@ void fft(float re[], float im[], int n) {
     transform(re, im, stages, accumulated_angle(1 << stages));
 }
 
-fft_plan::fft_plan() : cos_(max_fft_length), sin_(max_fft_length) {
-    swaps_.reserve(max_fft_length);
-}
+fft_plan::fft_plan() : cos_(max_fft_length), sin_(max_fft_length) { swaps_.reserve(max_fft_length); }
 
 void fft_plan::prepare(int n) {
     // The tables hold max_fft_length entries; the release build transforms a longer n at
@@ -123,9 +121,8 @@ void fft_plan::prepare(int n) {
 }
 
 // The butterflies of one block of a stage: groups 0 .. half - 1, the upper halves at b.
-void butterfly_block(float* __restrict a_re, float* __restrict a_im, float* __restrict b_re,
-                     float* __restrict b_im, const float* __restrict c, const float* __restrict s,
-                     int half) {
+void butterfly_block(float* __restrict a_re, float* __restrict a_im, float* __restrict b_re, float* __restrict b_im,
+                     const float* __restrict c, const float* __restrict s, int half) {
     for (int g = 0; g < half; ++g) {
         const float xt = a_re[g] - b_re[g];
         const float yt = a_im[g] - b_im[g];
@@ -168,8 +165,7 @@ void fft(float re[], float im[], int n, const fft_plan& plan) {
             small_stage<4>(re, im, length, c, s);
         } else {
             for (int first = 1; first <= length; first += span)
-                butterfly_block(re + first, im + first, re + first + half, im + first + half, c,
-                                s, half);
+                butterfly_block(re + first, im + first, re + first + half, im + first + half, c, s, half);
         }
         span = half;
     }
@@ -259,17 +255,14 @@ void power_spectrum_db_polynomial(float re[], const float im[], int lo, int hi) 
         const bool tiny = power < smallest_normal;
         const uint32_t bits = std::bit_cast<uint32_t>(tiny ? power * two_to_64 : power);
         const uint32_t mantissa = (bits & 0x007fffffu) | 0x3f800000u;  // m in [1, 2)
-        const uint32_t high = mantissa > sqrt2_mantissa ? 1u : 0u;       // then use m / 2
+        const uint32_t high = mantissa > sqrt2_mantissa ? 1u : 0u;     // then use m / 2
         const float m = std::bit_cast<float>(mantissa - (high << 23));
-        const int exponent = static_cast<int>(bits >> 23) - 127 - (tiny ? 64 : 0) +
-                             static_cast<int>(high);
+        const int exponent = static_cast<int>(bits >> 23) - 127 - (tiny ? 64 : 0) + static_cast<int>(high);
         const float s = (m - 1.0f) / (m + 1.0f);
         const float s2 = s * s;
         const float ln_m =
-            2.0f * s *
-            (1.0f + s2 * (1.0f / 3.0f + s2 * (1.0f / 5.0f + s2 * (1.0f / 7.0f + s2 * (1.0f / 9.0f)))));
-        const float level =
-            10.0f * (static_cast<float>(exponent) * log10_2 + ln_m * log10_e) + 120.0f;
+            2.0f * s * (1.0f + s2 * (1.0f / 3.0f + s2 * (1.0f / 5.0f + s2 * (1.0f / 7.0f + s2 * (1.0f / 9.0f)))));
+        const float level = 10.0f * (static_cast<float>(exponent) * log10_2 + ln_m * log10_e) + 120.0f;
         const float finite = power > largest ? power : level;
         re[k] = power > 0.0f ? finite : zero_power_floor_db;
     }

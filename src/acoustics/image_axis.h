@@ -16,8 +16,7 @@ enum class image_series { far_wall_first, near_wall_first };
 inline float image_component(image_series series, int order, float length, float s, float r) {
     const float n = static_cast<float>(order);
     const bool even = order % 2 == 0;
-    if (series == image_series::far_wall_first)
-        return even ? (r - s) + n * length : (n + 1.0f) * length - r - s;
+    if (series == image_series::far_wall_first) return even ? (r - s) + n * length : (n + 1.0f) * length - r - s;
     return even ? (s - r) + n * length : r + s + (n - 1.0f) * length;
 }
 

@@ -37,8 +37,7 @@ struct kernel_constants {
     __m256 magic;  // 2^23
 };
 
-__attribute__((target("avx2,fma"), always_inline)) inline kernel_constants make_constants(
-    const sweep_args& a) {
+__attribute__((target("avx2,fma"), always_inline)) inline kernel_constants make_constants(const sweep_args& a) {
     return {_mm256_set1_ps(a.x_sq),
             _mm256_set1_ps(0.5f * a.x_amplitude),
             _mm256_set1_ps(3.0f),
@@ -50,16 +49,17 @@ __attribute__((target("avx2,fma"), always_inline)) inline kernel_constants make_
 constexpr uint32_t magic_bits = 0x4B000000u;  // float bits of 2^23
 
 struct arrival_block {
-    __m256 lower;      // 2^23 + nearest integer to q (1 - margin)
-    __m256 tie;        // 0 settled, -1 a tie
+    __m256 lower;  // 2^23 + nearest integer to q (1 - margin)
+    __m256 tie;    // 0 settled, -1 a tie
     __m256 amplitude;
 };
 
 // held: positions are held below 2^22 samples first, so that the rounding by 2^23 stays
 // exact for cells far beyond the window.
 template <bool held>
-__attribute__((target("avx2,fma"), always_inline)) inline arrival_block arrivals(
-    kernel_constants k, const float* cell_sq, const float* cell_amplitude, int i) {
+__attribute__((target("avx2,fma"), always_inline)) inline arrival_block arrivals(kernel_constants k,
+                                                                                 const float* cell_sq,
+                                                                                 const float* cell_amplitude, int i) {
     const __m256 q2 = _mm256_add_ps(k.x_sq, _mm256_loadu_ps(cell_sq + i));
     const __m256 e = _mm256_rsqrt_ps(q2);
     const __m256 q0 = _mm256_mul_ps(q2, e);
@@ -68,8 +68,7 @@ __attribute__((target("avx2,fma"), always_inline)) inline arrival_block arrivals
     if constexpr (held) twice_q = _mm256_min_ps(twice_q, _mm256_set1_ps(8388608.0f));
     const __m256 twice_inv_q = _mm256_mul_ps(e, twice_correction);
     arrival_block b;
-    b.amplitude = _mm256_mul_ps(
-        _mm256_mul_ps(k.half_x_amplitude, _mm256_loadu_ps(cell_amplitude + i)), twice_inv_q);
+    b.amplitude = _mm256_mul_ps(_mm256_mul_ps(k.half_x_amplitude, _mm256_loadu_ps(cell_amplitude + i)), twice_inv_q);
     b.lower = _mm256_fmadd_ps(twice_q, k.half_below, k.magic);
     b.tie = _mm256_sub_ps(b.lower, _mm256_fmadd_ps(twice_q, k.half_above, k.magic));
     return b;
@@ -80,8 +79,8 @@ __attribute__((target("avx2,fma"), always_inline)) inline arrival_block arrivals
 // of a first: consume writes memory, and the compiler would otherwise load the pointers
 // again after every block.
 template <bool held, typename consume_block>
-__attribute__((target("avx2,fma"), always_inline)) inline void for_each_block(
-    const sweep_args& a, consume_block consume) {
+__attribute__((target("avx2,fma"), always_inline)) inline void for_each_block(const sweep_args& a,
+                                                                              consume_block consume) {
     const kernel_constants k = make_constants(a);
     const float* const cell_sq = a.cell_sq;
     const float* const cell_amplitude = a.cell_amplitude;
@@ -96,10 +95,8 @@ __attribute__((target("avx2,fma"), always_inline)) inline void for_each_block(
 
 // Lists the ties of a block (bits of tie_bits) with their amplitudes and, when `landed`, the
 // samples where the kernel added them.
-__attribute__((target("avx2,fma"), noinline)) void list_ties(const sweep_args& a, int i,
-                                                             int tie_bits, __m256 amplitude,
-                                                             __m256 lower, bool landed,
-                                                             sweep_result& result) {
+__attribute__((target("avx2,fma"), noinline)) void list_ties(const sweep_args& a, int i, int tie_bits, __m256 amplitude,
+                                                             __m256 lower, bool landed, sweep_result& result) {
     alignas(32) float amplitudes[lanes];
     alignas(32) uint32_t bits[lanes];
     _mm256_store_ps(amplitudes, amplitude);
@@ -107,8 +104,7 @@ __attribute__((target("avx2,fma"), noinline)) void list_ties(const sweep_args& a
     while (tie_bits != 0) {
         const int lane = __builtin_ctz(tie_bits);
         a.tie_cell[result.tie_count] = i + lane;
-        if (landed)
-            a.tie_landed[result.tie_count] = static_cast<int>(bits[lane] - magic_bits) + a.base;
+        if (landed) a.tie_landed[result.tie_count] = static_cast<int>(bits[lane] - magic_bits) + a.base;
         a.tie_amplitude[result.tie_count++] = amplitudes[lane];
         tie_bits &= tie_bits - 1;
     }
@@ -120,23 +116,18 @@ __attribute__((target("avx2,fma"), noinline)) void list_ties(const sweep_args& a
 // displacement (the stride is fixed), so the address is formed in the load and the store
 // themselves. The arithmetic stays in addresses: origin itself points nowhere.
 template <int lane>
-__attribute__((target("avx2,fma"), always_inline)) inline void add_in_lane(uintptr_t origin,
-                                                                          uint64_t bits,
-                                                                          __m128 v,
-                                                                          float* sums) {
+__attribute__((target("avx2,fma"), always_inline)) inline void add_in_lane(uintptr_t origin, uint64_t bits, __m128 v,
+                                                                           float* sums) {
     __m128 t;
     asm("vaddss %c[row](%[origin],%[bits],4), %[v], %[t]\n\t"
         "vmovss %[t], %c[row](%[origin],%[bits],4)"
         : [t] "=&x"(t), "+m"(*reinterpret_cast<float(*)[lanes * fixed_stride]>(sums))
-        : [origin] "r"(origin), [bits] "r"(bits), [v] "x"(v),
-          [row] "i"(static_cast<long>(lane) * fixed_stride * 4));
+        : [origin] "r"(origin), [bits] "r"(bits), [v] "x"(v), [row] "i"(static_cast<long>(lane) * fixed_stride * 4));
 }
 
 template <int first>
-__attribute__((target("avx2,fma"), always_inline)) inline void add_in_lanes4(uintptr_t origin,
-                                                                            __m128i bits,
-                                                                            __m128 a,
-                                                                            float* sums) {
+__attribute__((target("avx2,fma"), always_inline)) inline void add_in_lanes4(uintptr_t origin, __m128i bits, __m128 a,
+                                                                             float* sums) {
     const uint64_t p01 = static_cast<uint64_t>(_mm_cvtsi128_si64(bits));
     const uint64_t p23 = static_cast<uint64_t>(_mm_extract_epi64(bits, 1));
     add_in_lane<first>(origin, p01 & 0xffffffffu, a, sums);
@@ -158,36 +149,28 @@ __attribute__((target("avx2,fma"))) sweep_result sweep_avx2_inside(const sweep_a
                              4 * static_cast<uintptr_t>(magic_bits);
     float* const sums = a.sums;
     sweep_result result{0, 0};
-    for_each_block<false>(a, [&](const arrival_block& b, int i)
-                                 __attribute__((target("avx2,fma"), always_inline)) {
-        const __m256i bits = _mm256_castps_si256(b.lower);
-        add_in_lanes4<0>(origin, _mm256_castsi256_si128(bits),
-                         _mm256_castps256_ps128(b.amplitude), sums);
-        add_in_lanes4<4>(origin, _mm256_extracti128_si256(bits, 1),
-                         _mm256_extractf128_ps(b.amplitude, 1), sums);
-        const int tie_bits = _mm256_movemask_ps(b.tie);
-        if (__builtin_expect(tie_bits != 0, 0))
-            list_ties(a, i, tie_bits, b.amplitude, b.lower, true, result);
-    });
+    for_each_block<false>(
+        a, [&](const arrival_block& b, int i) __attribute__((target("avx2,fma"), always_inline)) {
+            const __m256i bits = _mm256_castps_si256(b.lower);
+            add_in_lanes4<0>(origin, _mm256_castsi256_si128(bits), _mm256_castps256_ps128(b.amplitude), sums);
+            add_in_lanes4<4>(origin, _mm256_extracti128_si256(bits, 1), _mm256_extractf128_ps(b.amplitude, 1), sums);
+            const int tie_bits = _mm256_movemask_ps(b.tie);
+            if (__builtin_expect(tie_bits != 0, 0)) list_ties(a, i, tie_bits, b.amplitude, b.lower, true, result);
+        });
     return result;
 }
-
 
 namespace {
 
 // sum += v's lowest element.
 __attribute__((target("avx2,fma"), always_inline)) inline void add_lowest(float& sum, __m128 v) {
     __m128 t;
-    asm("vaddss %[sum], %[v], %[t]\n\tvmovss %[t], %[sum]"
-        : [sum] "+m"(sum), [t] "=&x"(t)
-        : [v] "x"(v));
+    asm("vaddss %[sum], %[v], %[t]\n\tvmovss %[t], %[sum]" : [sum] "+m"(sum), [t] "=&x"(t) : [v] "x"(v));
 }
 
 // Adds the four amplitudes of a to the partial sums at the offsets packed two by two in
 // offsets.
-__attribute__((target("avx2,fma"), always_inline)) inline void scatter_add4(float* sums,
-                                                                           __m128i offsets,
-                                                                           __m128 a) {
+__attribute__((target("avx2,fma"), always_inline)) inline void scatter_add4(float* sums, __m128i offsets, __m128 a) {
     const uint64_t p01 = static_cast<uint64_t>(_mm_cvtsi128_si64(offsets));
     const uint64_t p23 = static_cast<uint64_t>(_mm_extract_epi64(offsets, 1));
     add_lowest(sums[static_cast<uint32_t>(p01)], a);
@@ -203,29 +186,28 @@ __attribute__((target("avx2,fma"), always_inline)) inline void scatter_add4(floa
 // zero); ties are listed for exact rounding. Records the latest sample kept.
 __attribute__((target("avx2,fma"))) sweep_result sweep_avx2_edge(const sweep_args& a) {
     const __m256i base = _mm256_set1_epi32(a.base - static_cast<int>(magic_bits));
-    const __m256i lane_start = _mm256_mullo_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7),
-                                                  _mm256_set1_epi32(fixed_stride));
+    const __m256i lane_start =
+        _mm256_mullo_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), _mm256_set1_epi32(fixed_stride));
     const __m256i one = _mm256_set1_epi32(1);
     const __m256i past_end = _mm256_set1_epi32(a.n + 1);
     __m256i last = _mm256_setzero_si256();
     float* const sums = a.sums;
     sweep_result result{0, 0};
-    for_each_block<true>(a, [&](const arrival_block& b, int i)
-                                __attribute__((target("avx2,fma"), always_inline)) {
-        const __m256i sample = _mm256_add_epi32(_mm256_castps_si256(b.lower), base);
-        const __m256i inside = _mm256_andnot_si256(_mm256_cmpgt_epi32(one, sample),
-                                                   _mm256_cmpgt_epi32(past_end, sample));
-        const __m256 settled = _mm256_cmp_ps(b.tie, _mm256_setzero_ps(), _CMP_EQ_OQ);
-        const __m256i kept = _mm256_and_si256(_mm256_castps_si256(settled), inside);
-        last = _mm256_max_epi32(last, _mm256_and_si256(kept, sample));
-        const __m256i offsets = _mm256_add_epi32(_mm256_and_si256(inside, sample), lane_start);
-        const __m256 added = _mm256_and_ps(_mm256_castsi256_ps(kept), b.amplitude);
-        scatter_add4(sums, _mm256_castsi256_si128(offsets), _mm256_castps256_ps128(added));
-        scatter_add4(sums, _mm256_extracti128_si256(offsets, 1), _mm256_extractf128_ps(added, 1));
-        const int tie_bits = _mm256_movemask_ps(b.tie);
-        if (__builtin_expect(tie_bits != 0, 0))
-            list_ties(a, i, tie_bits, b.amplitude, b.lower, false, result);
-    });
+    for_each_block<true>(
+        a, [&](const arrival_block& b, int i) __attribute__((target("avx2,fma"), always_inline)) {
+            const __m256i sample = _mm256_add_epi32(_mm256_castps_si256(b.lower), base);
+            const __m256i inside =
+                _mm256_andnot_si256(_mm256_cmpgt_epi32(one, sample), _mm256_cmpgt_epi32(past_end, sample));
+            const __m256 settled = _mm256_cmp_ps(b.tie, _mm256_setzero_ps(), _CMP_EQ_OQ);
+            const __m256i kept = _mm256_and_si256(_mm256_castps_si256(settled), inside);
+            last = _mm256_max_epi32(last, _mm256_and_si256(kept, sample));
+            const __m256i offsets = _mm256_add_epi32(_mm256_and_si256(inside, sample), lane_start);
+            const __m256 added = _mm256_and_ps(_mm256_castsi256_ps(kept), b.amplitude);
+            scatter_add4(sums, _mm256_castsi256_si128(offsets), _mm256_castps256_ps128(added));
+            scatter_add4(sums, _mm256_extracti128_si256(offsets, 1), _mm256_extractf128_ps(added, 1));
+            const int tie_bits = _mm256_movemask_ps(b.tie);
+            if (__builtin_expect(tie_bits != 0, 0)) list_ties(a, i, tie_bits, b.amplitude, b.lower, false, result);
+        });
     alignas(32) int kept[lanes];
     _mm256_store_si256(reinterpret_cast<__m256i*>(kept), last);
     for (int sample : kept) result.last = std::max(result.last, sample);

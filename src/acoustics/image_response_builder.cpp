@@ -54,8 +54,7 @@ void fade_tail_by_recurrence(float re[], int last) {
 
 }  // namespace
 
-image_response_builder::image_response_builder(bool use_simd)
-    : avx2_(use_simd && image_kernel::cpu_has_avx2()) {
+image_response_builder::image_response_builder(bool use_simd) : avx2_(use_simd && image_kernel::cpu_has_avx2()) {
     const int images = 2 * max_builder_image_order + 1;
     for (int axis = 0; axis < 3; ++axis) {
         component_sq_[axis].assign(images, 0.0f);
@@ -81,8 +80,7 @@ image_response_builder::image_response_builder(bool use_simd)
     pending_.reserve(max_sources);
 }
 
-void image_response_builder::begin(const room_acoustics& room, int max_order, float dt, int n,
-                                   float re[], float im[]) {
+void image_response_builder::begin(const room_acoustics& room, int max_order, float dt, int n, float re[], float im[]) {
     // The tables hold no more; the release build keeps within them by clamping.
     TESSALY_PRECONDITION(max_order >= 0 && max_order <= max_builder_image_order);
     TESSALY_PRECONDITION(n >= 0 && n <= max_long_samples);
@@ -98,8 +96,7 @@ void image_response_builder::begin(const room_acoustics& room, int max_order, fl
     bool same_factors = factor_order_ == max_order_;
     for (int axis = 0; axis < 3; ++axis)
         for (int wall = 0; wall < 2; ++wall)
-            same_factors = same_factors &&
-                           factor_absorption_[axis][wall] == room.wall_absorption[axis][wall];
+            same_factors = same_factors && factor_absorption_[axis][wall] == room.wall_absorption[axis][wall];
     if (!same_factors) set_factors();
     // Each lane's row, samples 0 (the spare) to n.
     for (int lane = 0; lane < lanes; ++lane) {
@@ -124,8 +121,7 @@ void image_response_builder::set_axis(int axis, float source, float listener) {
     };
     for (int order = 0; order <= max_order_; ++order) {
         put(image_component(image_series::far_wall_first, order, length, source, listener));
-        if (order >= 1)
-            put(image_component(image_series::near_wall_first, order, length, source, listener));
+        if (order >= 1) put(image_component(image_series::near_wall_first, order, length, source, listener));
     }
 }
 
@@ -154,8 +150,7 @@ void image_response_builder::set_factors() {
     // Padding cells carry no amplitude: they add nothing.
     for (; c < padded(images * images); ++c) cell_amp[c] = 0.0f;
     for (int axis = 0; axis < 3; ++axis)
-        for (int wall = 0; wall < 2; ++wall)
-            factor_absorption_[axis][wall] = room_.wall_absorption[axis][wall];
+        for (int wall = 0; wall < 2; ++wall) factor_absorption_[axis][wall] = room_.wall_absorption[axis][wall];
     factor_order_ = max_order_;
 }
 
@@ -197,14 +192,10 @@ void image_response_builder::set_cells() {
     for (; c < padded(images * images); ++c) cell_sq[c] = cell_sq[c - 1];
 }
 
-void image_response_builder::add_source(const float source[3], const float listener[3],
-                                        int polarity, float level_db) {
+void image_response_builder::add_source(const float source[3], const float listener[3], int polarity, float level_db) {
     // Room for more would be an allocation during an evaluation.
     TESSALY_PRECONDITION(pending_.size() < static_cast<std::size_t>(max_sources));
-    pending_source p{{source[0], source[1], source[2]},
-                     {listener[0], listener[1], listener[2]},
-                     polarity,
-                     level_db};
+    pending_source p{{source[0], source[1], source[2]}, {listener[0], listener[1], listener[2]}, polarity, level_db};
     // The nearest image of a source combines the smallest component of each axis, and with
     // the listener in the room it is the source itself. Its delay is found as the list finds
     // it, so that both take the same earliest arrival for sample 1.
@@ -212,10 +203,8 @@ void image_response_builder::add_source(const float source[3], const float liste
     const int images = 2 * max_order_ + 1;
     float nearest_sq[3];
     for (int axis = 0; axis < 3; ++axis)
-        nearest_sq[axis] = *std::min_element(component_sq_[axis].data(),
-                                             component_sq_[axis].data() + images);
-    const float position = list_position(nearest_sq[0], nearest_sq[1], nearest_sq[2],
-                                         room_.speed_of_sound, dt_);
+        nearest_sq[axis] = *std::min_element(component_sq_[axis].data(), component_sq_[axis].data() + images);
+    const float position = list_position(nearest_sq[0], nearest_sq[1], nearest_sq[2], room_.speed_of_sound, dt_);
     if (pending_.empty() || position < earliest_position_) earliest_position_ = position;
     pending_.push_back(p);
 }
@@ -234,8 +223,8 @@ void image_response_builder::place_source(const pending_source& p) {
 
     // Amplitudes are formed over the distance in samples: 1 / d = (1 / q) / (c dt).
     const float samples_per_metre = 1.0f / (c * dt);
-    const float source_amplitude = static_cast<float>(polarity) * 10.0f *
-                                   std::pow(10.0f, level_db / 20.0f) * samples_per_metre;
+    const float source_amplitude =
+        static_cast<float>(polarity) * 10.0f * std::pow(10.0f, level_db / 20.0f) * samples_per_metre;
     const int images = 2 * max_order_ + 1;
     sweep_args args{padded(images * images),
                     0.0f,

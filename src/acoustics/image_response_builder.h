@@ -57,17 +57,17 @@ private:
     // padded to whole vectors: summed squared components in samples^2 and product of the
     // factors.
     std::vector<uint16_t> row_y_, column_z_;
-    std::vector<float> row_scratch_;           // one row's z terms in column order
-    int cell_order_ = -1;  // image order the cell order was made for
+    std::vector<float> row_scratch_;  // one row's z terms in column order
+    int cell_order_ = -1;             // image order the cell order was made for
     // The absorption factors depend on the room and the order only: they are kept between
     // evaluations while both stay the same.
     float factor_absorption_[3][2] = {};
     int factor_order_ = -1;
     std::vector<float> cell_sq_;
     std::vector<float> cell_amplitude_;
-    std::vector<int> tie_cell_;          // cells of one x image whose delay is rounded exactly
+    std::vector<int> tie_cell_;  // cells of one x image whose delay is rounded exactly
     std::vector<float> tie_amplitude_;
-    std::vector<int> tie_landed_;        // sample where the kernel already added a tie
+    std::vector<int> tie_landed_;  // sample where the kernel already added a tie
     // Ties waiting for their exact rounding: squared components (m^2) per axis, the lane and
     // sample where the kernel added them (when it did), amplitude, and the position found.
     static constexpr int tie_batch = 256;

@@ -13,8 +13,8 @@ constexpr int max_arrivals = 1000000;
 
 // What the image model needs of the room.
 struct room_acoustics {
-    float room_dimensions[3];   // m
-    float speed_of_sound;       // m/s
+    float room_dimensions[3];     // m
+    float speed_of_sound;         // m/s
     float wall_absorption[3][2];  // [axis][wall 0 at coordinate 0, wall 1 at the far end]
 };
 
@@ -27,16 +27,15 @@ struct arrival_list {
 };
 
 // Direct transcription of the image-source formulas, through the arrival list.
-void add_arrival(arrival_list& list, float dx, float dy, float dz, float rho_x, float rho_y,
-                 float rho_z, float gain, int polarity, float speed_of_sound);
-void add_image_sources(arrival_list& list, const float source[3], const float listener[3],
-                       int polarity, float level_db, int max_order, const room_acoustics& room);
+void add_arrival(arrival_list& list, float dx, float dy, float dz, float rho_x, float rho_y, float rho_z, float gain,
+                 int polarity, float speed_of_sound);
+void add_image_sources(arrival_list& list, const float source[3], const float listener[3], int polarity, float level_db,
+                       int max_order, const room_acoustics& room);
 // Fills re/im[1..n] (zeroing them first) from the arrivals; in time-based mode the tail is
 // faded. The earliest arrival, the direct sound of the nearest source, lands in sample 1, so
 // no source loses its direct sound or early reflections to the numbering of the sources.
 // Returns `last`, the latest occupied sample. Arrivals after sample n are dropped.
-int build_impulse_response(const arrival_list& list, float re[], float im[], int n, float dt,
-                           bool time_based);
+int build_impulse_response(const arrival_list& list, float re[], float im[], int n, float dt, bool time_based);
 
 // The first m samples of the long response with a half-Hann fade over the second half;
 // samples beyond the long response's length `n` are zero.

@@ -7,8 +7,7 @@
 
 namespace tessaly {
 
-void set_modal_constants(modal_constants& mc, const float room_dimensions[3],
-                         const acoustic_constants& constants) {
+void set_modal_constants(modal_constants& mc, const float room_dimensions[3], const acoustic_constants& constants) {
     const float lx = room_dimensions[0], ly = room_dimensions[1], lz = room_dimensions[2];
     const auto& alpha = constants.wall_absorption;
     mc.c = constants.speed_of_sound;
@@ -29,9 +28,8 @@ void set_modal_constants(modal_constants& mc, const float room_dimensions[3],
     mc.mode_limit[2] = trunc_to_int(2.0f * mc.k_max / mc.kz - 1.0f);
 }
 
-void add_modal_response(std::complex<float> response[], const modal_constants& mc,
-                        const modal_source_table& sources, float dt, int n, const float listener[3],
-                        int lo, int hi) {
+void add_modal_response(std::complex<float> response[], const modal_constants& mc, const modal_source_table& sources,
+                        float dt, int n, const float listener[3], int lo, int hi) {
     const float c = mc.c;
     for (int k = lo; k <= hi; ++k) {
         const float f = static_cast<float>(k - 1) / (static_cast<float>(n) * dt);
@@ -43,19 +41,16 @@ void add_modal_response(std::complex<float> response[], const modal_constants& m
                     const float kxn = static_cast<float>(nx) * mc.kx;
                     const float kyn = static_cast<float>(ny) * mc.ky;
                     const float kzn = static_cast<float>(nz) * mc.kz;
-                    const float kn = (nx == 0 && ny == 0 && nz == 0)
-                                         ? 0.0f
-                                         : std::sqrt(kxn * kxn + kyn * kyn + kzn * kzn);
+                    const float kn =
+                        (nx == 0 && ny == 0 && nz == 0) ? 0.0f : std::sqrt(kxn * kxn + kyn * kyn + kzn * kzn);
                     const float omega_n = c * kn;
                     const float delta = c * mc.S * mc.a8 / mc.V;
-                    const std::complex<float> denominator(omega * omega - omega_n * omega_n,
-                                                          -(2.0f * omega * delta));
-                    const float psi_r = std::cos(kxn * listener[0]) * std::cos(kyn * listener[1]) *
-                                        std::cos(kzn * listener[2]);
+                    const std::complex<float> denominator(omega * omega - omega_n * omega_n, -(2.0f * omega * delta));
+                    const float psi_r =
+                        std::cos(kxn * listener[0]) * std::cos(kyn * listener[1]) * std::cos(kzn * listener[2]);
                     for (int s = 0; s < sources.count; ++s) {
                         const float* p = sources.position[s];
-                        const float psi_s =
-                            std::cos(kxn * p[0]) * std::cos(kyn * p[1]) * std::cos(kzn * p[2]);
+                        const float psi_s = std::cos(kxn * p[0]) * std::cos(kyn * p[1]) * std::cos(kzn * p[2]);
                         const float numerator = psi_r * psi_s * air_density_kg_m3 * omega * c * c;
                         // A zero numerator adds nothing. This matters only at 0 Hz, where the
                         // (0,0,0) mode would be 0/0: that bin (always in the margin) gets a

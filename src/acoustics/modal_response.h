@@ -14,19 +14,18 @@ namespace tessaly {
 constexpr float air_density_kg_m3 = 1.21f;
 
 struct modal_constants {
-    float c;       // m/s
-    float V;       // m^3
-    float S;       // m^2, total surface
-    float a8;      // A / (8 S)
-    float T60;     // s, Sabine
-    float A;       // m^2, absorption area
-    float k_max;   // rad/m, wave number of 300 Hz
-    float kx, ky, kz;  // rad/m, pi / L per axis
+    float c;                // m/s
+    float V;                // m^3
+    float S;                // m^2, total surface
+    float a8;               // A / (8 S)
+    float T60;              // s, Sabine
+    float A;                // m^2, absorption area
+    float k_max;            // rad/m, wave number of 300 Hz
+    float kx, ky, kz;       // rad/m, pi / L per axis
     int32_t mode_limit[3];  // highest mode number per axis
 };
 
-void set_modal_constants(modal_constants& mc, const float room_dimensions[3],
-                         const acoustic_constants& constants);
+void set_modal_constants(modal_constants& mc, const float room_dimensions[3], const acoustic_constants& constants);
 
 struct modal_source_table {
     int32_t count = 0;
@@ -34,9 +33,8 @@ struct modal_source_table {
 };
 
 // Direct transcription: adds the modal sum to response[lo..hi] (1-based bins).
-void add_modal_response(std::complex<float> response[], const modal_constants& mc,
-                        const modal_source_table& sources, float dt, int n, const float listener[3],
-                        int lo, int hi);
+void add_modal_response(std::complex<float> response[], const modal_constants& mc, const modal_source_table& sources,
+                        float dt, int n, const float listener[3], int lo, int hi);
 
 // value[k] = 20 log10(|response[k]|) + 70 dB for k = lo..hi; a zero sum gets the floor level.
 void modal_response_db(const std::complex<float> response[], float value[], int lo, int hi);
@@ -56,8 +54,7 @@ public:
     void prepare(const modal_constants& mc, float dt, int n, int lo, int hi,
                  long long table_bytes_limit = max_table_bytes);
     // Adds the modal sum of the sources at the listener to response[lo..hi] as prepared.
-    void add(std::complex<float> response[], const modal_source_table& sources,
-             const float listener[3]) const;
+    void add(std::complex<float> response[], const modal_source_table& sources, const float listener[3]) const;
     bool tabulated() const { return tabulated_; }
 
 private:
@@ -79,9 +76,9 @@ private:
     std::vector<int> near_modes_, far_modes_;
     // [near mode][padded_bins]: rho c^2 omega / |D|^2.
     std::vector<float> table_;
-    std::vector<float> near_omega_sq_;             // omega_n^2 per near mode
+    std::vector<float> near_omega_sq_;               // omega_n^2 per near mode
     std::vector<float> bin_omega_sq_, bin_damping_;  // omega^2 and 2 omega delta per bin
-    std::vector<float> far_ratio_;  // far_start / omega_n^2 per far mode
+    std::vector<float> far_ratio_;                   // far_start / omega_n^2 per far mode
     int moment_count_ = 0;
     std::vector<float> far_coefficient_re_, far_coefficient_im_;  // [bin][moment]
     // Per-evaluation scratch, sized in prepare().
@@ -90,8 +87,8 @@ private:
     mutable std::vector<float> yz_shape_;           // [listener, sources][ny][nz]
     mutable std::vector<float> mode_weight_;        // psi_R * sum_s psi_S
     mutable std::vector<float> near_weight_, far_weight_;
-    mutable std::vector<float> moments_;            // [moment][vector lane]
-    mutable std::vector<float> sum_re_, sum_im_;    // padded_bins
+    mutable std::vector<float> moments_;          // [moment][vector lane]
+    mutable std::vector<float> sum_re_, sum_im_;  // padded_bins
     mutable int source_count_ = 0;
 };
 

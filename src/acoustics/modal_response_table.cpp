@@ -33,8 +33,8 @@ constexpr double far_ratio = 0.5;  // |z| / y at most, for every far mode and bi
 constexpr double far_tail_bound = 1e-7;
 
 struct bin_term {
-    float omega;    // rad/s
-    float factor;   // rho c^2 omega
+    float omega;   // rad/s
+    float factor;  // rho c^2 omega
 };
 
 // Bin frequencies exactly as the direct sum forms them.
@@ -63,11 +63,9 @@ int round_up(int count, int unit) { return (count + unit - 1) / unit * unit; }
 TESSALY_AVX2_CLONES
 void accumulate_modes(int modes, int padded_bins, const float* __restrict weights,
                       const float* __restrict mode_omega_sq, const float* __restrict bin_omega_sq,
-                      const float* __restrict table, float* __restrict sum_re,
-                      float* __restrict sum_im) {
+                      const float* __restrict table, float* __restrict sum_re, float* __restrict sum_im) {
     for (int m = 0; m < modes; m += mode_block) {
-        const float w0 = weights[m], w1 = weights[m + 1], w2 = weights[m + 2],
-                    w3 = weights[m + 3];
+        const float w0 = weights[m], w1 = weights[m + 1], w2 = weights[m + 2], w3 = weights[m + 3];
         const float n0 = mode_omega_sq[m], n1 = mode_omega_sq[m + 1], n2 = mode_omega_sq[m + 2],
                     n3 = mode_omega_sq[m + 3];
         const float* __restrict g0 = table + static_cast<long>(m) * padded_bins;
@@ -89,8 +87,8 @@ typedef float float8 __attribute__((vector_size(32)));
 // moments[p][lane] += sum over the far modes of weight * ratio^(p+1), in vector lanes that
 // are added up afterwards; the mode count is a whole number of vectors.
 TESSALY_AVX2_CLONES
-void far_moments(int modes, int count, const float* __restrict weights,
-                 const float* __restrict ratios, float* __restrict moments) {
+void far_moments(int modes, int count, const float* __restrict weights, const float* __restrict ratios,
+                 float* __restrict moments) {
     for (int m = 0; m < modes; m += vector_floats) {
         float8 ratio, power;
         __builtin_memcpy(&ratio, ratios + m, sizeof ratio);
@@ -210,14 +208,12 @@ void modal_response_table::prepare(const modal_constants& mc, float dt, int n, i
     const int far_count = round_up(static_cast<int>(far_modes_.size()), vector_floats);
     far_ratio_.assign(far_count, 0.0f);
     far_weight_.assign(far_count, 0.0f);
-    for (size_t i = 0; i < far_modes_.size(); ++i)
-        far_ratio_[i] = static_cast<float>(far_start / far_omega_sq[i]);
+    for (size_t i = 0; i < far_modes_.size(); ++i) far_ratio_[i] = static_cast<float>(far_start / far_omega_sq[i]);
     // The tail beyond P terms is at most ratio^P / (1 - ratio)^2 of a far term.
     moment_count_ = far_modes_.empty()
                         ? 0
-                        : static_cast<int>(std::ceil(
-                              std::log(far_tail_bound * (1.0 - far_ratio) * (1.0 - far_ratio)) /
-                              std::log(far_ratio)));
+                        : static_cast<int>(std::ceil(std::log(far_tail_bound * (1.0 - far_ratio) * (1.0 - far_ratio)) /
+                                                     std::log(far_ratio)));
     moments_.assign(static_cast<size_t>(moment_count_) * vector_floats, 0.0f);
     far_coefficient_re_.assign(static_cast<size_t>(bins_) * moment_count_, 0.0f);
     far_coefficient_im_.assign(static_cast<size_t>(bins_) * moment_count_, 0.0f);
@@ -237,8 +233,7 @@ void modal_response_table::prepare(const modal_constants& mc, float dt, int n, i
     }
 }
 
-void modal_response_table::set_shapes(const modal_source_table& sources,
-                                      const float listener[3]) const {
+void modal_response_table::set_shapes(const modal_source_table& sources, const float listener[3]) const {
     const float k_axis[3] = {mc_.kx, mc_.ky, mc_.kz};
     source_count_ = sources.count;
     for (int a = 0; a < 3; ++a) {
@@ -259,8 +254,7 @@ void modal_response_table::set_weights() const {
     const int yz = cy * cz;
     float* listener_yz = yz_shape_.data();
     for (int ny = 0; ny < cy; ++ny)
-        for (int nz = 0; nz < cz; ++nz)
-            listener_yz[ny * cz + nz] = listener_shape_[1][ny] * listener_shape_[2][nz];
+        for (int nz = 0; nz < cz; ++nz) listener_yz[ny * cz + nz] = listener_shape_[1][ny] * listener_shape_[2][nz];
     for (int s = 0; s < source_count_; ++s) {
         float* source_yz = yz_shape_.data() + (s + 1) * yz;
         for (int ny = 0; ny < cy; ++ny)
@@ -295,16 +289,15 @@ void modal_response_table::add_tabulated(std::complex<float> response[]) const {
     std::fill(sum_re_.begin(), sum_re_.end(), 0.0f);
     std::fill(sum_im_.begin(), sum_im_.end(), 0.0f);
     for (size_t i = 0; i < near_modes_.size(); ++i) near_weight_[i] = mode_weight_[near_modes_[i]];
-    accumulate_modes(static_cast<int>(near_weight_.size()), padded_bins_, near_weight_.data(),
-                     near_omega_sq_.data(), bin_omega_sq_.data(), table_.data(), sum_re_.data(),
-                     sum_im_.data());
+    accumulate_modes(static_cast<int>(near_weight_.size()), padded_bins_, near_weight_.data(), near_omega_sq_.data(),
+                     bin_omega_sq_.data(), table_.data(), sum_re_.data(), sum_im_.data());
     for (int j = 0; j < bins_; ++j) sum_im_[j] *= bin_damping_[j];
 
     if (moment_count_ > 0) {
         for (size_t i = 0; i < far_modes_.size(); ++i) far_weight_[i] = mode_weight_[far_modes_[i]];
         std::fill(moments_.begin(), moments_.end(), 0.0f);
-        far_moments(static_cast<int>(far_weight_.size()), moment_count_, far_weight_.data(),
-                    far_ratio_.data(), moments_.data());
+        far_moments(static_cast<int>(far_weight_.size()), moment_count_, far_weight_.data(), far_ratio_.data(),
+                    moments_.data());
         float moment[64];
         const int count = std::min(moment_count_, 64);
         for (int p = 0; p < count; ++p) {
@@ -324,8 +317,7 @@ void modal_response_table::add_tabulated(std::complex<float> response[]) const {
             sum_im_[j] += far_im;
         }
     }
-    for (int j = 0; j < bins_; ++j)
-        response[lo_ + j] += std::complex<float>(sum_re_[j], sum_im_[j]);
+    for (int j = 0; j < bins_; ++j) response[lo_ + j] += std::complex<float>(sum_re_[j], sum_im_[j]);
 }
 
 void modal_response_table::add_in_loop(std::complex<float> response[]) const {
@@ -350,8 +342,7 @@ void modal_response_table::add_in_loop(std::complex<float> response[]) const {
                     sum_re += scale * re;
                     sum_im += scale * im;
                 }
-        response[lo_ + j] +=
-            std::complex<float>(static_cast<float>(sum_re), static_cast<float>(sum_im));
+        response[lo_ + j] += std::complex<float>(static_cast<float>(sum_re), static_cast<float>(sum_im));
     }
 }
 

@@ -15,8 +15,8 @@ constexpr float min_image_offset_m = 0.000001f;
 
 }  // namespace
 
-void find_reflection_points(float row[reflection_planes][plane_walls], const float source[3],
-                            const float listener[3], const float room_dimensions[3]) {
+void find_reflection_points(float row[reflection_planes][plane_walls], const float source[3], const float listener[3],
+                            const float room_dimensions[3]) {
     for (int p = 0; p < reflection_planes; ++p) {
         const int a = plane_axes[p][0], b = plane_axes[p][1];
         const float da = room_dimensions[a], db = room_dimensions[b];
@@ -33,10 +33,18 @@ void find_reflection_points(float row[reflection_planes][plane_walls], const flo
             const float intercept = ib - slope * ia;
             float value = 0.0f;
             switch (w) {
-                case 0: value = intercept; break;
-                case 1: value = -intercept / slope; break;
-                case 2: value = slope * da + intercept; break;
-                default: value = (db - intercept) / slope; break;
+                case 0:
+                    value = intercept;
+                    break;
+                case 1:
+                    value = -intercept / slope;
+                    break;
+                case 2:
+                    value = slope * da + intercept;
+                    break;
+                default:
+                    value = (db - intercept) / slope;
+                    break;
             }
             row[p][w] = value;
         }

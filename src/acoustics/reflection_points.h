@@ -14,7 +14,7 @@ constexpr int plane_walls = 4;
 // 1 (b = 0), 2 (a = Da), 3 (b = Db).
 using reflection_point_table = float[max_sources][reflection_planes][plane_walls];
 
-void find_reflection_points(float row[reflection_planes][plane_walls], const float source[3],
-                            const float listener[3], const float room_dimensions[3]);
+void find_reflection_points(float row[reflection_planes][plane_walls], const float source[3], const float listener[3],
+                            const float room_dimensions[3]);
 
 }  // namespace tessaly

@@ -24,8 +24,7 @@ inline bool read_integer(const std::string& text, long& value) {
 inline bool ends_with_ignoring_case(const std::string& text, const std::string& tail) {
     if (text.size() < tail.size()) return false;
     for (std::size_t i = 0; i < tail.size(); ++i) {
-        const char c =
-            static_cast<char>(std::tolower(static_cast<unsigned char>(text[text.size() - tail.size() + i])));
+        const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(text[text.size() - tail.size() + i])));
         if (c != tail[i]) return false;
     }
     return true;
@@ -72,8 +71,7 @@ public:
             return false;
         }
         if (v < lo || v > hi) {
-            error_ = option + " " + text + " is outside its range " + std::to_string(lo) + " to " +
-                     std::to_string(hi);
+            error_ = option + " " + text + " is outside its range " + std::to_string(lo) + " to " + std::to_string(hi);
             return false;
         }
         out = static_cast<int32_t>(v);

@@ -23,12 +23,11 @@ std::string point_text(const float p[3]) {
 
 std::string refusal(const std::string& who, int c, float v, const char* where, float lo, float hi,
                     const std::string& note) {
-    return "--evaluate: " + who + ": " + axis_name[c] + " = " + json_number(v) + " m lies outside " + where +
-           " (" + axis_name[c] + " from " + json_number(lo) + " to " + json_number(hi) + " m" + note + ")";
+    return "--evaluate: " + who + ": " + axis_name[c] + " = " + json_number(v) + " m lies outside " + where + " (" +
+           axis_name[c] + " from " + json_number(lo) + " to " + json_number(hi) + " m" + note + ")";
 }
 
-std::string point_outside(const room_configuration& work, const source_names& labels, const float vector[],
-                          int p) {
+std::string point_outside(const room_configuration& work, const source_names& labels, const float vector[], int p) {
     for (int c = 0; c < 3; ++c) {
         const float v = vector[3 * p + c];
         const std::string who = point_label(work, labels, p);
@@ -73,8 +72,8 @@ std::vector<std::string> arrangement_moves(const room_configuration& work, const
         const float* from = typed + 3 * p;
         const float* to = settled + 3 * p;
         if (from[0] == to[0] && from[1] == to[1] && from[2] == to[2]) continue;
-        lines.push_back("--evaluate: " + constraints_named(work) + " moved " + point_label(work, labels, p) +
-                        " from " + point_text(from) + " to " + point_text(to));
+        lines.push_back("--evaluate: " + constraints_named(work) + " moved " + point_label(work, labels, p) + " from " +
+                        point_text(from) + " to " + point_text(to));
     }
     return lines;
 }

@@ -33,18 +33,12 @@ struct option_use {
 // not use them where their own combinations are checked (--view, --output, --size,
 // --views-dir, the print options, --evaluate, --save-config).
 constexpr option_use option_uses[] = {
-    {"--results", run_mode},
-    {"--json", run_mode | evaluation | drawn_evaluation},
-    {"--solutions", search_modes},
-    {"--confirm", search_modes},
-    {"--repeatable", search_modes},
-    {"--extreme", search_modes},
-    {"--iterations", search_modes},
-    {"--tolerance", search_modes},
-    {"--termination", search_modes},
-    {"--frequency-based", scoring_modes},
-    {"--time-based", scoring_modes},
-    {"--weights", scoring_modes},
+    {"--results", run_mode},         {"--json", run_mode | evaluation | drawn_evaluation},
+    {"--solutions", search_modes},   {"--confirm", search_modes},
+    {"--repeatable", search_modes},  {"--extreme", search_modes},
+    {"--iterations", search_modes},  {"--tolerance", search_modes},
+    {"--termination", search_modes}, {"--frequency-based", scoring_modes},
+    {"--time-based", scoring_modes}, {"--weights", scoring_modes},
     {"--band", scoring_modes},
 };
 
@@ -58,12 +52,17 @@ mode mode_of(const batch_options& o) {
 
 const char* what_the_mode_does(mode m) {
     switch (m) {
-        case saving: return "--save-config, which saves the configuration and runs nothing";
-        case startup_screen: return "--view 98, which draws the start-up screen and runs nothing";
-        case configuration_report: return "--view 304, which draws the configuration report and runs nothing";
+        case saving:
+            return "--save-config, which saves the configuration and runs nothing";
+        case startup_screen:
+            return "--view 98, which draws the start-up screen and runs nothing";
+        case configuration_report:
+            return "--view 304, which draws the configuration report and runs nothing";
         case evaluation:
-        case drawn_evaluation: return "--evaluate, which scores one arrangement without a search";
-        case run_mode: break;
+        case drawn_evaluation:
+            return "--evaluate, which scores one arrangement without a search";
+        case run_mode:
+            break;
     }
     return "a run";
 }

@@ -12,7 +12,6 @@ namespace tessaly {
 
 // `given`: each option as the command line spelled it, once. false, with a message naming
 // the first option the mode of `options` does not use and what the mode does instead.
-bool check_options_have_effect(const batch_options& options, const std::vector<std::string>& given,
-                               std::string& error);
+bool check_options_have_effect(const batch_options& options, const std::vector<std::string>& given, std::string& error);
 
 }  // namespace tessaly

@@ -7,9 +7,9 @@
 #include "app/batch_option_modes.h"
 #include "app/batch_print_options.h"
 #include "config/free_format_reader.h"
+#include "optimizer/run_state_codes.h"
 #include "optimizer/temporary_results_file.h"
 #include "resources/drawmenu.h"
-#include "optimizer/run_state_codes.h"
 
 namespace tessaly {
 
@@ -26,9 +26,8 @@ const char* real_fault(number_status status) {
 std::string whole(float v) { return std::to_string(static_cast<long>(v)); }
 
 bool is_exported_view(int32_t view) {
-    return view == view_startup || view == cmd_view_data || view == cmd_view_room ||
-           view == cmd_view_spectra || view == cmd_view_configuration || view == cmd_view_grp ||
-           view == cmd_view_error;
+    return view == view_startup || view == cmd_view_data || view == cmd_view_room || view == cmd_view_spectra ||
+           view == cmd_view_configuration || view == cmd_view_grp || view == cmd_view_error;
 }
 
 // "WIDTHxHEIGHT", each a whole number of pixels within the picture limits.
@@ -39,8 +38,8 @@ bool read_view_size(const std::string& text, int32_t& width, int32_t& height, st
         error = "--size needs WIDTHxHEIGHT in whole pixels, such as 1280x800, not \"" + text + "\"";
         return false;
     }
-    const std::string range = " is outside its range " + std::to_string(view_size_min) + " to " +
-                              std::to_string(view_size_max);
+    const std::string range =
+        " is outside its range " + std::to_string(view_size_min) + " to " + std::to_string(view_size_max);
     if (w < view_size_min || w > view_size_max) {
         error = "--size: the width " + std::to_string(w) + range;
         return false;
@@ -62,8 +61,9 @@ bool check_view_options(const batch_options& o, bool size_given, std::string& er
             return false;
         }
         if (size_given && o.views_dir.empty()) {
-            error = "--size is the size of the --view picture or of the --views-dir pictures: give --view or "
-                    "--views-dir too";
+            error =
+                "--size is the size of the --view picture or of the --views-dir pictures: give --view or "
+                "--views-dir too";
             return false;
         }
         return true;
@@ -85,8 +85,9 @@ bool check_view_options(const batch_options& o, bool size_given, std::string& er
         return false;
     }
     if (*o.view == cmd_view_configuration && o.evaluate) {
-        error = "--view 304 draws the configuration report, which shows no results: it cannot be given with "
-                "--evaluate";
+        error =
+            "--view 304 draws the configuration report, which shows no results: it cannot be given with "
+            "--evaluate";
         return false;
     }
     return true;
@@ -158,8 +159,7 @@ bool read_option(const std::string& option, argument_reader& r, batch_options& o
     } else if (option == "--time-based") {
         o.frequency_based_modal = 0;
     } else if (option == "--iterations") {
-        if (!r.integer_in(option, limits::iterations_min, limits::iterations_max, o.max_iterations))
-            return false;
+        if (!r.integer_in(option, limits::iterations_min, limits::iterations_max, o.max_iterations)) return false;
     } else if (option == "--tolerance") {
         if (!r.value_of(option, text)) return false;
         float v = 0;
@@ -180,8 +180,7 @@ bool read_option(const std::string& option, argument_reader& r, batch_options& o
     } else if (option == "--termination") {
         std::optional<int32_t> mode;
         if (!r.integer_in(option, 1, 11, mode)) return false;
-        if (*mode != termination_within_1mm && *mode != termination_error_tolerance &&
-            *mode != termination_either) {
+        if (*mode != termination_within_1mm && *mode != termination_error_tolerance && *mode != termination_either) {
             error = "--termination must be 1 (within 1 mm), 10 (per-cent error) or 11 (either)";
             return false;
         }
@@ -228,16 +227,14 @@ struct first_given {
 };
 
 std::string conflict_message(const first_given& first, const std::string& option, const std::string& values) {
-    if (first.spelling != option)
-        return first.spelling + " and " + option + " contradict each other: give one of them";
+    if (first.spelling != option) return first.spelling + " and " + option + " contradict each other: give one of them";
     return option + " is given twice with different values, \"" + first.values + "\" and \"" + values +
            "\": give it once";
 }
 
 }  // namespace
 
-bool parse_batch_options(const std::vector<std::string>& arguments, batch_options& o,
-                         std::string& error) {
+bool parse_batch_options(const std::vector<std::string>& arguments, batch_options& o, std::string& error) {
     argument_reader r(arguments, error);
     bool size_given = false;
     // Each option as first given, by group, and the groups in the order given.
@@ -268,16 +265,16 @@ bool parse_batch_options(const std::vector<std::string>& arguments, batch_option
 
 int exit_status_for_run_state(int32_t code) {
     switch (code) {
-    case run_running:
-        return exit_finished;
-    case run_stereo_failed:
-    case run_min_distance_failed:
-    case run_source_outside_room:
-    case run_source_on_listener:
-    case run_error_not_finite:
-        return exit_constraint_failure;
-    default:
-        return exit_stopped;
+        case run_running:
+            return exit_finished;
+        case run_stereo_failed:
+        case run_min_distance_failed:
+        case run_source_outside_room:
+        case run_source_on_listener:
+        case run_error_not_finite:
+            return exit_constraint_failure;
+        default:
+            return exit_stopped;
     }
 }
 

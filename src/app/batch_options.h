@@ -82,8 +82,7 @@ struct batch_options {
 };
 
 // false, with a message saying which option and why, on the first bad argument.
-bool parse_batch_options(const std::vector<std::string>& arguments, batch_options& options,
-                         std::string& error);
+bool parse_batch_options(const std::vector<std::string>& arguments, batch_options& options, std::string& error);
 
 void apply_overrides(const batch_options& options, run_settings& settings);
 

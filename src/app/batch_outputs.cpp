@@ -14,12 +14,9 @@
 namespace tessaly {
 
 const view_file views_dir_files[6] = {
-    {cmd_view_data, "data"},
-    {cmd_view_room, "room"},
-    {cmd_view_spectra, "spectra"},
-    {cmd_view_configuration, "configuration"},
-    {cmd_view_grp, "grp"},
-    {cmd_view_error, "error-graph"},
+    {cmd_view_data, "data"},       {cmd_view_room, "room"},
+    {cmd_view_spectra, "spectra"}, {cmd_view_configuration, "configuration"},
+    {cmd_view_grp, "grp"},         {cmd_view_error, "error-graph"},
 };
 
 namespace {
@@ -34,9 +31,9 @@ int read_view_preferences(const batch_options& o, const batch_streams& io, displ
     colour_file_contents colours;
     const bool colours_read = read_colour_file(directory + colours_file_name, colours);
     const std::string file = colours_read ? names_file_name : colours_file_name;
-    const std::string layout = colours_read ? "shorter than " + std::to_string(names_file_size) +
-                                                  " bytes or without a valid name list"
-                                            : "shorter than " + std::to_string(colours_file_size) + " bytes";
+    const std::string layout =
+        colours_read ? "shorter than " + std::to_string(names_file_size) + " bytes or without a valid name list"
+                     : "shorter than " + std::to_string(colours_file_size) + " bytes";
     print_batch_error(io, "Can not read " + file + " in " + o.data_dir + " (" + directory + file +
                               "): it is missing, unreadable or " + layout +
                               "; --view, --views-dir and --print draw with the colours and fonts of colors.ini "
@@ -89,14 +86,14 @@ bool outputs_wanted(const batch_options& o) {
 
 int prepare_outputs(const batch_options& o, const batch_streams& io, batch_outputs& out) {
     if (!batch_view_export_available()) {
-        print_batch_error(io, "--view, --views-dir and --print need a tessaly-batch built with Qt "
-                              "(TESSALY_BUILD_GUI=ON); this one was built without it and draws no pictures");
+        print_batch_error(io,
+                          "--view, --views-dir and --print need a tessaly-batch built with Qt "
+                          "(TESSALY_BUILD_GUI=ON); this one was built without it and draws no pictures");
         return exit_bad_input;
     }
     out.display = std::make_unique<display_state>();
     names_file_contents names_file;
-    if (int status = read_view_preferences(o, io, *out.display, names_file); status != exit_finished)
-        return status;
+    if (int status = read_view_preferences(o, io, *out.display, names_file); status != exit_finished) return status;
     out.print = effective_print_settings(o, names_file.print);
     return exit_finished;
 }
@@ -121,9 +118,8 @@ int write_view_picture(const batch_options& o, const batch_streams& io, display_
         return exit_results_file;
     }
     if (!o.quiet)
-        std::fprintf(io.err, "View %d (%dx%d) saved to %s\n", static_cast<int>(*o.view),
-                     static_cast<int>(o.view_width), static_cast<int>(o.view_height),
-                     terminal_text(o.output_path).c_str());
+        std::fprintf(io.err, "View %d (%dx%d) saved to %s\n", static_cast<int>(*o.view), static_cast<int>(o.view_width),
+                     static_cast<int>(o.view_height), terminal_text(o.output_path).c_str());
     return exit_finished;
 }
 
@@ -138,8 +134,7 @@ int write_views_directory(const batch_options& o, const batch_streams& io, displ
         }
         if (!o.quiet)
             std::fprintf(io.err, "View %d (%dx%d) saved to %s\n", static_cast<int>(f.view),
-                         static_cast<int>(o.view_width), static_cast<int>(o.view_height),
-                         terminal_text(path).c_str());
+                         static_cast<int>(o.view_width), static_cast<int>(o.view_height), terminal_text(path).c_str());
     }
     return exit_finished;
 }

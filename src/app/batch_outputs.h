@@ -25,7 +25,7 @@ std::string batch_path_in(const std::string& directory, const std::string& file)
 
 struct batch_outputs {
     std::unique_ptr<display_state> display;  // null when nothing is to be drawn
-    print_settings print;                     // of --print: names.ini's, the options put over them
+    print_settings print;                    // of --print: names.ini's, the options put over them
 };
 
 // Whether any picture or printout is asked for.

@@ -102,8 +102,10 @@ std::vector<named_file> files_of(const batch_options& o) {
         saved.is_saved_configuration = true;
         saved.missing_folder_is_bad_input = false;
     }
-    if (o.view) add("--output " + o.output_path, o.output_path, writer::atomic, "Cannot write the picture " + o.output_path);
-    if (!o.print_path.empty()) add("--print " + o.print_path, o.print_path, writer::atomic, "Cannot print to " + o.print_path);
+    if (o.view)
+        add("--output " + o.output_path, o.output_path, writer::atomic, "Cannot write the picture " + o.output_path);
+    if (!o.print_path.empty())
+        add("--print " + o.print_path, o.print_path, writer::atomic, "Cannot print to " + o.print_path);
     if (!o.views_dir.empty())
         for (const view_file& f : views_dir_files) {
             const std::string path = batch_path_in(o.views_dir, std::to_string(f.view) + "-" + f.name + ".png");
@@ -126,8 +128,8 @@ int check_roles(const std::vector<named_file>& files, const batch_streams& io) {
     for (std::size_t i = 0; i < files.size(); ++i)
         for (std::size_t j = i + 1; j < files.size(); ++j) {
             if (!(identities[i] == identities[j]) || may_share(files[i], files[j])) continue;
-            print_batch_error(io, files[i].label + " and " + files[j].label +
-                                      " are the same file: give each a file of its own");
+            print_batch_error(
+                io, files[i].label + " and " + files[j].label + " are the same file: give each a file of its own");
             return exit_bad_input;
         }
     return exit_finished;

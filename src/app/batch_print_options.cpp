@@ -26,8 +26,7 @@ bool read_print_views(const std::string& text, std::array<int32_t, printable_vie
             trimmed(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
         long view = 0;
         if (!read_integer(item, view)) {
-            error = "--print-views needs view numbers separated by commas, such as 301,302,304, not \"" + text +
-                    "\"";
+            error = "--print-views needs view numbers separated by commas, such as 301,302,304, not \"" + text + "\"";
             return false;
         }
         if (view == cmd_view_wizard_info) {
@@ -116,8 +115,8 @@ bool check_print_options(const batch_options& o, std::string& error) {
     if (o.page_size && !refuse_without_print(o, "--page", "is the paper", error)) return false;
     if (o.landscape && !refuse_without_print(o, "--landscape", "turns the paper", error)) return false;
 
-    for (const auto& [given, option] : {std::pair{!o.print_path.empty(), "--print"},
-                                        std::pair{!o.views_dir.empty(), "--views-dir"}}) {
+    for (const auto& [given, option] :
+         {std::pair{!o.print_path.empty(), "--print"}, std::pair{!o.views_dir.empty(), "--views-dir"}}) {
         if (!given) continue;
         if (!o.save_config_path.empty()) {
             error = std::string(option) + " shows the results of a run or an evaluation; --save-config makes neither";

@@ -13,8 +13,8 @@ namespace tessaly {
 
 // Reads `option` and its value when it is one of these options; `matched` tells whether it
 // was. false, with the message, when it is one of them and its value is not usable.
-bool read_print_option(const std::string& option, argument_reader& reader, batch_options& options,
-                       std::string& error, bool& matched);
+bool read_print_option(const std::string& option, argument_reader& reader, batch_options& options, std::string& error,
+                       bool& matched);
 
 // The combinations the single options cannot judge alone; run after every option is read.
 bool check_print_options(const batch_options& options, std::string& error);

@@ -35,8 +35,7 @@ constexpr std::chrono::milliseconds progress_interval{100};
 // Prints progress and keeps what the summary needs.
 class batch_observer final : public run_observer {
 public:
-    batch_observer(const batch_streams& io, bool quiet, const engine& e)
-        : io_(io), quiet_(quiet), e_(e) {}
+    batch_observer(const batch_streams& io, bool quiet, const engine& e) : io_(io), quiet_(quiet), e_(e) {}
 
     void end_of_run(int32_t code) override {
         ended_ = true;
@@ -56,14 +55,12 @@ public:
             show_line();
             return;
         }
-        const std::string how = s.stopped_by_user
-                                    ? std::string("terminated by user")
-                                    : std::string(termination_text(s.reason).substr(
-                                          0, termination_text(s.reason).find('"')));
+        const std::string how =
+            s.stopped_by_user ? std::string("terminated by user")
+                              : std::string(termination_text(s.reason).substr(0, termination_text(s.reason).find('"')));
         std::fprintf(io_.err, "search %d of %d (solution %d%s): %s, simplex value %s, %lld evaluations\n",
-                     s.searches_done, s.searches_total, s.solution, s.search > 1 ? ", confirming" : "",
-                     how.c_str(), real_text(s.simplex_value, 5).c_str(),
-                     static_cast<long long>(evaluations_));
+                     s.searches_done, s.searches_total, s.solution, s.search > 1 ? ", confirming" : "", how.c_str(),
+                     real_text(s.simplex_value, 5).c_str(), static_cast<long long>(evaluations_));
     }
     void evaluation_finished(int64_t evaluations) override {
         evaluations_ = evaluations;
@@ -86,10 +83,9 @@ private:
         // Written by this thread only, between evaluations: no lock needed to read it. Before
         // the first scored arrangement the best slot holds the run-start value, no result.
         const optimization_results& r = e_.shared.results;
-        const std::string best =
-            run_has_result(r) ? real_text(r.errors[result_best], 5) : std::string("none yet");
-        std::fprintf(io_.err, "\r%d of %d searches done, %lld evaluations, best error %s   ",
-                     searches_done_, total_, static_cast<long long>(evaluations_), best.c_str());
+        const std::string best = run_has_result(r) ? real_text(r.errors[result_best], 5) : std::string("none yet");
+        std::fprintf(io_.err, "\r%d of %d searches done, %lld evaluations, best error %s   ", searches_done_, total_,
+                     static_cast<long long>(evaluations_), best.c_str());
         std::fflush(io_.err);
     }
 
@@ -157,19 +153,19 @@ std::unique_ptr<view_sources> session_views(const session& s) {
 int load_given_configuration(const batch_options& o, const batch_streams& io, configuration_file_data& data) {
     std::string problem;
     switch (load_configuration_file(o.config_path, data, &problem)) {
-    case load_result::ok:
-        return exit_finished;
-    case load_result::cannot_open:
-        print_batch_error(io, "Cannot open the configuration file " + o.config_path + ": " + std::strerror(errno));
-        return exit_bad_input;
-    case load_result::incorrect_format:
-        if (!problem.empty())
-            print_batch_error(io, "The configuration file " + o.config_path + " cannot be used: " + problem);
-        else
-            print_batch_error(io, "The configuration file " + o.config_path + " is not a configuration file (" +
-                                std::to_string(configuration_file_size) +
-                                " bytes in twelve blocks) or holds values outside their ranges");
-        return exit_bad_input;
+        case load_result::ok:
+            return exit_finished;
+        case load_result::cannot_open:
+            print_batch_error(io, "Cannot open the configuration file " + o.config_path + ": " + std::strerror(errno));
+            return exit_bad_input;
+        case load_result::incorrect_format:
+            if (!problem.empty())
+                print_batch_error(io, "The configuration file " + o.config_path + " cannot be used: " + problem);
+            else
+                print_batch_error(io, "The configuration file " + o.config_path + " is not a configuration file (" +
+                                          std::to_string(configuration_file_size) +
+                                          " bytes in twelve blocks) or holds values outside their ranges");
+            return exit_bad_input;
     }
     return exit_bad_input;
 }
@@ -189,7 +185,7 @@ int start_session(session& s, const batch_options& o, const batch_streams& io) {
             print_batch_error(io, "Can not use the start-up file ls_room.ini in " + o.data_dir + ": " + problem);
         else
             print_batch_error(io, "Can not find or read file ls_room.ini in " + o.data_dir + " (" + startup +
-                                "): use --data-dir to name the directory that holds it");
+                                      "): use --data-dir to name the directory that holds it");
         return exit_bad_input;
     }
     fill_start_record(e, s.record);
@@ -202,7 +198,7 @@ int start_session(session& s, const batch_options& o, const batch_streams& io) {
         names_file_contents contents;
         if (!read_names_file(names_path, contents)) {
             print_batch_error(io, "Cannot read " + names_path + ": it is not a names file of " +
-                                std::to_string(names_file_size) + " bytes with a valid name list");
+                                      std::to_string(names_file_size) + " bytes with a valid name list");
             return exit_bad_input;
         }
         s.names = contents.names;
@@ -224,9 +220,9 @@ int save_configuration(session& s, const batch_options& o, const batch_streams& 
     data.names = s.names;
     std::string problem;
     if (!save_configuration_file(o.save_config_path, data, &problem)) {
-        print_batch_error(io, problem.empty() ? "Cannot write the configuration file " + o.save_config_path
-                                        : "Cannot write the configuration file " + o.save_config_path +
-                                              ": " + problem);
+        print_batch_error(io, problem.empty()
+                                  ? "Cannot write the configuration file " + o.save_config_path
+                                  : "Cannot write the configuration file " + o.save_config_path + ": " + problem);
         return exit_results_file;
     }
     if (!o.quiet) std::fprintf(io.err, "Configuration saved to %s\n", terminal_text(o.save_config_path).c_str());
@@ -317,8 +313,7 @@ int run_search(session& s, const batch_options& o, const batch_streams& io,
     const int32_t code = observer.code();
     std::string text;
     if (o.json) {
-        run_summary summary{end_of_run_text(code).text, code, s.shared.solutions_found,
-                            observer.evaluations(), path};
+        run_summary summary{end_of_run_text(code).text, code, s.shared.solutions_found, observer.evaluations(), path};
         text = run_json(e.work, source_names{s.record, s.names}, s.shared.results, summary);
     } else {
         text = std::string(end_of_run_text(code).text) + "\n\n" +
@@ -403,8 +398,9 @@ int batch_main(const std::vector<std::string>& arguments, const batch_streams& i
         // configuration report is left to print, if it was chosen.
         printed.results_available = run_has_result(s->shared.results);
         if (pages_to_print(outputs.print, printed).empty()) {
-            print_batch_error(io, "--print " + options.print_path + ": nothing printed: no solution was found, "
-                                                                    "and the views chosen show only results");
+            print_batch_error(io, "--print " + options.print_path +
+                                      ": nothing printed: no solution was found, "
+                                      "and the views chosen show only results");
             return status != exit_finished ? status : exit_results_file;
         }
         if (int written = write_printout(options, io, outputs, printed, *found); written != exit_finished)

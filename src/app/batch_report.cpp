@@ -75,8 +75,7 @@ void json_labels_and_names(std::string& out, const room_configuration& record, c
     out += ",\"labels\":[";
     for (int k = 0; k < source_count(record); ++k) out += (k ? "," : "") + json_string(source_label(record, k));
     out += "],\"names\":[";
-    for (int k = 0; k < source_count(record); ++k)
-        out += (k ? "," : "") + json_string(source_name(record, names, k));
+    for (int k = 0; k < source_count(record); ++k) out += (k ? "," : "") + json_string(source_name(record, names, k));
     out += ']';
 }
 
@@ -95,9 +94,7 @@ void json_spectrum(std::string& out, const optimization_results& r, int type) {
 
 }  // namespace
 
-std::string json_string(std::string_view text) {
-    return "\"" + escaped_text(text, write_json_escape, "\"\\") + "\"";
-}
+std::string json_string(std::string_view text) { return "\"" + escaped_text(text, write_json_escape, "\"\\") + "\""; }
 
 std::string json_number(float value) {
     if (!std::isfinite(value)) return "null";
@@ -118,8 +115,7 @@ std::string data_summary_text(const room_configuration& record, const speaker_na
     out += "Best value so far: " + real_text(r.errors[result_best], 5) + "\n";
     out += "Worst value so far: " + real_text(r.errors[result_worst], 5) + "\n";
     out += "Last computed value: " + real_text(r.errors[result_current], 5) + "\n";
-    out += formatted(solutions_found < 10 ? "%ld solutions found " : "%2ld solutions found ",
-                     solutions_found) + "\n";
+    out += formatted(solutions_found < 10 ? "%ld solutions found " : "%2ld solutions found ", solutions_found) + "\n";
     out += "Listener and Loudspeaker Coordinates for best solution so far: \n";
 
     const float* best = r.positions[result_best];
@@ -131,8 +127,7 @@ std::string data_summary_text(const room_configuration& record, const speaker_na
         const std::string name = source_name(record, names, k);
         std::string label;
         if (name.empty())
-            label = std::string(independent ? "Independent" : "Dependent") +
-                    formatted(" loudspeaker %ld: ( ", number);
+            label = std::string(independent ? "Independent" : "Dependent") + formatted(" loudspeaker %ld: ( ", number);
         else
             label = terminal_text(name) + formatted(independent ? " (ILS%ld): ( " : " (DLS%ld): ( ", number);
         placed_source s = place_source(record, k, best, listener);
@@ -157,7 +152,10 @@ std::string run_json(const room_configuration& work, const source_names& labels,
     out += ",\"worst_error\":" + value(r.errors[result_worst]);
     out += ",\"current_error\":" + value(r.errors[result_current]);
     out += ",\"listener\":";
-    if (found) json_triple(out, best + 3 * work.independent_count); else out += "null";
+    if (found)
+        json_triple(out, best + 3 * work.independent_count);
+    else
+        out += "null";
     out += ",\"loudspeakers\":";
     if (found) {
         json_sources(out, work, best);
@@ -172,8 +170,8 @@ std::string run_json(const room_configuration& work, const source_names& labels,
     return out;
 }
 
-std::string evaluation_json(const room_configuration& work, const source_names& labels,
-                            const optimization_results& r, const evaluation_summary& s) {
+std::string evaluation_json(const room_configuration& work, const source_names& labels, const optimization_results& r,
+                            const evaluation_summary& s) {
     const bool evaluated = s.run_state >= 0;
     std::string out = "{";
     out += "\"run_state\":" + std::to_string(s.run_state);
@@ -189,9 +187,15 @@ std::string evaluation_json(const room_configuration& work, const source_names& 
     json_sources(out, work, s.vector);
     json_labels_and_names(out, labels.record, labels.names);
     out += ",\"short_term\":";
-    if (evaluated) json_spectrum(out, r, short_term); else out += "[]";
+    if (evaluated)
+        json_spectrum(out, r, short_term);
+    else
+        out += "[]";
     out += ",\"long_term\":";
-    if (evaluated) json_spectrum(out, r, long_term); else out += "[]";
+    if (evaluated)
+        json_spectrum(out, r, long_term);
+    else
+        out += "[]";
     out += "}\n";
     return out;
 }
@@ -217,9 +221,8 @@ std::string evaluation_text(const room_configuration& work, const optimization_r
     out += buffer;
     for (int k = 0; k < source_count(work); ++k) {
         placed_source p = place_source(work, k, s.vector, listener);
-        std::snprintf(buffer, sizeof buffer, "Source %d: %.4f, %.4f, %.4f\n", k + 1,
-                      static_cast<double>(p.position[0]), static_cast<double>(p.position[1]),
-                      static_cast<double>(p.position[2]));
+        std::snprintf(buffer, sizeof buffer, "Source %d: %.4f, %.4f, %.4f\n", k + 1, static_cast<double>(p.position[0]),
+                      static_cast<double>(p.position[1]), static_cast<double>(p.position[2]));
         out += buffer;
     }
     if (s.run_state < 0) return out;

@@ -39,8 +39,8 @@ struct run_summary {
 //  "current_error", "listener", "loudspeakers", "labels", "names", "results_file"}; positions
 // placed from the best vector, independent loudspeakers first. A run that scored nothing has
 // null for the three errors, the listener and each loudspeaker.
-std::string run_json(const room_configuration& work, const source_names& labels,
-                     const optimization_results& results, const run_summary& summary);
+std::string run_json(const room_configuration& work, const source_names& labels, const optimization_results& results,
+                     const run_summary& summary);
 
 struct evaluation_summary {
     int32_t run_state;  // 1, or the failure code

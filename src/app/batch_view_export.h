@@ -22,8 +22,8 @@ bool batch_view_export_available();
 // Paints screen `view_mode` at width x height pixels in `display`'s scheme into `path`: a PNG
 // image, or a one-page PDF when the name ends in ".pdf". false, with the reason, when the
 // file cannot be written or this build draws no pictures.
-bool export_batch_view(int32_t view_mode, const view_sources& sources, display_state& display,
-                       int width, int height, const std::string& path, std::string& error);
+bool export_batch_view(int32_t view_mode, const view_sources& sources, display_state& display, int width, int height,
+                       const std::string& path, std::string& error);
 
 // Hands `job` a print device whose pages become the PDF file `path`, of `size` in portrait or
 // landscape, the whole page printable; the file is written when the job ends its document.

@@ -5,8 +5,7 @@ namespace tessaly {
 
 bool batch_view_export_available() { return false; }
 
-bool export_batch_view(int32_t, const view_sources&, display_state&, int, int, const std::string&,
-                       std::string& error) {
+bool export_batch_view(int32_t, const view_sources&, display_state&, int, int, const std::string&, std::string& error) {
     error = "this tessaly-batch was built without Qt (TESSALY_BUILD_GUI=OFF) and draws no pictures";
     return false;
 }

@@ -1,8 +1,8 @@
 // The window program: Qt's application object, the Qt platform over the resource tables,
 // and the main window's logic run on it. Everything else lives in the libraries.
 #include <QApplication>
-#include <QScreen>
 #include <QIcon>
+#include <QScreen>
 
 #include "config/write_all.h"
 #include "platform/qt/qt_platform.h"

@@ -8,13 +8,13 @@
 
 namespace tessaly {
 
-constexpr int max_loudspeakers = 10;                     // independent, and again dependent
-constexpr int max_sources = 2 * max_loudspeakers;        // 20 sources in all
-constexpr int max_vector = 3 * (max_loudspeakers + 1);   // 33 search variables
-constexpr int max_vertices = max_vector + 1;             // 34 simplex vertices
+constexpr int max_loudspeakers = 10;                    // independent, and again dependent
+constexpr int max_sources = 2 * max_loudspeakers;       // 20 sources in all
+constexpr int max_vector = 3 * (max_loudspeakers + 1);  // 33 search variables
+constexpr int max_vertices = max_vector + 1;            // 34 simplex vertices
 constexpr int max_names = 100;
-constexpr int name_bytes = 25;                           // 24 characters and the terminator
-constexpr int reserved_names = 9;                        // entries 0 to 8
+constexpr int name_bytes = 25;     // 24 characters and the terminator
+constexpr int reserved_names = 9;  // entries 0 to 8
 
 // Axes: 0 = x (room length, from the front wall), 1 = y (width), 2 = z (height).
 // The records compare member by member, table entries beyond a count and name bytes after the
@@ -64,7 +64,7 @@ struct dependent_driver {
 
 struct constraint_settings {
     int32_t min_distance_enabled;
-    float min_distance;       // m
+    float min_distance;  // m
     int32_t stereo_enabled;
     float stereo_ratio_min;
     float stereo_ratio_max;
@@ -94,7 +94,7 @@ struct run_settings {
     float frequency_low;   // Hz, whole hertz
     float frequency_high;  // Hz
     int32_t solutions;
-    int32_t confirm_factor;  // 2: each solution is sought twice
+    int32_t confirm_factor;     // 2: each solution is sought twice
     int32_t weight_short_term;  // %
     int32_t weight_long_term;   // %
     int32_t extreme_starts;

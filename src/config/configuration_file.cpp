@@ -11,22 +11,17 @@ namespace tessaly {
 
 namespace {
 
-void put3(byte_writer& w, const float (&v)[3])
-{
-    for (const float x : v)
-        w.put_float(x);
+void put3(byte_writer& w, const float (&v)[3]) {
+    for (const float x : v) w.put_float(x);
 }
 
-void get3(byte_reader& r, float (&v)[3])
-{
-    for (float& x : v)
-        x = r.get_float();
+void get3(byte_reader& r, float (&v)[3]) {
+    for (float& x : v) x = r.get_float();
 }
 
 // The twelve blocks, in file order. One function per direction keeps the two in step; the
 // offsets in the comments are where each block starts.
-void write_blocks(byte_writer& w, const configuration_file_data& data)
-{
+void write_blocks(byte_writer& w, const configuration_file_data& data) {
     const room_configuration& room = data.room;
     // 0: limits.
     for (const independent_driver& ils : room.independent) {
@@ -40,16 +35,12 @@ void write_blocks(byte_writer& w, const configuration_file_data& data)
     // 264: loudspeakers.
     w.put_int32(room.independent_count);
     w.put_int32(room.dependent_count);
-    for (const dependent_driver& dls : room.dependent)
-        put3(w, dls.displacement);
-    for (const dependent_driver& dls : room.dependent)
-        w.put_int32(dls.mode_flags);
-    for (const dependent_driver& dls : room.dependent)
-        w.put_int32(dls.controlling_driver);
+    for (const dependent_driver& dls : room.dependent) put3(w, dls.displacement);
+    for (const dependent_driver& dls : room.dependent) w.put_int32(dls.mode_flags);
+    for (const dependent_driver& dls : room.dependent) w.put_int32(dls.controlling_driver);
     put3(w, room.room_dimensions);
     for (const independent_driver& ils : room.independent)
-        for (const int32_t c : ils.constrain_to_listener)
-            w.put_int32(c);
+        for (const int32_t c : ils.constrain_to_listener) w.put_int32(c);
     // 604: constraints.
     w.put_int32(room.constraints.min_distance_enabled);
     w.put_float(room.constraints.min_distance);
@@ -71,17 +62,13 @@ void write_blocks(byte_writer& w, const configuration_file_data& data)
     w.put_float(s.error_tolerance);
     w.put_int32(s.frequency_based_modal);
     // 672: name indexes, 752: name count, 756: name list.
-    for (const independent_driver& ils : room.independent)
-        w.put_int32(ils.name_index);
-    for (const dependent_driver& dls : room.dependent)
-        w.put_int32(dls.name_index);
+    for (const independent_driver& ils : room.independent) w.put_int32(ils.name_index);
+    for (const dependent_driver& dls : room.dependent) w.put_int32(dls.name_index);
     w.put_int32(data.names.speaker_name_count);
-    for (const auto& name : data.names.speaker_names)
-        w.put_bytes(name, name_bytes);
+    for (const auto& name : data.names.speaker_names) w.put_bytes(name, name_bytes);
 }
 
-void read_blocks(byte_reader& r, configuration_file_data& data)
-{
+void read_blocks(byte_reader& r, configuration_file_data& data) {
     room_configuration& room = data.room;
     for (independent_driver& ils : room.independent) {
         get3(r, ils.minimum);
@@ -93,16 +80,12 @@ void read_blocks(byte_reader& r, configuration_file_data& data)
     }
     room.independent_count = r.get_int32();
     room.dependent_count = r.get_int32();
-    for (dependent_driver& dls : room.dependent)
-        get3(r, dls.displacement);
-    for (dependent_driver& dls : room.dependent)
-        dls.mode_flags = r.get_int32();
-    for (dependent_driver& dls : room.dependent)
-        dls.controlling_driver = r.get_int32();
+    for (dependent_driver& dls : room.dependent) get3(r, dls.displacement);
+    for (dependent_driver& dls : room.dependent) dls.mode_flags = r.get_int32();
+    for (dependent_driver& dls : room.dependent) dls.controlling_driver = r.get_int32();
     get3(r, room.room_dimensions);
     for (independent_driver& ils : room.independent)
-        for (int32_t& c : ils.constrain_to_listener)
-            c = r.get_int32();
+        for (int32_t& c : ils.constrain_to_listener) c = r.get_int32();
     room.constraints.min_distance_enabled = r.get_int32();
     room.constraints.min_distance = r.get_float();
     room.constraints.stereo_enabled = r.get_int32();
@@ -121,21 +104,17 @@ void read_blocks(byte_reader& r, configuration_file_data& data)
     s.max_iterations = r.get_int32();
     s.error_tolerance = r.get_float();
     s.frequency_based_modal = r.get_int32();
-    for (independent_driver& ils : room.independent)
-        ils.name_index = r.get_int32();
-    for (dependent_driver& dls : room.dependent)
-        dls.name_index = r.get_int32();
+    for (independent_driver& ils : room.independent) ils.name_index = r.get_int32();
+    for (dependent_driver& dls : room.dependent) dls.name_index = r.get_int32();
     data.names.speaker_name_count = r.get_int32();
-    for (auto& name : data.names.speaker_names)
-        r.get_bytes(name, name_bytes);
+    for (auto& name : data.names.speaker_names) r.get_bytes(name, name_bytes);
 }
 
 // "<what> <value>[ of <whose>] is outside <low> to <high>": the value stands beside the field
 // it belongs to, the loudspeaker after it.
-std::string outside(const std::string& what, int32_t value, int low, int high, const std::string& whose = {})
-{
-    return what + " " + std::to_string(value) + (whose.empty() ? "" : " of " + whose) + " is outside "
-           + std::to_string(low) + " to " + std::to_string(high);
+std::string outside(const std::string& what, int32_t value, int low, int high, const std::string& whose = {}) {
+    return what + " " + std::to_string(value) + (whose.empty() ? "" : " of " + whose) + " is outside " +
+           std::to_string(low) + " to " + std::to_string(high);
 }
 
 constexpr const char* axis_letters[3] = {"x", "y", "z"};
@@ -149,8 +128,7 @@ constexpr int32_t known_mode_flags =
 // within the counts that the search reads as a rule or a length. Entries beyond the counts
 // are never read, so they may carry anything. The counts are checked first: every other test
 // here relies on them.
-std::string loudspeaker_problem(const room_configuration& room)
-{
+std::string loudspeaker_problem(const room_configuration& room) {
     if (room.independent_count < 1 || room.independent_count > max_loudspeakers)
         return outside("The independent loudspeaker count", room.independent_count, 1, max_loudspeakers);
     if (room.dependent_count < 0 || room.dependent_count > max_loudspeakers)
@@ -173,8 +151,8 @@ std::string loudspeaker_problem(const room_configuration& room)
         // misleading constraint failure with nan coordinates in the summary.
         for (int axis = 0; axis < 3; ++axis)
             if (!std::isfinite(dls.displacement[axis]))
-                return std::string("The ") + axis_letters[axis] + " displacement of " + which
-                       + " is not a finite length";
+                return std::string("The ") + axis_letters[axis] + " displacement of " + which +
+                       " is not a finite length";
     }
     return {};
 }
@@ -184,12 +162,10 @@ std::string loudspeaker_problem(const room_configuration& room)
 // the search are built on. A file failing any of them would make the program read outside
 // its tables or compute with values that mean nothing, so it is refused as a whole. Empty
 // when the data is usable.
-std::string problem_of(const configuration_file_data& data)
-{
+std::string problem_of(const configuration_file_data& data) {
     const room_configuration& room = data.room;
     std::string problem = loudspeaker_problem(room);
-    if (!problem.empty())
-        return problem;
+    if (!problem.empty()) return problem;
     for (const independent_driver& ils : room.independent)
         if (ils.name_index < 0 || ils.name_index >= max_names)
             return outside("A name index", ils.name_index, 0, max_names - 1);
@@ -202,39 +178,32 @@ std::string problem_of(const configuration_file_data& data)
         if (!name_terminated(data.names.speaker_names[i]))
             return "Name " + std::to_string(i) + " has no terminating zero";
     problem = run_settings_problem(data.settings);
-    if (problem.empty())
-        problem = constraint_settings_problem(room.constraints);
-    if (!problem.empty())
-        return problem;
+    if (problem.empty()) problem = constraint_settings_problem(room.constraints);
+    if (!problem.empty()) return problem;
     // The analysis grid divides by the room and takes logarithms of its diagonal: a room of
     // 0, NaN or infinity would give it no meaning. The limits test reads the constrain-to-
     // listener rules, which the loudspeaker test has already held to their table.
     problem = room_dimensions_problem(room.room_dimensions);
-    if (problem.empty())
-        problem = limits_outside_room(room);
+    if (problem.empty()) problem = limits_outside_room(room);
     return problem;
 }
 
-void report(std::string* problem, std::string text)
-{
-    if (problem != nullptr)
-        *problem = std::move(text);
+void report(std::string* problem, std::string text) {
+    if (problem != nullptr) *problem = std::move(text);
 }
 
 }  // namespace
 
-std::string encode_configuration(const configuration_file_data& data)
-{
+std::string encode_configuration(const configuration_file_data& data) {
     byte_writer w;
     write_blocks(w, data);
     return w.bytes();
 }
 
-load_result decode_configuration(const std::string& bytes, configuration_file_data& out, std::string* problem)
-{
+load_result decode_configuration(const std::string& bytes, configuration_file_data& out, std::string* problem) {
     if (bytes.size() < static_cast<std::size_t>(configuration_file_size)) {
-        report(problem, "It holds " + std::to_string(bytes.size()) + " bytes, fewer than the "
-                            + std::to_string(configuration_file_size) + " of a configuration file");
+        report(problem, "It holds " + std::to_string(bytes.size()) + " bytes, fewer than the " +
+                            std::to_string(configuration_file_size) + " of a configuration file");
         return load_result::incorrect_format;
     }
     // Overlay onto a copy, so that fields the file does not carry (the levels) keep their values
@@ -251,26 +220,24 @@ load_result decode_configuration(const std::string& bytes, configuration_file_da
     return load_result::ok;
 }
 
-bool save_configuration_file(const std::string& path, const configuration_file_data& data, std::string* problem)
-{
+bool save_configuration_file(const std::string& path, const configuration_file_data& data, std::string* problem) {
     return write_file_atomically(path, encode_configuration(data), problem);
 }
 
-load_result load_configuration_file(const std::string& path, configuration_file_data& out, std::string* problem)
-{
+load_result load_configuration_file(const std::string& path, configuration_file_data& out, std::string* problem) {
     const file_read file = read_regular_file(path, configuration_read_cap);
     switch (file.status) {
-    case file_read_status::ok:
-        return decode_configuration(file.bytes, out, problem);
-    case file_read_status::cannot_open: {
-        const int error = errno;  // the caller may report it
-        report(problem, file.problem);
-        errno = error;
-        return load_result::cannot_open;
-    }
-    case file_read_status::not_a_file:
-    case file_read_status::read_failed:
-        break;
+        case file_read_status::ok:
+            return decode_configuration(file.bytes, out, problem);
+        case file_read_status::cannot_open: {
+            const int error = errno;  // the caller may report it
+            report(problem, file.problem);
+            errno = error;
+            return load_result::cannot_open;
+        }
+        case file_read_status::not_a_file:
+        case file_read_status::read_failed:
+            break;
     }
     // A folder or a device opens but holds no configuration.
     report(problem, file.problem);

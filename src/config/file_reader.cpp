@@ -12,8 +12,7 @@ namespace tessaly {
 
 namespace {
 
-file_read failure(file_read_status status, std::string problem, int error)
-{
+file_read failure(file_read_status status, std::string problem, int error) {
     file_read r;
     r.status = status;
     r.problem = std::move(problem);
@@ -23,14 +22,15 @@ file_read failure(file_read_status status, std::string problem, int error)
 
 }  // namespace
 
-std::string not_a_file_problem(const std::string& path, unsigned mode)
-{
-    const char* kind = S_ISDIR(mode) ? "a folder" : S_ISFIFO(mode) ? "a FIFO" : S_ISSOCK(mode) ? "a socket" : "a device";
+std::string not_a_file_problem(const std::string& path, unsigned mode) {
+    const char* kind = S_ISDIR(mode)    ? "a folder"
+                       : S_ISFIFO(mode) ? "a FIFO"
+                       : S_ISSOCK(mode) ? "a socket"
+                                        : "a device";
     return path + " is " + kind + ", not a file";
 }
 
-file_read read_regular_file(const std::string& path, std::size_t cap)
-{
+file_read read_regular_file(const std::string& path, std::size_t cap) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         const int error = errno;
@@ -57,21 +57,17 @@ file_read read_regular_file(const std::string& path, std::size_t cap)
     std::size_t got = 0;
     for (;;) {
         if (got == r.bytes.size()) {
-            if (got == wanted)
-                break;
+            if (got == wanted) break;
             r.bytes.resize(got + std::min(wanted - got, std::max<std::size_t>(got, 4096)));
         }
         const ssize_t n = ::read(fd, r.bytes.data() + got, r.bytes.size() - got);
-        if (n < 0 && errno == EINTR)
-            continue;
+        if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             const int error = errno;
             ::close(fd);
-            return failure(file_read_status::read_failed, "Can not read " + path + ": " + std::strerror(error),
-                           error);
+            return failure(file_read_status::read_failed, "Can not read " + path + ": " + std::strerror(error), error);
         }
-        if (n == 0)
-            break;
+        if (n == 0) break;
         got += static_cast<std::size_t>(n);
     }
     ::close(fd);

@@ -11,16 +11,16 @@ namespace tessaly {
 
 enum class file_read_status {
     ok,
-    cannot_open,     // the name leads nowhere or may not be read; errno tells why
-    not_a_file,      // a folder, FIFO, socket or device
-    read_failed,     // opened, but reading it failed; errno tells why
+    cannot_open,  // the name leads nowhere or may not be read; errno tells why
+    not_a_file,   // a folder, FIFO, socket or device
+    read_failed,  // opened, but reading it failed; errno tells why
 };
 
 struct file_read {
     file_read_status status = file_read_status::cannot_open;
-    std::string bytes;           // at most the cap, from the start of the file
-    bool more_follows = false;   // the file holds more than the cap
-    std::string problem;         // empty on ok; otherwise a sentence that names the file
+    std::string bytes;          // at most the cap, from the start of the file
+    bool more_follows = false;  // the file holds more than the cap
+    std::string problem;        // empty on ok; otherwise a sentence that names the file
 };
 
 // Opens `path` without waiting (O_NONBLOCK, so a FIFO without a writer or a terminal does
@@ -34,9 +34,9 @@ file_read read_regular_file(const std::string& path, std::size_t cap);
 std::string not_a_file_problem(const std::string& path, unsigned mode);
 
 // The caps of the program's input files: what their layouts hold, with room to spare.
-constexpr std::size_t configuration_read_cap = 64 * 1024;   // 3256 bytes and an optional block
-constexpr std::size_t startup_read_cap = 64 * 1024;         // nine lines of text with comments
-constexpr std::size_t colours_read_cap = 4 * 1024;          // 160 bytes
-constexpr std::size_t names_read_cap = 16 * 1024;           // 2652 bytes
+constexpr std::size_t configuration_read_cap = 64 * 1024;  // 3256 bytes and an optional block
+constexpr std::size_t startup_read_cap = 64 * 1024;        // nine lines of text with comments
+constexpr std::size_t colours_read_cap = 4 * 1024;         // 160 bytes
+constexpr std::size_t names_read_cap = 16 * 1024;          // 2652 bytes
 
 }  // namespace tessaly

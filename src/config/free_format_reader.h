@@ -67,8 +67,8 @@ private:
     bool read_values(std::span<T> values);
 
     std::vector<std::string_view> lines_;
-    std::size_t next_line_ = 0;      // the first line not yet opened
-    std::string_view current_;       // unread rest of the line a read is taking values from
+    std::size_t next_line_ = 0;  // the first line not yet opened
+    std::string_view current_;   // unread rest of the line a read is taking values from
     bool in_line_ = false;
     std::vector<value_place> places_;
     read_failure failure_;

@@ -24,8 +24,7 @@ constexpr float default_stereo_ratio_max = 1.33f;
 
 // The built-in texts are always readable; a reader that failed would leave zeros, which the
 // tests of the default configuration would show.
-void read_text(const char* text, std::span<float> values)
-{
+void read_text(const char* text, std::span<float> values) {
     free_format_reader reader(text);
     (void)reader.read_reals(values);
 }
@@ -37,8 +36,7 @@ bool smoothing_usable(int32_t w) { return w >= min_smoothing_width && w <= max_s
 constexpr const char* wall_texts[3] = {"the absorption of the two x walls", "the absorption of the two y walls",
                                        "the absorption of the two z walls"};
 
-std::string line_text(const std::string& path, std::size_t line)
-{
+std::string line_text(const std::string& path, std::size_t line) {
     return path + ", line " + std::to_string(line) + ": ";
 }
 
@@ -46,28 +44,26 @@ std::string line_text(const std::string& path, std::size_t line)
 // at the cap first), or a value on a line did not read. Comment lines hold nothing, so only
 // their absence can be reported.
 std::string unreadable_text(const std::string& path, bool cut, const free_format_reader& reader, const char* holds,
-                            bool whole_numbers)
-{
+                            bool whole_numbers) {
     const free_format_reader::read_failure& f = reader.failure();
     if (f.ended && cut)
         return path + ": the values do not lie within its first " + std::to_string(startup_read_cap) + " bytes";
     if (f.ended) {
-        std::string text = f.place.line == 0 ? path + " is empty" : path + " ends after line " + std::to_string(f.place.line);
-        if (holds != nullptr)
-            text += std::string(", before ") + holds;
+        std::string text =
+            f.place.line == 0 ? path + " is empty" : path + " ends after line " + std::to_string(f.place.line);
+        if (holds != nullptr) text += std::string(", before ") + holds;
         return text;
     }
     const char* reason = f.status == number_status::out_of_range ? "is out of range"
-                         : whole_numbers                          ? "is not a whole number"
-                                                                  : "is not a number";
+                         : whole_numbers                         ? "is not a whole number"
+                                                                 : "is not a number";
     return line_text(path, f.place.line) + "\"" + std::string(f.place.text) + "\" " + reason;
 }
 
 }  // namespace
 
 void set_builtin_defaults(run_settings& settings, constraint_settings& engine_constraints,
-                          acoustic_constants& constants)
-{
+                          acoustic_constants& constants) {
     settings.max_iterations = 500;
     settings.error_tolerance = 0.0001f;
     settings.termination_mode = termination_either;
@@ -94,16 +90,13 @@ void set_builtin_defaults(run_settings& settings, constraint_settings& engine_co
 }
 
 int read_startup_file(const std::string& path, acoustic_constants& constants, run_settings& settings,
-                      std::string* problem)
-{
+                      std::string* problem) {
     const auto refuse = [problem](std::string why) {
-        if (problem != nullptr)
-            *problem = std::move(why);
+        if (problem != nullptr) *problem = std::move(why);
         return -1;
     };
     const file_read file = read_regular_file(path, startup_read_cap);
-    if (file.status != file_read_status::ok)
-        return refuse(file.problem);
+    if (file.status != file_read_status::ok) return refuse(file.problem);
     std::string_view text = file.bytes;
     // Beyond the cap only whole lines are read: a value cut in two would read as another.
     if (file.more_follows) {
@@ -123,32 +116,29 @@ int read_startup_file(const std::string& path, acoustic_constants& constants, ru
     if (!reader.read_integers({&image_order, 1}))
         return refuse(unreadable_text(path, file.more_follows, reader, "the image order", true));
     if (image_order < 0 || image_order > max_image_order)
-        return refuse(at(0) + "the image order " + std::to_string(image_order) + " is outside 0 to "
-                      + std::to_string(max_image_order));
-    if (!reader.skip_line())
-        return refuse(unreadable_text(path, file.more_follows, reader, nullptr, false));
+        return refuse(at(0) + "the image order " + std::to_string(image_order) + " is outside 0 to " +
+                      std::to_string(max_image_order));
+    if (!reader.skip_line()) return refuse(unreadable_text(path, file.more_follows, reader, nullptr, false));
     for (int axis = 0; axis < 3; ++axis) {
         if (!reader.read_reals(absorption[axis]))
             return refuse(unreadable_text(path, file.more_follows, reader, wall_texts[axis], false));
         for (int wall = 0; wall < 2; ++wall)
             if (!absorption_usable(absorption[axis][wall]))
-                return refuse(at(static_cast<std::size_t>(wall)) + "the wall absorption "
-                              + std::string(reader.places()[static_cast<std::size_t>(wall)].text)
-                              + " is not at least 0 and below 1");
+                return refuse(at(static_cast<std::size_t>(wall)) + "the wall absorption " +
+                              std::string(reader.places()[static_cast<std::size_t>(wall)].text) +
+                              " is not at least 0 and below 1");
     }
-    if (!reader.skip_line())
-        return refuse(unreadable_text(path, file.more_follows, reader, nullptr, false));
+    if (!reader.skip_line()) return refuse(unreadable_text(path, file.more_follows, reader, nullptr, false));
     if (!reader.read_integers(widths))
         return refuse(unreadable_text(path, file.more_follows, reader, "the two smoothing widths", true));
     for (std::size_t i = 0; i < 2; ++i)
         if (!smoothing_usable(widths[i]))
-            return refuse(at(i) + "the smoothing width " + std::to_string(widths[i]) + " is outside "
-                          + std::to_string(min_smoothing_width) + " to " + std::to_string(max_smoothing_width));
+            return refuse(at(i) + "the smoothing width " + std::to_string(widths[i]) + " is outside " +
+                          std::to_string(min_smoothing_width) + " to " + std::to_string(max_smoothing_width));
 
     constants.time_based_image_order = image_order;
     for (int axis = 0; axis < 3; ++axis)
-        for (int wall = 0; wall < 2; ++wall)
-            constants.wall_absorption[axis][wall] = absorption[axis][wall];
+        for (int wall = 0; wall < 2; ++wall) constants.wall_absorption[axis][wall] = absorption[axis][wall];
     constants.smoothing_width_short = widths[0];
     constants.smoothing_width_long = widths[1];
     settings.frequency_low = startup_frequency_low_hz;
@@ -156,16 +146,14 @@ int read_startup_file(const std::string& path, acoustic_constants& constants, ru
     return 1;
 }
 
-std::string startup_file_problem(const std::string& path)
-{
+std::string startup_file_problem(const std::string& path) {
     acoustic_constants constants{};
     run_settings settings{};
     std::string problem;
     return read_startup_file(path, constants, settings, &problem) == 1 ? std::string() : problem;
 }
 
-void set_default_configuration(room_configuration& engine_copy)
-{
+void set_default_configuration(room_configuration& engine_copy) {
     engine_copy = room_configuration{};
 
     read_text(default_room_text, engine_copy.room_dimensions);
@@ -186,8 +174,7 @@ void set_default_configuration(room_configuration& engine_copy)
     float dls_values[4];
     read_text(default_dependent_text, dls_values);
     dls.level_db = dls_values[0];
-    for (int axis = 0; axis < 3; ++axis)
-        dls.displacement[axis] = dls_values[1 + axis];
+    for (int axis = 0; axis < 3; ++axis) dls.displacement[axis] = dls_values[1 + axis];
     dls.mode_flags = mirror_y;
 
     float listener_values[6];

@@ -15,8 +15,8 @@ struct acoustic_constants {
     int32_t time_based_image_order;
     int32_t smoothing_width_short;  // bins
     int32_t smoothing_width_long;   // bins
-    float sampling_rate;   // Hz
-    float speed_of_sound;  // m/s
+    float sampling_rate;            // Hz
+    float speed_of_sound;           // m/s
 
     bool operator==(const acoustic_constants&) const = default;
 };

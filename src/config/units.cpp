@@ -24,18 +24,13 @@ constexpr float inches_per_foot = 12.0f;
 constexpr float millimetres_per_inch = 25.4f;
 constexpr float metres_per_millimetre = 0.001f;
 
-void remove_trailing_fraction_zeros(std::string& text)
-{
-    if (text.find('.') == std::string::npos)
-        return;
-    while (!text.empty() && text.back() == '0')
-        text.pop_back();
-    if (!text.empty() && text.back() == '.')
-        text.pop_back();
+void remove_trailing_fraction_zeros(std::string& text) {
+    if (text.find('.') == std::string::npos) return;
+    while (!text.empty() && text.back() == '0') text.pop_back();
+    if (!text.empty() && text.back() == '.') text.pop_back();
 }
 
-std::string fixed_text(double value, int decimals)
-{
+std::string fixed_text(double value, int decimals) {
     char buffer[400];
     std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
     std::string text = buffer;
@@ -44,8 +39,7 @@ std::string fixed_text(double value, int decimals)
 }
 
 // Mantissa with `digits` significant digits, then "E", the sign and a three-digit exponent.
-std::string exponent_text(double value, int digits)
-{
+std::string exponent_text(double value, int digits) {
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.*E", digits - 1, value);
     std::string text = buffer;
@@ -57,24 +51,20 @@ std::string exponent_text(double value, int digits)
     return mantissa + buffer;
 }
 
-bool only_characters_of(std::string_view text, std::string_view allowed)
-{
+bool only_characters_of(std::string_view text, std::string_view allowed) {
     return text.find_first_not_of(allowed) == std::string_view::npos;
 }
 
 }  // namespace
 
-std::string real_text(double value, int digits)
-{
-    if (value == 0.0)
-        return "0";
+std::string real_text(double value, int digits) {
+    if (value == 0.0) return "0";
     if (!std::isfinite(value)) {
         char buffer[16];
         std::snprintf(buffer, sizeof buffer, "%g", value);
         return buffer;
     }
-    if (digits < 1)
-        digits = 1;
+    if (digits < 1) digits = 1;
     const double logarithm = std::log10(std::fabs(value));
     const int e = static_cast<int>(std::trunc(logarithm));
     if (e >= -4 && e < digits) {
@@ -86,10 +76,8 @@ std::string real_text(double value, int digits)
     return exponent_text(value, digits);
 }
 
-std::string format_length(float metres, length_units units)
-{
-    if (units == length_units::metres)
-        return real_text(metres, (metres >= 10.0f || metres < 0.0f) ? 5 : 4);
+std::string format_length(float metres, length_units units) {
+    if (units == length_units::metres) return real_text(metres, (metres >= 10.0f || metres < 0.0f) ? 5 : 4);
 
     const bool negative = metres < 0.0f;
     const float magnitude = negative ? -metres : metres;
@@ -114,16 +102,13 @@ std::string format_length(float metres, length_units units)
     return text;
 }
 
-parsed_length parse_length(std::string_view typed, length_units units)
-{
+parsed_length parse_length(std::string_view typed, length_units units) {
     std::string text;
     for (const char c : typed)
-        if (c != ' ')
-            text += c;
+        if (c != ' ') text += c;
 
     if (units == length_units::metres) {
-        if (!only_characters_of(text, metric_characters))
-            return {0.0f, -1};
+        if (!only_characters_of(text, metric_characters)) return {0.0f, -1};
         return {leading_number(text), 1};
     }
 
@@ -132,8 +117,7 @@ parsed_length parse_length(std::string_view typed, length_units units)
         sign = -1.0f;
         text.erase(0, 1);
     }
-    if (!only_characters_of(text, "-+0123456789.'\""))
-        return {0.0f, -1};
+    if (!only_characters_of(text, "-+0123456789.'\"")) return {0.0f, -1};
     const bool has_foot = text.find(foot_mark) != std::string::npos;
     const bool has_inch = text.find(inch_mark) != std::string::npos;
     if (!has_foot) {
@@ -142,17 +126,16 @@ parsed_length parse_length(std::string_view typed, length_units units)
         else
             text.insert(0, "0'");  // a number with only an inch mark is inches
     }
-    if (text.find(inch_mark) == std::string::npos)
-        text += inch_mark;
+    if (text.find(inch_mark) == std::string::npos) text += inch_mark;
 
     // Whichever mark comes first closes the feet, so the first number is always feet.
     const std::size_t first_mark = text.find_first_of("'\"");
     const std::size_t second_mark = text.find_first_of("'\"", first_mark + 1);
     const std::string_view all = text;
     const std::string_view feet_text = all.substr(0, first_mark);
-    const std::string_view inches_text =
-        second_mark == std::string::npos ? all.substr(first_mark + 1)
-                                         : all.substr(first_mark + 1, second_mark - first_mark - 1);
+    const std::string_view inches_text = second_mark == std::string::npos
+                                             ? all.substr(first_mark + 1)
+                                             : all.substr(first_mark + 1, second_mark - first_mark - 1);
     const float feet = leading_number(feet_text) * sign;
     const float inches = leading_number(inches_text) * sign;
     return {(feet * inches_per_foot + inches) * millimetres_per_inch * metres_per_millimetre, 1};

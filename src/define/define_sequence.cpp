@@ -37,51 +37,51 @@ int walk_chain(define_chain& chain) {
     int n = 1;
     for (;;) {
         switch (at) {
-        case step::listener: {
-            const int r = listener_limits_dialog(chain);
-            if (r != define_next) return r;
-            at = step::count;
-            break;
-        }
-        case step::count: {
-            const int r = number_of_loudspeakers_dialog(chain);
-            if (r == define_cancel) return r;
-            at = r == define_back ? step::listener : step::independent;
-            n = 1;
-            break;
-        }
-        case step::independent: {
-            const int r = independent_limits_dialog(chain, n);
-            if (r == define_cancel) return r;
-            if (r == define_back) {
-                if (n > 1)
+            case step::listener: {
+                const int r = listener_limits_dialog(chain);
+                if (r != define_next) return r;
+                at = step::count;
+                break;
+            }
+            case step::count: {
+                const int r = number_of_loudspeakers_dialog(chain);
+                if (r == define_cancel) return r;
+                at = r == define_back ? step::listener : step::independent;
+                n = 1;
+                break;
+            }
+            case step::independent: {
+                const int r = independent_limits_dialog(chain, n);
+                if (r == define_cancel) return r;
+                if (r == define_back) {
+                    if (n > 1)
+                        --n;
+                    else
+                        at = step::count;
+                } else if (n < s.independent_count) {
+                    ++n;
+                } else {
+                    at = step::dependent;
+                    n = 1;
+                }
+                break;
+            }
+            case step::dependent: {
+                if (s.dependent_count <= 0) return define_next;
+                const int r = dependent_position_dialog(chain, n);
+                if (r == define_cancel) return r;
+                if (r == define_next) {
+                    if (n >= s.dependent_count) return define_next;
+                    ++n;
+                } else if (n > 1) {
                     --n;
-                else
-                    at = step::count;
-            } else if (n < s.independent_count) {
-                ++n;
-            } else {
-                at = step::dependent;
-                n = 1;
+                } else {
+                    // Back from the first dependent loudspeaker starts the independent ones over.
+                    at = step::independent;
+                    n = 1;
+                }
+                break;
             }
-            break;
-        }
-        case step::dependent: {
-            if (s.dependent_count <= 0) return define_next;
-            const int r = dependent_position_dialog(chain, n);
-            if (r == define_cancel) return r;
-            if (r == define_next) {
-                if (n >= s.dependent_count) return define_next;
-                ++n;
-            } else if (n > 1) {
-                --n;
-            } else {
-                // Back from the first dependent loudspeaker starts the independent ones over.
-                at = step::independent;
-                n = 1;
-            }
-            break;
-        }
         }
     }
 }
@@ -133,10 +133,9 @@ int define_sequence(define_context& c, int mode) {
 
 new_configuration_outcome new_configuration(define_context& c) {
     new_configuration_outcome outcome;
-    const box_answer answer =
-        c.boxes.show(message_box_request{"Existing room configuration will be lost",
-                                         "Define new configuration ... continue?", box_icon::question,
-                                         box_buttons::ok_cancel, box_answer::ok});
+    const box_answer answer = c.boxes.show(
+        message_box_request{"Existing room configuration will be lost", "Define new configuration ... continue?",
+                            box_icon::question, box_buttons::ok_cancel, box_answer::ok});
     if (answer != box_answer::ok) return outcome;
     const int32_t choice = choose_new_configuration(c.dialogs);
     if (choice == 0) return outcome;
@@ -169,7 +168,10 @@ new_configuration_outcome new_configuration(define_context& c) {
     if (outcome.wizard_used != 0) {
         for (const std::string& problem : {limits_outside_room(c.record), empty_limits(c.record)})
             if (!problem.empty())
-                show_message(c.boxes, problem + ": the room is too small for this wizard. Please change the limits with 'Edit', 'Whole configuration'",
+                show_message(c.boxes,
+                             problem +
+                                 ": the room is too small for this wizard. Please change the limits with 'Edit', "
+                                 "'Whole configuration'",
                              new_configuration_caption, box_icon::warning);
     }
     return outcome;

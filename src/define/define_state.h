@@ -11,9 +11,9 @@
 namespace tessaly {
 
 // define_sequence modes besides the wizard numbers.
-constexpr int define_mode_wizard = 0;         // a new configuration by a wizard other than 103
-constexpr int define_mode_new = 601;          // a new configuration without wizards
-constexpr int define_mode_whole = 602;        // edit the whole current configuration
+constexpr int define_mode_wizard = 0;   // a new configuration by a wizard other than 103
+constexpr int define_mode_new = 601;    // a new configuration without wizards
+constexpr int define_mode_whole = 602;  // edit the whole current configuration
 
 // How every dialog of the chain ends.
 constexpr int define_next = 0;

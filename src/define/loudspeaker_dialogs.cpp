@@ -94,8 +94,7 @@ private:
         if (control == ctl_name_delete) return delete_name(d);
         for (int axis = 0; axis < axes; ++axis)
             for (bool maximum : {false, true})
-                if (control == tie_box(axis, maximum))
-                    d.set_enabled(edit_box(axis, maximum), !d.checked(control));
+                if (control == tie_box(axis, maximum)) d.set_enabled(edit_box(axis, maximum), !d.checked(control));
     }
 
     // An untied limit must keep its clearance from the walls. One whose other end is tied to
@@ -133,8 +132,7 @@ private:
             } else if (ok) {
                 ok = read_limit(d, axis, true, tie, ils.maximum[axis], units);
             }
-            if (!ok)
-                return warn(c_, "Can not read dimensions ... please check format", "Define listener position");
+            if (!ok) return warn(c_, "Can not read dimensions ... please check format", "Define listener position");
         }
         d.end_dialog(define_next);
     }
@@ -166,9 +164,9 @@ public:
             d.set_checked(ctl_dependent_first_mirror, (flags & mirror_x) != 0);
             d.set_checked(ctl_dependent_first_mirror + 1, (flags & mirror_y) != 0);
             d.set_checked(ctl_dependent_first_mirror + 2, (flags & mirror_z) != 0);
-            d.select_radio(ctl_dependent_about_room_centre, ctl_dependent_about_listener,
-                           (flags & mirror_about_listener) ? ctl_dependent_about_listener
-                                                           : ctl_dependent_about_room_centre);
+            d.select_radio(
+                ctl_dependent_about_room_centre, ctl_dependent_about_listener,
+                (flags & mirror_about_listener) ? ctl_dependent_about_listener : ctl_dependent_about_room_centre);
         }
         d.set_checked(ctl_dependent_out_of_phase, (flags & phase_inverted) != 0);
         fill_name_box(d, ctl_name_box, c_.names, chain_.chosen_names.dependent[number_ - 1].name_index);
@@ -177,22 +175,23 @@ public:
 private:
     void on_control(dialog_controls& d, int control) override {
         switch (control) {
-        case ctl_name_delete:
-            delete_name(d);
-            break;
-        case ctl_dependent_centre_front:
-            for (int axis = 0; axis < 2; ++axis)
-                d.set_enabled(ctl_dependent_first_displacement + axis, !d.checked(ctl_dependent_centre_front));
-            break;
-        case ctl_dependent_zero:
-            for (int axis = 0; axis < axes; ++axis) lengths_.set_text(d, ctl_dependent_first_displacement + axis, "0");
-            break;
-        case ctl_dependent_about_room_centre:
-        case ctl_dependent_about_listener:
-            d.select_radio(ctl_dependent_about_room_centre, ctl_dependent_about_listener, control);
-            break;
-        default:
-            break;
+            case ctl_name_delete:
+                delete_name(d);
+                break;
+            case ctl_dependent_centre_front:
+                for (int axis = 0; axis < 2; ++axis)
+                    d.set_enabled(ctl_dependent_first_displacement + axis, !d.checked(ctl_dependent_centre_front));
+                break;
+            case ctl_dependent_zero:
+                for (int axis = 0; axis < axes; ++axis)
+                    lengths_.set_text(d, ctl_dependent_first_displacement + axis, "0");
+                break;
+            case ctl_dependent_about_room_centre:
+            case ctl_dependent_about_listener:
+                d.select_radio(ctl_dependent_about_room_centre, ctl_dependent_about_listener, control);
+                break;
+            default:
+                break;
         }
     }
 

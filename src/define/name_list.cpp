@@ -18,9 +18,7 @@ constexpr const char* list_full_caption = "Attempt to add new loudspeaker name t
 constexpr const char* reserved_text = "The first 9 list items are reserved and cannot be deleted";
 constexpr const char* reserved_caption = "Attempt to delete default system item";
 
-int entries_in_use(const speaker_name_list& names) {
-    return std::clamp(names.speaker_name_count, 0, max_names);
-}
+int entries_in_use(const speaker_name_list& names) { return std::clamp(names.speaker_name_count, 0, max_names); }
 
 std::string_view entry_text(const speaker_name_list& names, int index) {
     const char* entry = names.speaker_names[index];

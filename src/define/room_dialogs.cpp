@@ -92,7 +92,8 @@ private:
 
     void show_dimensions(dialog_controls& d, int32_t metric) {
         const length_units units = metric == 1 ? length_units::metres : length_units::feet_and_inches;
-        for (int axis = 0; axis < axes; ++axis) lengths_.show(d, ctl_room_length + axis, s_.room_dimensions[axis], units);
+        for (int axis = 0; axis < axes; ++axis)
+            lengths_.show(d, ctl_room_length + axis, s_.room_dimensions[axis], units);
     }
 };
 
@@ -121,9 +122,9 @@ private:
         const float largest_m = largest_woofer_spacing_m(s_.room_dimensions[2], woofers);
         if (!(p.metres >= 0.0f && p.metres <= largest_m))
             return warn(c_,
-                        "With " + std::to_string(woofers) + " woofers in each cabinet the spacing must lie between "
-                            + format_length(0.0f, units) + " and " + length_text_at_most(largest_m, units)
-                            + " to keep every woofer in the room",
+                        "With " + std::to_string(woofers) + " woofers in each cabinet the spacing must lie between " +
+                            format_length(0.0f, units) + " and " + length_text_at_most(largest_m, units) +
+                            " to keep every woofer in the room",
                         caption);
         spacing_m = p.metres;
         d.end_dialog(define_next);

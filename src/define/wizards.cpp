@@ -27,8 +27,8 @@ constexpr float rear_loudspeaker_clearance_m = 0.25f;
 // Front loudspeaker (independent loudspeaker 1) of the stereo layouts.
 constexpr float front_x_min_m = 2.0f * foot_m;
 constexpr float front_x_max_m = 6.0f * foot_m;
-constexpr float front_y_min_m = 1.5f * foot_m;           // from the side wall
-constexpr float front_y_centre_gap_m = 3.5f * foot_m;    // kept clear either side of the centre line
+constexpr float front_y_min_m = 1.5f * foot_m;         // from the side wall
+constexpr float front_y_centre_gap_m = 3.5f * foot_m;  // kept clear either side of the centre line
 constexpr float front_z_min_m = 1.0f * foot_m;
 constexpr float front_z_max_m = 2.0f * foot_m;
 
@@ -78,18 +78,13 @@ constexpr int axis_x = 0, axis_y = 1, axis_z = 2;
 const char* const axis_letters[3] = {"x", "y", "z"};
 
 // Also true for a NaN limit, which holds no position either.
-bool empty_range(float minimum, float maximum)
-{
-    return !(minimum <= maximum);
-}
+bool empty_range(float minimum, float maximum) { return !(minimum <= maximum); }
 
-std::string empty_text(const std::string& owner, int axis)
-{
+std::string empty_text(const std::string& owner, int axis) {
     return owner + " limits have their minimum above their maximum (" + axis_letters[axis] + ")";
 }
 
-void set_dependent(dependent_driver& d, int32_t controlling, float z_displacement_m, int32_t flags)
-{
+void set_dependent(dependent_driver& d, int32_t controlling, float z_displacement_m, int32_t flags) {
     d.controlling_driver = controlling;
     d.displacement[axis_x] = 0.0f;
     d.displacement[axis_y] = 0.0f;
@@ -97,16 +92,13 @@ void set_dependent(dependent_driver& d, int32_t controlling, float z_displacemen
     d.mode_flags = flags;
 }
 
-void clear_constraints_to_listener(independent_driver& ils)
-{
-    for (int32_t& c : ils.constrain_to_listener)
-        c = constrain_none;
+void clear_constraints_to_listener(independent_driver& ils) {
+    for (int32_t& c : ils.constrain_to_listener) c = constrain_none;
 }
 
 // Listener on the centre line at ear height, along x from a foot in front of the middle to
 // six feet before the rear wall.
-void place_stereo_listener(configuration_staging& s)
-{
+void place_stereo_listener(configuration_staging& s) {
     const float length_m = s.room_dimensions[axis_x];
     const float half_width_m = s.room_dimensions[axis_y] * 0.5f;
     s.listener.minimum[axis_x] = length_m * 0.5f - listener_front_setback_m;
@@ -119,25 +111,20 @@ void place_stereo_listener(configuration_staging& s)
 
 // The metre from the front wall is imposed first and the one from the rear wall last, so in
 // a room shorter than two metres the rear wall wins.
-float keep_from_end_walls(float x_m, float length_m)
-{
-    if (x_m <= surround_listener_wall_clearance_m)
-        x_m = surround_listener_wall_clearance_m;
-    if (length_m - surround_listener_wall_clearance_m <= x_m)
-        x_m = length_m - surround_listener_wall_clearance_m;
+float keep_from_end_walls(float x_m, float length_m) {
+    if (x_m <= surround_listener_wall_clearance_m) x_m = surround_listener_wall_clearance_m;
+    if (length_m - surround_listener_wall_clearance_m <= x_m) x_m = length_m - surround_listener_wall_clearance_m;
     return x_m;
 }
 
 }  // namespace
 
-void commit_staging(const wizard_target& t)
-{
+void commit_staging(const wizard_target& t) {
     apply_staging(t.staging, t.record);
     copy_configuration_to_engine(t.record, t.engine_copy);
 }
 
-void stereo_base(const wizard_target& t, int32_t choice)
-{
+void stereo_base(const wizard_target& t, int32_t choice) {
     configuration_staging& s = t.staging;
     s.independent_count = 1;
     s.dependent_count = 1;
@@ -173,8 +160,7 @@ void stereo_base(const wizard_target& t, int32_t choice)
     commit_staging(t);
 }
 
-void woofer_arrays(const wizard_target& t, int32_t woofers_per_cabinet, float woofer_spacing_m)
-{
+void woofer_arrays(const wizard_target& t, int32_t woofers_per_cabinet, float woofer_spacing_m) {
     // Independent loudspeaker 1 is the lowest woofer of the left cabinet; the others stack
     // above it, and the right cabinet mirrors the whole stack across the centre line. The
     // count is held to what the dependent table can take.
@@ -187,7 +173,8 @@ void woofer_arrays(const wizard_target& t, int32_t woofers_per_cabinet, float wo
         t.record.dependent[k - 1].name_index = name_left_main;
     }
     for (int32_t i = 0; i <= n - 1; ++i) {
-        set_dependent(s.dependent[n + i - 1], front_loudspeaker, static_cast<float>(i) * woofer_spacing_m, displaced | mirror_y);
+        set_dependent(s.dependent[n + i - 1], front_loudspeaker, static_cast<float>(i) * woofer_spacing_m,
+                      displaced | mirror_y);
         t.record.dependent[n + i - 1].name_index = name_right_main;
     }
     // The lowest right woofer has no displacement, only the mirror image.
@@ -196,8 +183,7 @@ void woofer_arrays(const wizard_target& t, int32_t woofers_per_cabinet, float wo
     commit_staging(t);
 }
 
-void centre_speaker(const wizard_target& t)
-{
+void centre_speaker(const wizard_target& t) {
     configuration_staging& s = t.staging;
     s.dependent_count = 2;
     // On the centre line in front of the listener, as far from the listener as the left
@@ -207,8 +193,7 @@ void centre_speaker(const wizard_target& t)
     commit_staging(t);
 }
 
-void five_matched(const wizard_target& t)
-{
+void five_matched(const wizard_target& t) {
     configuration_staging& s = t.staging;
     s.dependent_count = 4;
     set_dependent(s.dependent[2], front_loudspeaker, 0.0f, mirror_x | mirror_about_listener);
@@ -228,8 +213,7 @@ void five_matched(const wizard_target& t)
     commit_staging(t);
 }
 
-void dipole_surrounds(const wizard_target& t)
-{
+void dipole_surrounds(const wizard_target& t) {
     configuration_staging& s = t.staging;
     s.independent_count = 2;
     s.dependent_count = 3;
@@ -254,8 +238,7 @@ void dipole_surrounds(const wizard_target& t)
     commit_staging(t);
 }
 
-void subwoofer(const wizard_target& t)
-{
+void subwoofer(const wizard_target& t) {
     configuration_staging& s = t.staging;
     s.independent_count = 1;
     s.dependent_count = 0;
@@ -282,20 +265,19 @@ void subwoofer(const wizard_target& t)
     commit_staging(t);
 }
 
-void run_wizard(const wizard_target& t, int32_t choice, int32_t woofers_per_cabinet, float woofer_spacing_m)
-{
+void run_wizard(const wizard_target& t, int32_t choice, int32_t woofers_per_cabinet, float woofer_spacing_m) {
     switch (choice) {
-    case wizard_subwoofer:
-        subwoofer(t);
-        return;
-    case wizard_stereo:
-    case wizard_stereo_woofers:
-    case wizard_stereo_centre:
-    case wizard_five_matched:
-    case wizard_dipole_surrounds:
-        break;
-    default:
-        return;
+        case wizard_subwoofer:
+            subwoofer(t);
+            return;
+        case wizard_stereo:
+        case wizard_stereo_woofers:
+        case wizard_stereo_centre:
+        case wizard_five_matched:
+        case wizard_dipole_surrounds:
+            break;
+        default:
+            return;
     }
     stereo_base(t, choice);
     if (choice == wizard_stereo_woofers)
@@ -308,18 +290,15 @@ void run_wizard(const wizard_target& t, int32_t choice, int32_t woofers_per_cabi
         dipole_surrounds(t);
 }
 
-float largest_woofer_spacing_m(float room_height_m, int32_t woofers_per_cabinet)
-{
+float largest_woofer_spacing_m(float room_height_m, int32_t woofers_per_cabinet) {
     const int32_t n = std::clamp(woofers_per_cabinet, int32_t{2}, max_woofers_per_cabinet);
     const float headroom_m = room_height_m - woofer_ceiling_clearance_m - front_z_max_m;
     return headroom_m > 0.0f ? headroom_m / static_cast<float>(n - 1) : 0.0f;
 }
 
-std::string empty_limits(const room_configuration& room)
-{
+std::string empty_limits(const room_configuration& room) {
     for (int axis = 0; axis < 3; ++axis)
-        if (empty_range(room.listener.minimum[axis], room.listener.maximum[axis]))
-            return empty_text("Listener", axis);
+        if (empty_range(room.listener.minimum[axis], room.listener.maximum[axis])) return empty_text("Listener", axis);
     const int32_t count = std::clamp(room.independent_count, int32_t{0}, int32_t{max_loudspeakers});
     for (int32_t k = 0; k < count; ++k) {
         const independent_driver& ils = room.independent[k];

@@ -7,8 +7,8 @@
 
 namespace tessaly {
 
-const char* const font_size_choice_names[font_size_choices] = {
-    "much smaller", "smaller", "a bit smaller", "WYSWYG", "a bit larger", "larger", "much larger"};
+const char* const font_size_choice_names[font_size_choices] = {"much smaller", "smaller", "a bit smaller", "WYSWYG",
+                                                               "a bit larger", "larger",  "much larger"};
 
 namespace {
 
@@ -24,7 +24,8 @@ public:
         for (const char* choice : font_size_choice_names) d.add_item(ctl_print_font_size, choice);
         d.select_item(ctl_print_font_size, settings_.font_size_choice);
         for (int i = 0; i < printable_views; ++i) d.set_checked(view_box(i), settings_.print_flags[i] != 0);
-        const int32_t scheme = std::clamp(settings_.print_colour_scheme, 0, ctl_print_last_scheme - ctl_print_first_scheme);
+        const int32_t scheme =
+            std::clamp(settings_.print_colour_scheme, 0, ctl_print_last_scheme - ctl_print_first_scheme);
         d.select_radio(ctl_print_first_scheme, ctl_print_last_scheme, ctl_print_first_scheme + scheme);
         d.set_checked(ctl_print_only_best, settings_.only_best != 0);
         if (!wizard_used_) refuse(d, cmd_view_wizard_info);
@@ -62,8 +63,7 @@ private:
 
 }  // namespace
 
-int choose_print_settings(dialog_host& dialogs, print_settings& settings, bool results_available,
-                          bool wizard_used) {
+int choose_print_settings(dialog_host& dialogs, print_settings& settings, bool results_available, bool wizard_used) {
     print_settings staged = settings;
     print_screens_handler handler(staged, results_available, wizard_used);
     const int result = dialogs.run_modal(print_screens_template(), handler);

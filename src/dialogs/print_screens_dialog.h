@@ -13,7 +13,6 @@ extern const char* const font_size_choice_names[font_size_choices];
 // Runs the dialog over `settings`. Only "Configuration" can be chosen while no run or
 // evaluation has produced results, and "Wizard info." only when a wizard was used. Returns
 // the dialog's result: 1 (OK, `settings` changed) or 2 (Cancel, nothing changed).
-int choose_print_settings(dialog_host& dialogs, print_settings& settings, bool results_available,
-                          bool wizard_used);
+int choose_print_settings(dialog_host& dialogs, print_settings& settings, bool results_available, bool wizard_used);
 
 }  // namespace tessaly

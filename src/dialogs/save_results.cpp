@@ -56,25 +56,23 @@ bool same_file(const std::string& a, const std::string& b) {
 class file_save_after_handler final : public dialog_handler {
 public:
     void on_init(dialog_controls& d) override {
-        d.select_radio(ctl_save_after_previous_run, ctl_save_after_next_run_options,
-                       ctl_save_after_next_run_options);
+        d.select_radio(ctl_save_after_previous_run, ctl_save_after_next_run_options, ctl_save_after_next_run_options);
     }
     void on_command(dialog_controls& d, int control) override {
         switch (control) {
-        case ctl_save_after_previous_run:
-        case ctl_save_after_next_run_options:
-            d.select_radio(ctl_save_after_previous_run, ctl_save_after_next_run_options, control);
-            break;
-        case ctl_save_after_ok:
-            d.end_dialog(d.checked(ctl_save_after_next_run_options)
-                             ? ctl_save_after_next_run_options
-                             : ctl_save_after_previous_run);
-            break;
-        case ctl_save_after_cancel:
-            d.end_dialog(ctl_save_after_cancel);
-            break;
-        default:
-            break;
+            case ctl_save_after_previous_run:
+            case ctl_save_after_next_run_options:
+                d.select_radio(ctl_save_after_previous_run, ctl_save_after_next_run_options, control);
+                break;
+            case ctl_save_after_ok:
+                d.end_dialog(d.checked(ctl_save_after_next_run_options) ? ctl_save_after_next_run_options
+                                                                        : ctl_save_after_previous_run);
+                break;
+            case ctl_save_after_cancel:
+                d.end_dialog(ctl_save_after_cancel);
+                break;
+            default:
+                break;
         }
     }
 };
@@ -84,8 +82,7 @@ public:
 // which the next run writes a temporary file.
 class save_options_handler final : public dialog_handler {
 public:
-    save_options_handler(save_results& owner, message_boxes& boxes)
-        : owner_(owner), boxes_(boxes) {}
+    save_options_handler(save_results& owner, message_boxes& boxes) : owner_(owner), boxes_(boxes) {}
 
     void on_init(dialog_controls& d) override { show_state(d, 0); }
 
@@ -93,40 +90,38 @@ public:
         results_file_state& s = owner_.state();
         int problem = 0;  // which selection a failure would be reported for
         switch (control) {
-        case ctl_save_results_yes:
-            if (results_file_chosen(s.results_file_name) || owner_.choose_results_file() == 1) {
-                s.results_file_mode = results_mode_named;
-            }
-            problem = 3;
-            break;
-        case ctl_save_results_no:
-            s.results_file_mode = results_mode_none;
-            problem = 4;
-            break;
-        case ctl_save_results_set_filename:
-            if (owner_.choose_results_file() == 1 && s.results_file_mode == results_mode_saved) {
-                s.results_file_mode = results_mode_named;
-            }
-            problem = 5;
-            break;
-        case ctl_save_results_ok:
-            d.end_dialog(control);
-            return;
-        default:
-            return;
+            case ctl_save_results_yes:
+                if (results_file_chosen(s.results_file_name) || owner_.choose_results_file() == 1) {
+                    s.results_file_mode = results_mode_named;
+                }
+                problem = 3;
+                break;
+            case ctl_save_results_no:
+                s.results_file_mode = results_mode_none;
+                problem = 4;
+                break;
+            case ctl_save_results_set_filename:
+                if (owner_.choose_results_file() == 1 && s.results_file_mode == results_mode_saved) {
+                    s.results_file_mode = results_mode_named;
+                }
+                problem = 5;
+                break;
+            case ctl_save_results_ok:
+                d.end_dialog(control);
+                return;
+            default:
+                return;
         }
         show_state(d, problem);
     }
 
 private:
     void show_state(dialog_controls& d, int problem) {
-        const int wanted = owner_.state().results_file_mode == results_mode_named
-                               ? ctl_save_results_yes
-                               : ctl_save_results_no;
+        const int wanted =
+            owner_.state().results_file_mode == results_mode_named ? ctl_save_results_yes : ctl_save_results_no;
         d.select_radio(ctl_save_results_yes, ctl_save_results_no, wanted);
         if (problem != 0 && !d.checked(wanted)) {
-            show_message(boxes_, "Radio button check problem " + std::to_string(problem), "Stop!",
-                         box_icon::stop);
+            show_message(boxes_, "Radio button check problem " + std::to_string(problem), "Stop!", box_icon::stop);
         }
         d.set_text(ctl_save_results_name, owner_.state().results_file_name);
     }
@@ -137,18 +132,15 @@ private:
 
 }  // namespace
 
-bool results_file_chosen(const std::string& name) {
-    return !name.empty() && name != no_results_file_name;
-}
+bool results_file_chosen(const std::string& name) { return !name.empty() && name != no_results_file_name; }
 
-save_results::save_results(std::atomic<int32_t>& results_unsaved, message_boxes& boxes,
-                           dialog_host& dialogs, common_dialogs& common)
+save_results::save_results(std::atomic<int32_t>& results_unsaved, message_boxes& boxes, dialog_host& dialogs,
+                           common_dialogs& common)
     : save_results(own_state_, results_unsaved, boxes, dialogs, common) {}
 
-save_results::save_results(results_file_state& state, std::atomic<int32_t>& results_unsaved,
-                           message_boxes& boxes, dialog_host& dialogs, common_dialogs& common)
-    : state_(state), results_unsaved_(results_unsaved), boxes_(boxes), dialogs_(dialogs),
-      common_(common) {}
+save_results::save_results(results_file_state& state, std::atomic<int32_t>& results_unsaved, message_boxes& boxes,
+                           dialog_host& dialogs, common_dialogs& common)
+    : state_(state), results_unsaved_(results_unsaved), boxes_(boxes), dialogs_(dialogs), common_(common) {}
 
 void save_results::save_results_command() {
     if (results_unsaved_ == 0) {
@@ -181,8 +173,7 @@ void save_results::save_previous_run() {
         // The last run's file is the only copy of the results: it stays, and so does
         // everything that says the results still need saving.
         show_message(boxes_,
-                     "Could not write the results file\n" + destination +
-                         "\nThe results of the last run are kept.",
+                     "Could not write the results file\n" + destination + "\nThe results of the last run are kept.",
                      "Save results", box_icon::stop);
         state_.results_file_name = name_before;
         return;
@@ -217,12 +208,12 @@ int save_results::choose_results_file() {
 bool save_results::confirm_unsaved_results_replaced() {
     // The next run's file replaces the temporary one as the last run's results, whatever
     // the mode: a named run's as much as a temporary run's.
-    const bool only_in_temporary_file = !state_.temp_results_path.empty() &&
-                                        state_.last_run_results_path == state_.temp_results_path;
+    const bool only_in_temporary_file =
+        !state_.temp_results_path.empty() && state_.last_run_results_path == state_.temp_results_path;
     if (results_unsaved_ == 0 || !only_in_temporary_file) return true;
-    const box_answer answer = boxes_.show(message_box_request{
-        "Your results have not been saved, start a new optimization?", "Start optimization",
-        box_icon::none, box_buttons::yes_no, box_answer::no});
+    const box_answer answer =
+        boxes_.show(message_box_request{"Your results have not been saved, start a new optimization?",
+                                        "Start optimization", box_icon::none, box_buttons::yes_no, box_answer::no});
     return answer == box_answer::yes;
 }
 
@@ -232,17 +223,17 @@ bool save_results::confirm_results_overwrite() {
     // window until a writer came.
     struct stat existing {};
     if (stat(state_.results_file_name.c_str(), &existing) != 0) return true;
-    const box_answer answer = boxes_.show(
-        message_box_request{"Existing results file will be overwritten", "Continue?",
-                            box_icon::question, box_buttons::ok_cancel, box_answer::ok});
+    const box_answer answer =
+        boxes_.show(message_box_request{"Existing results file will be overwritten", "Continue?", box_icon::question,
+                                        box_buttons::ok_cancel, box_answer::ok});
     return answer == box_answer::ok;
 }
 
 std::string save_results::results_path_for_run(std::string* make_error) {
     // Every run is settled at its end; one that was not would be the newer of the two.
     if (earlier_.held) settle_run_results(true);
-    earlier_ = earlier_results{true, state_.results_file_mode, state_.temp_results_path,
-                               state_.last_run_results_path, results_unsaved_.load()};
+    earlier_ = earlier_results{true, state_.results_file_mode, state_.temp_results_path, state_.last_run_results_path,
+                               results_unsaved_.load()};
     if (state_.results_file_mode == results_mode_named) {
         state_.last_run_results_path = state_.results_file_name;
         return state_.results_file_name;

@@ -41,8 +41,8 @@ public:
     save_results(std::atomic<int32_t>& results_unsaved, message_boxes& boxes, dialog_host& dialogs,
                  common_dialogs& common);
     // The same over a state the caller keeps (the main window's).
-    save_results(results_file_state& state, std::atomic<int32_t>& results_unsaved,
-                 message_boxes& boxes, dialog_host& dialogs, common_dialogs& common);
+    save_results(results_file_state& state, std::atomic<int32_t>& results_unsaved, message_boxes& boxes,
+                 dialog_host& dialogs, common_dialogs& common);
     save_results(const save_results&) = delete;
     save_results& operator=(const save_results&) = delete;
 

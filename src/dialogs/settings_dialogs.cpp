@@ -39,8 +39,7 @@ constexpr int32_t unconfirmed = 1;
 constexpr std::size_t number_field_chars = length_field_chars;
 
 void show_box(message_boxes& boxes, const char* text) {
-    boxes.show(message_box_request{text, input_caption, box_icon::none, box_buttons::ok_cancel,
-                                   box_answer::ok});
+    boxes.show(message_box_request{text, input_caption, box_icon::none, box_buttons::ok_cancel, box_answer::ok});
 }
 
 std::string whole_number_text(long value) { return std::to_string(value); }
@@ -108,8 +107,7 @@ constexpr frequency_bar high_bar{ctl_frequency_high_scroll, ctl_frequency_high_v
 class frequency_range_handler final : public dialog_handler {
 public:
     explicit frequency_range_handler(const run_settings& s)
-        : low_(static_cast<int>(std::trunc(s.frequency_low))),
-          high_(static_cast<int>(std::trunc(s.frequency_high))) {}
+        : low_(static_cast<int>(std::trunc(s.frequency_low))), high_(static_cast<int>(std::trunc(s.frequency_high))) {}
 
     void on_init(dialog_controls& d) override { show_values(d); }
 
@@ -128,12 +126,23 @@ public:
         const bool low_used = control == low_bar.bar;
         int& value = low_used ? low_ : high_;
         switch (action) {
-        case scroll_action::line_up: value += 1; break;
-        case scroll_action::line_down: value -= 1; break;
-        case scroll_action::page_up: value += frequency_page_hz; break;
-        case scroll_action::page_down: value -= frequency_page_hz; break;
-        case scroll_action::thumb_track: value = frequency_bar_origin - thumb; break;
-        default: break;
+            case scroll_action::line_up:
+                value += 1;
+                break;
+            case scroll_action::line_down:
+                value -= 1;
+                break;
+            case scroll_action::page_up:
+                value += frequency_page_hz;
+                break;
+            case scroll_action::page_down:
+                value -= frequency_page_hz;
+                break;
+            case scroll_action::thumb_track:
+                value = frequency_bar_origin - thumb;
+                break;
+            default:
+                break;
         }
         // The end that was not used gives way to keep the gap; then both ends are brought
         // back into their own limits. Clamping only the end that was used could leave the
@@ -248,23 +257,23 @@ public:
 
     void on_command(dialog_controls& d, int control) override {
         switch (control) {
-        case ctl_termination_within_1mm:
-        case ctl_termination_within_error:
-        case ctl_termination_either:
-            d.select_radio(ctl_termination_within_1mm, ctl_termination_either, control);
-            break;
-        case ctl_termination_reset:
-            copy_ = opening_;
-            show_values(d);
-            break;
-        case ctl_termination_ok:
-            accept(d);
-            break;
-        case ctl_termination_cancel:
-            d.end_dialog(control);
-            break;
-        default:
-            break;
+            case ctl_termination_within_1mm:
+            case ctl_termination_within_error:
+            case ctl_termination_either:
+                d.select_radio(ctl_termination_within_1mm, ctl_termination_either, control);
+                break;
+            case ctl_termination_reset:
+                copy_ = opening_;
+                show_values(d);
+                break;
+            case ctl_termination_ok:
+                accept(d);
+                break;
+            case ctl_termination_cancel:
+                d.end_dialog(control);
+                break;
+            default:
+                break;
         }
     }
 
@@ -328,18 +337,18 @@ public:
 
     void on_command(dialog_controls& d, int control) override {
         switch (control) {
-        case ctl_stereo_reset:
-            copy_ = opening_;
-            show_values(d);
-            break;
-        case ctl_stereo_ok:
-            accept(d);
-            break;
-        case ctl_stereo_cancel:
-            d.end_dialog(control);
-            break;
-        default:
-            break;
+            case ctl_stereo_reset:
+                copy_ = opening_;
+                show_values(d);
+                break;
+            case ctl_stereo_ok:
+                accept(d);
+                break;
+            case ctl_stereo_cancel:
+                d.end_dialog(control);
+                break;
+            default:
+                break;
         }
     }
 
@@ -364,17 +373,17 @@ private:
         const std::string distance_box = d.text(ctl_stereo_min_distance);
         const std::string distance_text = distance_box.substr(0, length_field_chars);
         const parsed_length distance = distance_box == distance_shown_ ? parsed_length{copy_.min_distance, 1}
-                                                                        : parse_length(distance_text, units_);
-        if (distance_text.empty() || distance.ok != 1
-            || !(distance.metres >= 0.0f && distance.metres <= limits::min_distance_max)) {
+                                                                       : parse_length(distance_text, units_);
+        if (distance_text.empty() || distance.ok != 1 ||
+            !(distance.metres >= 0.0f && distance.metres <= limits::min_distance_max)) {
             show_box(boxes_, "Please check minimum distance value");
             return;
         }
         const std::string ratio_min_text = d.text(ctl_stereo_ratio_min);
         const float ratio_min = ratio_min_text == ratio_min_shown_ ? copy_.stereo_ratio_min
                                                                    : static_cast<float>(leading_real(ratio_min_text));
-        if (ratio_min_text.empty()
-            || !(ratio_min >= limits::stereo_ratio_lowest && ratio_min <= limits::stereo_ratio_highest)) {
+        if (ratio_min_text.empty() ||
+            !(ratio_min >= limits::stereo_ratio_lowest && ratio_min <= limits::stereo_ratio_highest)) {
             show_box(boxes_, "Please check minimum stereo ratio distance value");
             return;
         }

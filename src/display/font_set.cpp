@@ -29,8 +29,8 @@ font_set make_font_set(const font_description& given) {
     return s;
 }
 
-font_description printer_base_font(const font_description& screen, int vertical_resolution,
-                                   int vertical_size_mm, float font_scale) {
+font_description printer_base_font(const font_description& screen, int vertical_resolution, int vertical_size_mm,
+                                   float font_scale) {
     font_description f = screen;
     if (vertical_size_mm <= 0) return f;  // a device without a size keeps the screen height
     const double units_per_mm = static_cast<double>(vertical_resolution) / vertical_size_mm;

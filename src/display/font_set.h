@@ -40,7 +40,7 @@ constexpr double assumed_screen_pixel_mm = 0.2583333333333334;
 // resolution (device units over the page height) and page height in millimetres, then
 // scaled by the print settings' font scale. A height beyond 32 bits is held at their limit; a
 // scale that is not a number gives the default height 0.
-font_description printer_base_font(const font_description& screen, int vertical_resolution,
-                                   int vertical_size_mm, float font_scale);
+font_description printer_base_font(const font_description& screen, int vertical_resolution, int vertical_size_mm,
+                                   float font_scale);
 
 }  // namespace tessaly

@@ -64,9 +64,8 @@ bool same_font(const font_description& a, const font_description& b) {
     return a.height == b.height && a.width == b.width && a.escapement == b.escapement &&
            a.orientation == b.orientation && a.weight == b.weight && a.italic == b.italic &&
            a.underline == b.underline && a.strike_out == b.strike_out && a.char_set == b.char_set &&
-           a.out_precision == b.out_precision && a.clip_precision == b.clip_precision &&
-           a.quality == b.quality && a.pitch_and_family == b.pitch_and_family &&
-           a.face_name == b.face_name;
+           a.out_precision == b.out_precision && a.clip_precision == b.clip_precision && a.quality == b.quality &&
+           a.pitch_and_family == b.pitch_and_family && a.face_name == b.face_name;
 }
 
 }  // namespace tessaly

@@ -5,13 +5,20 @@ namespace {
 
 colour& stored_colour(scheme_colours& c, colour_item item) {
     switch (item) {
-        case colour_item::background: return c.background;
-        case colour_item::text: return c.text;
-        case colour_item::best: return c.best;
-        case colour_item::worst: return c.worst;
-        case colour_item::current: return c.current;
-        case colour_item::logo: return c.logo;
-        case colour_item::grid: return c.grid;
+        case colour_item::background:
+            return c.background;
+        case colour_item::text:
+            return c.text;
+        case colour_item::best:
+            return c.best;
+        case colour_item::worst:
+            return c.worst;
+        case colour_item::current:
+            return c.current;
+        case colour_item::logo:
+            return c.logo;
+        case colour_item::grid:
+            return c.grid;
     }
     return c.background;
 }

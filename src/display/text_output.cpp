@@ -69,8 +69,7 @@ int line_height(canvas& c) {
 
 int separator_step(canvas& c) { return std::max(1, c.metrics().external_leading); }
 
-void centred_title(canvas& c, text_cursor& cursor, std::string_view text, int left, int right,
-                   int top) {
+void centred_title(canvas& c, text_cursor& cursor, std::string_view text, int left, int right, int top) {
     const int width = c.text_extent(text).width;
     cursor.y = top;
     if (width > right - left) {
@@ -90,8 +89,7 @@ font_description font_fitting(canvas& c, const font_description& font, std::stri
     if (full <= width || font.height == 0) return font;
     // The length of a text grows with its font's height: scaling the height by the ratio of
     // the widths nearly fits it, and a few steps down settle what rounding leaves over.
-    const long long magnitude =
-        std::min<long long>(std::llabs(font.height), std::numeric_limits<int>::max());
+    const long long magnitude = std::min<long long>(std::llabs(font.height), std::numeric_limits<int>::max());
     const long long ratio_height = width > 0 ? magnitude * width / full : 1;
     font_description smaller = font;
     int height = static_cast<int>(std::clamp(ratio_height, 1LL, magnitude));
@@ -103,8 +101,7 @@ font_description font_fitting(canvas& c, const font_description& font, std::stri
     }
 }
 
-void flow_text(canvas& c, text_cursor& cursor, std::string_view text, int left_margin,
-               int right_limit, int line_step) {
+void flow_text(canvas& c, text_cursor& cursor, std::string_view text, int left_margin, int right_limit, int line_step) {
     std::string_view rest = text.substr(0, flow_text_max_chars);
     if (rest.find_first_not_of(' ') == std::string_view::npos) {
         cursor.x += c.text_extent(rest).width;
@@ -139,8 +136,7 @@ void flow_text(canvas& c, text_cursor& cursor, std::string_view text, int left_m
     }
 }
 
-void separator_line(canvas& c, text_cursor& cursor, const pen& line_pen, int left, int right,
-                    int step) {
+void separator_line(canvas& c, text_cursor& cursor, const pen& line_pen, int left, int right, int step) {
     cursor.y += 3 * step;
     c.select_pen(line_pen);
     c.move_to(left, cursor.y);

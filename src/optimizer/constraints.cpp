@@ -127,13 +127,19 @@ int enforce_stereo_ratio(room_configuration& work, float vector[], int32_t& rand
         if (ratio < ratio_min || std::isnan(ratio)) {
             // Listener too close for the spread: loudspeaker to the front, listener back, or
             // loudspeaker towards the centre line.
-            if (u < first_third) speaker_x *= step_down;
-            else if (u < second_third) listener_x *= step_up;
-            else speaker_y *= step_up;
+            if (u < first_third)
+                speaker_x *= step_down;
+            else if (u < second_third)
+                listener_x *= step_up;
+            else
+                speaker_y *= step_up;
         } else if (ratio > ratio_max) {
-            if (u < first_third) speaker_x *= step_up;
-            else if (u < second_third) listener_x *= step_down;
-            else speaker_y *= step_down;
+            if (u < first_third)
+                speaker_x *= step_up;
+            else if (u < second_third)
+                listener_x *= step_down;
+            else
+                speaker_y *= step_down;
         } else {
             return moved;
         }

@@ -16,9 +16,7 @@ constexpr int32_t first_dependent_name = 2;
 constexpr std::size_t long_entries = max_long_samples + 1;
 constexpr std::size_t short_entries = max_short_samples + 1;
 
-int active_image_order(const engine& e) {
-    return e.grid.image_order[e.frequency_based == 1 ? 0 : 1];
-}
+int active_image_order(const engine& e) { return e.grid.image_order[e.frequency_based == 1 ? 0 : 1]; }
 
 // (2n + 1)^3 arrivals per source, counted in double: at the orders a start-up file may hold
 // the count overflows any integer type.
@@ -93,8 +91,7 @@ int prepare_run_tables(engine& e) {
     // and no error parameter is computed from fewer bins than it needs.
     const int grid = set_analysis_grid(e.grid, e.work.room_dimensions, e.constants, e.settings);
     if (grid != grid_ready) return grid;
-    if (e.grid.long_exponent < 0 || e.grid.long_exponent > max_long_exponent ||
-        e.grid.long_length() > max_long_samples)
+    if (e.grid.long_exponent < 0 || e.grid.long_exponent > max_long_exponent || e.grid.long_length() > max_long_samples)
         return capacity_long_window_exceeded;
     if (e.grid.short_exponent < 0 || e.grid.short_exponent > max_short_exponent ||
         e.grid.short_length() > max_short_samples)
@@ -110,8 +107,7 @@ int prepare_run_tables(engine& e) {
     e.short_plan.prepare(e.grid.short_length());
     if (e.frequency_based == 1) {
         const float dt = 1.0f / e.constants.sampling_rate;
-        e.modal_table.prepare(e.modal, dt, e.grid.long_length(), modal_first_bin(e.grid),
-                              modal_last_bin(e.grid));
+        e.modal_table.prepare(e.modal, dt, e.grid.long_length(), modal_first_bin(e.grid), modal_last_bin(e.grid));
     }
     return 0;
 }

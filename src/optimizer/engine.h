@@ -30,8 +30,8 @@ struct engine {
 
     shared_run& shared;
 
-    room_configuration work{};   // the engine's working copy
-    run_settings settings{};     // the one copy of the run settings
+    room_configuration work{};  // the engine's working copy
+    run_settings settings{};    // the one copy of the run settings
     acoustic_constants constants{};
     analysis_grid grid{};
     modal_constants modal{};
@@ -49,8 +49,8 @@ struct engine {
     real_fft_plan long_plan, short_plan;
 
     int32_t random_seed = 0;
-    int32_t frequency_based = 0;     // the modal switch taken over at run start
-    int32_t engine_run_state = 0;    // the engine's last reading of shared.run_state
+    int32_t frequency_based = 0;   // the modal switch taken over at run start
+    int32_t engine_run_state = 0;  // the engine's last reading of shared.run_state
     // Written by the evaluation whose source check failed, which is the one that ended the run.
     source_check_failure source_failure{};
     // Direct transcription of every formula instead of the fast paths: the reference the

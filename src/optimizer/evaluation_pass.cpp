@@ -11,8 +11,8 @@
 #include "acoustics/fft.h"
 #include "config/precondition.h"
 #include "optimizer/constraints.h"
-#include "optimizer/positions.h"
 #include "optimizer/lock_service.h"
+#include "optimizer/positions.h"
 #include "optimizer/run_state_codes.h"
 
 namespace tessaly {
@@ -80,8 +80,7 @@ void record_results(engine& e, float error, const float vector[], int n) {
         r.errors[result_best] = error;
         publish_spectra(e, r, result_best);
         const std::size_t rows = static_cast<std::size_t>(source_count(e.work));
-        std::memcpy(r.best_reflection_points, e.reflection_points,
-                    rows * sizeof(e.reflection_points[0]));
+        std::memcpy(r.best_reflection_points, e.reflection_points, rows * sizeof(e.reflection_points[0]));
     }
     if (error > r.errors[result_worst]) {
         publish_positions(r, result_worst, vector, n);
@@ -228,21 +227,18 @@ int evaluate_arrangement(engine& e, float& error, float vector[], int n) {
         const placed_source src = place_source(work, s, vector, listener);
         // A listener on the centre line sits on the pressure node of every odd width mode;
         // keep it 1 mm off, tested again for every source.
-        if (std::fabs(listener[1] - centre_line_y) < centre_line_clearance_m)
-            listener[1] -= centre_line_clearance_m;
+        if (std::fabs(listener[1] - centre_line_y) < centre_line_clearance_m) listener[1] -= centre_line_clearance_m;
         const int checked = check_source(work, s, src.position, listener, e.source_failure);
         if (checked != 0) {
             fail(e, checked);
             return checked;
         }
         if (e.reference_path) {
-            add_image_sources(e.arrivals, src.position, listener, src.polarity, src.level_db, order,
-                              room);
+            add_image_sources(e.arrivals, src.position, listener, src.polarity, src.level_db, order, room);
         } else {
             e.images.add_source(src.position, listener, src.polarity, src.level_db);
         }
-        find_reflection_points(e.reflection_points[s], src.position, listener,
-                               work.room_dimensions);
+        find_reflection_points(e.reflection_points[s], src.position, listener, work.room_dimensions);
         if (frequency_based) {
             float* row = e.modal_sources.position[e.modal_sources.count++];
             for (int c = 0; c < 3; ++c) row[c] = src.position[c];
@@ -251,8 +247,7 @@ int evaluate_arrangement(engine& e, float& error, float vector[], int n) {
 
     if (frequency_based) {
         if (e.reference_path) {
-            add_modal_response(modal_response, e.modal, e.modal_sources, dt, long_n, listener,
-                               modal_lo, modal_hi);
+            add_modal_response(modal_response, e.modal, e.modal_sources, dt, long_n, listener, modal_lo, modal_hi);
         } else {
             e.modal_table.add(modal_response, e.modal_sources, listener);
         }
@@ -280,8 +275,7 @@ int evaluate_arrangement(engine& e, float& error, float vector[], int n) {
     const int long_first = e.grid.first_bin[long_term];
     const int long_last = e.grid.last_bin[long_term];
     const level_bins long_levels =
-        time_based ? level_bins{computed_first_bin(e.grid, long_term),
-                                computed_last_bin(e.grid, long_term)}
+        time_based ? level_bins{computed_first_bin(e.grid, long_term), computed_last_bin(e.grid, long_term)}
                    : level_bins{std::max(modal_lo, first_modal_level_bin), modal_hi};
     smooth_spectrum(long_re, long_first, long_last, e.constants.smoothing_width_long, long_levels);
     const float long_deviation = spectrum_deviation(long_re, long_first, long_last);
@@ -295,8 +289,8 @@ int evaluate_arrangement(engine& e, float& error, float vector[], int n) {
                     {computed_first_bin(e.grid, short_term), computed_last_bin(e.grid, short_term)});
     const float short_deviation = spectrum_deviation(short_re, short_first, short_last);
 
-    const float value = combine_error(short_deviation, long_deviation, e.settings.weight_short_term,
-                                      e.settings.weight_long_term);
+    const float value =
+        combine_error(short_deviation, long_deviation, e.settings.weight_short_term, e.settings.weight_long_term);
     // A NaN compares false with everything: the search cannot rank its points by it and the
     // run would end "finished" with no result. It ends as failed instead.
     if (!std::isfinite(value)) {

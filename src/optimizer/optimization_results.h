@@ -29,9 +29,9 @@ struct optimization_results {
     reflection_point_table best_reflection_points;
     int32_t first_bin[2];  // [short_term], [long_term], 1-based
     int32_t last_bin[2];
-    float bin_width[2];    // Hz
-    float positions[3][max_vector];  // [which][element], 0-based elements
-    float errors[3];                 // [which]
+    float bin_width[2];                         // Hz
+    float positions[3][max_vector];             // [which][element], 0-based elements
+    float errors[3];                            // [which]
     float spectra[3][2][max_long_samples + 1];  // [which][type][bin], bins 1-based
     float history_value[max_history + 1];       // 1-based
     float history_index[max_history + 1];

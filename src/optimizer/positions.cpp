@@ -22,8 +22,7 @@ bool ties_maximum(int32_t rule) { return rule >= constrain_maximum; }
 }  // namespace
 
 axis_limits limits_of(const room_configuration& work, const float vector[], int point, int axis) {
-    if (point == work.independent_count)
-        return {work.listener.minimum[axis], work.listener.maximum[axis], false};
+    if (point == work.independent_count) return {work.listener.minimum[axis], work.listener.maximum[axis], false};
     const independent_driver& d = work.independent[point];
     const float listener_c = vector[listener_element(work, axis)];
     const int32_t rule = d.constrain_to_listener[axis];
@@ -51,8 +50,7 @@ void clamp_to_limits(room_configuration& work, float vector[]) {
     }
 }
 
-placed_source place_source(const room_configuration& work, int k, const float vector[],
-                           const float listener[3]) {
+placed_source place_source(const room_configuration& work, int k, const float vector[], const float listener[3]) {
     placed_source s{};
     const int n = work.independent_count;
     if (k < n) {
@@ -80,16 +78,14 @@ placed_source place_source(const room_configuration& work, int k, const float ve
         const float run2 = h2 - rise * rise;
         // No point at that distance exists: a NaN coordinate, which the source check
         // reports as outside the room.
-        s.position[0] = run2 < 0.0f ? std::numeric_limits<float>::quiet_NaN()
-                                    : listener[0] - std::sqrt(run2);
+        s.position[0] = run2 < 0.0f ? std::numeric_limits<float>::quiet_NaN() : listener[0] - std::sqrt(run2);
     } else {
         static constexpr int32_t mirror_bit[3] = {mirror_x, mirror_y, mirror_z};
         for (int c = 0; c < 3; ++c) {
             float v = control[c];
             if (flags & displaced) v += d.displacement[c];
             if (flags & mirror_bit[c]) {
-                v = (flags & mirror_about_listener) ? 2.0f * listener[c] - v
-                                                    : work.room_dimensions[c] - v;
+                v = (flags & mirror_about_listener) ? 2.0f * listener[c] - v : work.room_dimensions[c] - v;
             }
             s.position[c] = v;
         }

@@ -28,13 +28,12 @@ axis_limits limits_of(const room_configuration& work, const float vector[], int 
 
 struct placed_source {
     float position[3];
-    int polarity;   // +1, or -1 when 180 degrees out of phase
+    int polarity;  // +1, or -1 when 180 degrees out of phase
     float level_db;
 };
 
 // Source k (0-based: independent loudspeakers first, then dependent ones).
-placed_source place_source(const room_configuration& work, int k, const float vector[],
-                           const float listener[3]);
+placed_source place_source(const room_configuration& work, int k, const float vector[], const float listener[3]);
 
 inline int source_count(const room_configuration& c) { return c.independent_count + c.dependent_count; }
 

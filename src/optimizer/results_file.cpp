@@ -23,11 +23,10 @@ const char axis_letters[3] = {'X', 'Y', 'Z'};
 // number rather than a row of asterisks.
 void fixed(std::string& out, float value, int width, int decimals) {
     char buffer[64];
-    int length = std::snprintf(buffer, sizeof buffer, "%*.*f", width, decimals,
-                               static_cast<double>(value));
-    if (length > 0) out.append(buffer, static_cast<std::size_t>(length) < sizeof buffer
-                                           ? static_cast<std::size_t>(length)
-                                           : sizeof buffer - 1);
+    int length = std::snprintf(buffer, sizeof buffer, "%*.*f", width, decimals, static_cast<double>(value));
+    if (length > 0)
+        out.append(buffer, static_cast<std::size_t>(length) < sizeof buffer ? static_cast<std::size_t>(length)
+                                                                            : sizeof buffer - 1);
 }
 
 void integer(std::string& out, int32_t value, int width) {
@@ -100,8 +99,7 @@ void write_dependent(std::string& out, const dependent_driver& d, int number) {
     } else {
         const bool displacement_written = (flags & displaced) != 0;
         if (displacement_written)
-            displacement_line(out, d.controlling_driver, d.displacement[0], d.displacement[1],
-                              d.displacement[2]);
+            displacement_line(out, d.controlling_driver, d.displacement[0], d.displacement[1], d.displacement[2]);
         const int32_t mirror_bits[3] = {mirror_x, mirror_y, mirror_z};
         for (int c = 0; c < 3; ++c) {
             if (!(flags & mirror_bits[c])) continue;
@@ -123,8 +121,7 @@ void write_dependent(std::string& out, const dependent_driver& d, int number) {
     if (flags & phase_inverted) line(out, "\"and is 180 degrees out of phase\"");
 }
 
-void write_spectrum(std::string& out, const optimization_results& results, int type,
-                    const char* title) {
+void write_spectrum(std::string& out, const optimization_results& results, int type, const char* title) {
     line(out, title);
     line(out, "\"frequency (Hz)\"\"Best spectra Level (dB)\"\"Worst spectra Level (dB)\"");
     for (int j = results.first_bin[type]; j <= results.last_bin[type]; ++j) {
@@ -164,8 +161,7 @@ void wall_line(std::string& out, char first, float first_value, char second, flo
 
 }  // namespace
 
-void write_results_header(std::string& out, const room_configuration& work,
-                          const run_settings& settings) {
+void write_results_header(std::string& out, const room_configuration& work, const run_settings& settings) {
     line(out, "\"Optimization of loudspeaker position.\"");
     line(out, "\"Results file.\"");
     line(out, results_notice);
@@ -226,8 +222,8 @@ void write_results_header(std::string& out, const room_configuration& work,
     blank_line(out);
 }
 
-void write_solution_record(std::string& out, bool stopped_by_user, int32_t solutions_found,
-                           int32_t reason, float simplex_value) {
+void write_solution_record(std::string& out, bool stopped_by_user, int32_t solutions_found, int32_t reason,
+                           float simplex_value) {
     if (stopped_by_user) {
         line(out, "\"Optimization terminated by user\"");
         line(out, "\"Not a solution at termination:\"");
@@ -250,8 +246,7 @@ void write_position_line(std::string& out, const std::string& quoted_label, cons
     out += '\n';
 }
 
-void write_reflection_points(std::string& out, const room_configuration& work,
-                             const optimization_results& results) {
+void write_reflection_points(std::string& out, const room_configuration& work, const optimization_results& results) {
     const float* room = work.room_dimensions;
     for (int k = 0; k < source_count(work); ++k) {
         out += "\"Loudspeaker \",";
@@ -277,8 +272,7 @@ void write_reflection_points(std::string& out, const room_configuration& work,
     }
 }
 
-void write_solution_block(std::string& out, const room_configuration& work,
-                          const optimization_results& results) {
+void write_solution_block(std::string& out, const room_configuration& work, const optimization_results& results) {
     line(out, "\"Best and worst spectra found at this point to follow\"");
     out += "\"Best error parameter\",       ";
     fixed(out, results.errors[result_best], 7, 4);
@@ -362,8 +356,7 @@ bool results_file::open(const std::string& path) {
 void results_file::cut_back_to_last_record() {
     if (!regular_) return;
     // Best effort: when even this fails, the message already says the file is incomplete.
-    if (ftruncate(fd_, static_cast<off_t>(written_)) == 0)
-        lseek(fd_, static_cast<off_t>(written_), SEEK_SET);
+    if (ftruncate(fd_, static_cast<off_t>(written_)) == 0) lseek(fd_, static_cast<off_t>(written_), SEEK_SET);
 }
 
 bool results_file::write(const std::string& text) {

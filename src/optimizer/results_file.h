@@ -16,28 +16,24 @@
 namespace tessaly {
 
 // Header line 3, the notice about the file's form.
-constexpr const char* results_notice =
-    "\"Texts are in double quotes; items are separated by commas.\"";
+constexpr const char* results_notice = "\"Texts are in double quotes; items are separated by commas.\"";
 
 // Written once, right after the file is opened; `work` is the engine's working copy, with
 // the working limits as they stand at the start of the run.
-void write_results_header(std::string& out, const room_configuration& work,
-                          const run_settings& settings);
+void write_results_header(std::string& out, const room_configuration& work, const run_settings& settings);
 
 // The lines naming one finished search. A search ended by a stop request is no solution.
-void write_solution_record(std::string& out, bool stopped_by_user, int32_t solutions_found,
-                           int32_t reason, float simplex_value);
+void write_solution_record(std::string& out, bool stopped_by_user, int32_t solutions_found, int32_t reason,
+                           float simplex_value);
 
 // The best and worst errors, the best arrangement and both spectra, from the run so far.
-void write_solution_block(std::string& out, const room_configuration& work,
-                          const optimization_results& results);
+void write_solution_block(std::string& out, const room_configuration& work, const optimization_results& results);
 
 // A quoted label and three coordinates, as the listener and loudspeaker lines are laid out.
 void write_position_line(std::string& out, const std::string& quoted_label, const float xyz[3]);
 
 // Geometric reflection points of every source of the best arrangement.
-void write_reflection_points(std::string& out, const room_configuration& work,
-                             const optimization_results& results);
+void write_reflection_points(std::string& out, const room_configuration& work, const optimization_results& results);
 
 // The file on disk. Every write is checked, and so is the close. A regular file is held
 // with an advisory lock (flock) from the open to the close, so that a second run naming the

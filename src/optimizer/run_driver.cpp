@@ -1,10 +1,10 @@
 #include "optimizer/run_driver.h"
 
 #include "optimizer/evaluation_pass.h"
+#include "optimizer/lock_service.h"
 #include "optimizer/positions.h"
 #include "optimizer/random_numbers.h"
 #include "optimizer/results_file.h"
-#include "optimizer/lock_service.h"
 #include "optimizer/run_state_codes.h"
 
 namespace tessaly {
@@ -17,7 +17,6 @@ constexpr float confirm_perturbation = 0.05f;
 
 constexpr int extreme_start_draws = 4;
 
-
 void read_run_state(engine& e) { e.engine_run_state = e.shared.run_state.load(); }
 
 // Search 1: the listener is drawn first, so that a loudspeaker tied to the listener on an
@@ -25,8 +24,7 @@ void read_run_state(engine& e) { e.engine_run_state = e.shared.run_state.load();
 void draw_fresh_vertex(engine& e, float x[]) {
     room_configuration& w = e.work;
     const int n = w.independent_count;
-    for (int c = 0; c < 3; ++c)
-        x[3 * n + c] = starting_coordinate(e, w.listener.minimum[c], w.listener.maximum[c]);
+    for (int c = 0; c < 3; ++c) x[3 * n + c] = starting_coordinate(e, w.listener.minimum[c], w.listener.maximum[c]);
     for (int i = 0; i < n; ++i) {
         independent_driver& d = w.independent[i];
         for (int c = 0; c < 3; ++c) {
@@ -83,11 +81,10 @@ float starting_coordinate(engine& e, float a, float b) {
     return a + (b - a) * s;
 }
 
-int run_optimisation(engine& e, room_configuration& record, const run_request& request,
-                     run_observer& observer) {
+int run_optimisation(engine& e, room_configuration& record, const run_request& request, run_observer& observer) {
     const run_settings& settings = e.settings;
-    const int32_t clock = request.seconds_since_midnight >= 0 ? request.seconds_since_midnight
-                                                              : seconds_since_midnight_now();
+    const int32_t clock =
+        request.seconds_since_midnight >= 0 ? request.seconds_since_midnight : seconds_since_midnight_now();
     seed_generator(e.random_seed, settings.repeatable_starts, clock);
     // prepare_run_tables takes over the modal switch of the run settings for the pass.
 
@@ -184,8 +181,7 @@ int run_optimisation(engine& e, room_configuration& record, const run_request& r
                 if (writing) {
                     text.clear();
                     const bool stopped = e.engine_run_state == run_stop_requested;
-                    write_solution_record(text, stopped, e.shared.solutions_found, reason,
-                                          table.values[0]);
+                    write_solution_record(text, stopped, e.shared.solutions_found, reason, table.values[0]);
                     write_solution_block(text, e.work, e.shared.results);
                     if (!file.write(text)) file_failed = true;
                 }
@@ -217,27 +213,26 @@ int run_optimisation(engine& e, room_configuration& record, const run_request& r
 
 end_of_run_message end_of_run_text(int32_t code) {
     switch (code) {
-    case run_running:
-        return {"Optimization progress", "Optimization has finished", true};
-    case run_stereo_failed:
-    case run_min_distance_failed:
-        return {"Optimization progress : Please check configuration",
-                "The optimization routine has failed to find any suitable starting points", false};
-    case run_source_outside_room:
-    case run_source_on_listener:
-        return {"Optimization progress : Please check configuration",
-                "A dependent loudspeaker moved too close to the listener or a room boundary", false};
-    case run_error_not_finite:
-        return {"Optimization progress : Please check configuration",
-                "Optimization failed: the error parameter is not a number", false};
-    default:
-        return {"Optimization progress", "Optimization was terminated by user", true};
+        case run_running:
+            return {"Optimization progress", "Optimization has finished", true};
+        case run_stereo_failed:
+        case run_min_distance_failed:
+            return {"Optimization progress : Please check configuration",
+                    "The optimization routine has failed to find any suitable starting points", false};
+        case run_source_outside_room:
+        case run_source_on_listener:
+            return {"Optimization progress : Please check configuration",
+                    "A dependent loudspeaker moved too close to the listener or a room boundary", false};
+        case run_error_not_finite:
+            return {"Optimization progress : Please check configuration",
+                    "Optimization failed: the error parameter is not a number", false};
+        default:
+            return {"Optimization progress", "Optimization was terminated by user", true};
     }
 }
 
 const char* end_of_run_second_text(int32_t code) {
-    if (code == run_stereo_failed)
-        return "The optimisation routine could not comply with stereo angular constraints";
+    if (code == run_stereo_failed) return "The optimisation routine could not comply with stereo angular constraints";
     if (code == run_min_distance_failed)
         return "The optimisation routine could not move source and receiver far enough apart";
     return nullptr;

@@ -15,13 +15,13 @@ namespace tessaly {
 
 // One finished search, as the driver tells its observer.
 struct search_summary {
-    int32_t solution;         // 1-based
-    int32_t search;           // 1, or 2 for the confirming search
-    int32_t searches_done;    // solutions_found after this search
-    int32_t searches_total;   // solutions x confirm_factor
+    int32_t solution;        // 1-based
+    int32_t search;          // 1, or 2 for the confirming search
+    int32_t searches_done;   // solutions_found after this search
+    int32_t searches_total;  // solutions x confirm_factor
     termination_reason reason;
     bool stopped_by_user;
-    float simplex_value;      // values of vertex 0 of the final simplex
+    float simplex_value;        // values of vertex 0 of the final simplex
     const vertex_table* table;  // the final simplex
 };
 
@@ -51,16 +51,15 @@ struct run_request {
 };
 
 // run_optimisation's result.
-constexpr int run_completed = 1;                 // end_of_run was given
-constexpr int run_refused_capacity = -20;        // tables outside capacity; nothing evaluated
-constexpr int run_results_file_unopened = -21;   // the results file cannot be opened
-constexpr int run_results_file_failed = -22;     // a write or the close failed mid-run
-constexpr int run_refused_limits = -23;          // a box leaves the room; nothing evaluated
+constexpr int run_completed = 1;                // end_of_run was given
+constexpr int run_refused_capacity = -20;       // tables outside capacity; nothing evaluated
+constexpr int run_results_file_unopened = -21;  // the results file cannot be opened
+constexpr int run_results_file_failed = -22;    // a write or the close failed mid-run
+constexpr int run_refused_limits = -23;         // a box leaves the room; nothing evaluated
 
 // `record` is the window's configuration record, refreshed from the working copy once the
 // file is open. The modal switch is the one in e.settings. Runs on the calling thread.
-int run_optimisation(engine& e, room_configuration& record, const run_request& request,
-                     run_observer& observer);
+int run_optimisation(engine& e, room_configuration& record, const run_request& request, run_observer& observer);
 
 // A starting coordinate between a and b; with extreme starts it tends to lie near a or b.
 float starting_coordinate(engine& e, float a, float b);

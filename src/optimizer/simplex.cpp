@@ -72,8 +72,7 @@ bool vertices_within_tolerance(const vertex_table& table, int n) {
     for (int a = 0; a < n + 1; ++a)
         for (int b = a + 1; b < n + 1; ++b)
             for (int j = 0; j < n; ++j)
-                if (std::fabs(table.vertices[a][j] - table.vertices[b][j]) > vertex_tolerance_m)
-                    return false;
+                if (std::fabs(table.vertices[a][j] - table.vertices[b][j]) > vertex_tolerance_m) return false;
     return true;
 }
 
@@ -112,8 +111,7 @@ termination_reason simplex_minimise(vertex_table& table, int n, const run_settin
         for (int j = 0; j < n; ++j) s.centroid[j] /= static_cast<float>(n);
 
         for (int j = 0; j < n; ++j)
-            s.reflected[j] = (1.0f + reflection_coefficient) * s.centroid[j] -
-                             reflection_coefficient * worst[j];
+            s.reflected[j] = (1.0f + reflection_coefficient) * s.centroid[j] - reflection_coefficient * worst[j];
         float f_reflected = 0.0f;
         evaluator.evaluate(f_reflected, s.reflected, n);
         if (evaluator.run_state() == run_stop_requested) return termination_not_set;
@@ -121,8 +119,7 @@ termination_reason simplex_minimise(vertex_table& table, int n, const run_settin
         if (f_reflected <= values[k.best]) {
             // The expansion starts from the reflected point as its evaluation moved it.
             for (int j = 0; j < n; ++j)
-                s.trial[j] = expansion_coefficient * s.reflected[j] +
-                             (1.0f - expansion_coefficient) * s.centroid[j];
+                s.trial[j] = expansion_coefficient * s.reflected[j] + (1.0f - expansion_coefficient) * s.centroid[j];
             float f_expanded = 0.0f;
             evaluator.evaluate(f_expanded, s.trial, n);
             if (evaluator.run_state() == run_stop_requested) return termination_not_set;
@@ -142,8 +139,7 @@ termination_reason simplex_minimise(vertex_table& table, int n, const run_settin
                 values[k.worst] = f_reflected;
             }
             for (int j = 0; j < n; ++j)
-                s.trial[j] = contraction_coefficient * worst[j] +
-                             (1.0f - contraction_coefficient) * s.centroid[j];
+                s.trial[j] = contraction_coefficient * worst[j] + (1.0f - contraction_coefficient) * s.centroid[j];
             float f_contracted = 0.0f;
             evaluator.evaluate(f_contracted, s.trial, n);
             if (evaluator.run_state() == run_stop_requested) return termination_not_set;

@@ -19,7 +19,7 @@ struct vertex_table {
 };
 
 enum termination_reason : int32_t {
-    termination_not_set = 0,          // the search returned because a stop was requested
+    termination_not_set = 0,  // the search returned because a stop was requested
     termination_iteration_limit = 1,
     termination_within_tolerance_1mm = 2,
     termination_below_error_tolerance = 3,

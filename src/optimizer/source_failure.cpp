@@ -36,8 +36,8 @@ std::string source_label(const room_configuration& record, int k) {
 
 std::string source_name(const room_configuration& record, const speaker_name_list& names, int k) {
     const bool independent = k < record.independent_count;
-    const int32_t index = independent ? record.independent[k].name_index
-                                      : record.dependent[k - record.independent_count].name_index;
+    const int32_t index =
+        independent ? record.independent[k].name_index : record.dependent[k - record.independent_count].name_index;
     if (index <= 0 || index >= max_names || index >= names.speaker_name_count) return {};
     const char* text = names.speaker_names[index];
     std::size_t length = 0;
@@ -54,15 +54,14 @@ std::string source_failure_text(const room_configuration& record, const speaker_
     if (!name.empty()) who += " (" + name + ")";
 
     if (f.code == run_source_on_listener)
-        return who + " at " + point_text(f.position) + " is within 1 mm of the listener at " +
-               point_text(f.listener);
+        return who + " at " + point_text(f.position) + " is within 1 mm of the listener at " + point_text(f.listener);
     const int c = f.axis;
     const float v = f.position[c];
     if (std::isnan(v)) return who + " cannot be placed: its " + axis_name[c] + " coordinate is not a number";
     const float size = record.room_dimensions[c];
     const bool near = v < 0.5f * size;
-    const std::string boundary = std::string(near ? near_boundary[c] : far_boundary[c]) + " (" + axis_name[c] +
-                                 " = " + metres(near ? 0.0f : size) + " m)";
+    const std::string boundary = std::string(near ? near_boundary[c] : far_boundary[c]) + " (" + axis_name[c] + " = " +
+                                 metres(near ? 0.0f : size) + " m)";
     const bool beyond = near ? v < 0.0f : v > size;
     return who + " at " + point_text(f.position) +
            (beyond ? " is outside the room, beyond the " : " is within 1 mm of the ") + boundary;

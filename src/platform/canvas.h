@@ -31,16 +31,16 @@ struct brush {
 struct font_description {
     int32_t height = -16;  // pixels; negative = character height, positive = cell height
     int32_t width = 0;
-    int32_t escapement = 0;   // tenths of a degree; 900 = text running upwards
+    int32_t escapement = 0;  // tenths of a degree; 900 = text running upwards
     int32_t orientation = 0;
-    int32_t weight = 400;     // 700 bold
+    int32_t weight = 400;  // 700 bold
     uint8_t italic = 0, underline = 0, strike_out = 0, char_set = 0;
     uint8_t out_precision = 0, clip_precision = 0, quality = 0, pitch_and_family = 0;
-    std::string face_name;    // at most 31 characters; empty = default face
+    std::string face_name;  // at most 31 characters; empty = default face
 };
 
 struct font_metrics {
-    int height;            // character cell height
+    int height;  // character cell height
     int ascent;
     int external_leading;
 };
@@ -74,7 +74,7 @@ public:
     virtual void move_to(int x, int y) = 0;
     virtual void line_to(int x, int y) = 0;
     virtual void polyline(const int* xs, const int* ys, int count) = 0;
-    virtual void draw_rectangle(const rectangle& r) = 0;          // pen outline, brush fill
+    virtual void draw_rectangle(const rectangle& r) = 0;  // pen outline, brush fill
     virtual void fill_rectangle(const rectangle& r, const brush& b) = 0;
 
     virtual void set_text_align(text_align_vertical v, text_align_horizontal h) = 0;

@@ -14,10 +14,10 @@ struct file_dialog_request {
     std::string filter_name;     // "Special configuration file format (*.roi)"
     std::string filter_pattern;  // "*.roi"
     std::string default_extension;
-    std::string initial_name;    // full path last chosen
+    std::string initial_name;  // full path last chosen
     std::string initial_folder;
-    bool overwrite_prompt = false;    // save: ask before replacing
-    bool must_exist = false;          // open: the file must exist
+    bool overwrite_prompt = false;  // save: ask before replacing
+    bool must_exist = false;        // open: the file must exist
 };
 
 // A printer chosen in the print dialog: a canvas per page.
@@ -29,9 +29,9 @@ public:
     virtual bool end_page() = 0;
     virtual bool end_document() = 0;
     virtual void abort_document() = 0;
-    virtual rectangle page_rectangle() const = 0;       // device units
+    virtual rectangle page_rectangle() const = 0;  // device units
     virtual int vertical_size_mm() const = 0;
-    virtual int vertical_resolution() const = 0;        // device units over the page height
+    virtual int vertical_resolution() const = 0;  // device units over the page height
     // Whether pictures can be copied onto the page (the wallpaper is one).
     virtual bool can_transfer_bitmaps() const = 0;
 };

@@ -27,8 +27,7 @@ public:
 
 // A message with only an OK button.
 inline void show_message(message_boxes& boxes, std::string text, std::string caption, box_icon icon) {
-    boxes.show(message_box_request{std::move(text), std::move(caption), icon, box_buttons::ok,
-                                   box_answer::ok});
+    boxes.show(message_box_request{std::move(text), std::move(caption), icon, box_buttons::ok, box_answer::ok});
 }
 
 }  // namespace tessaly

@@ -14,9 +14,7 @@ namespace tessaly {
 namespace {
 
 // The print flag of each view sits at its number's place after 301.
-bool chosen(const print_settings& settings, int32_t view) {
-    return settings.print_flags[view - cmd_view_data] != 0;
-}
+bool chosen(const print_settings& settings, int32_t view) { return settings.print_flags[view - cmd_view_data] != 0; }
 
 // A page narrower than high gives the graphs 100/133 of its height, so that they keep the
 // proportions of the screen they were laid out on.
@@ -69,8 +67,7 @@ std::vector<int32_t> pages_to_print(const print_settings& settings, const print_
     return pages;
 }
 
-font_set printer_font_set(const font_description& screen_font, const print_device& device,
-                          int32_t font_size_choice) {
+font_set printer_font_set(const font_description& screen_font, const print_device& device, int32_t font_size_choice) {
     return make_font_set(printer_base_font(screen_font, device.vertical_resolution(), device.vertical_size_mm(),
                                            print_font_scale(font_size_choice)));
 }

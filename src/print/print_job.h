@@ -20,8 +20,7 @@ namespace tessaly {
 
 constexpr const char* print_job_name = "Tessaly screen print";
 // The first line of the header on the first page.
-constexpr const char* print_notice =
-    "Tessaly - loudspeaker and listener placement";
+constexpr const char* print_notice = "Tessaly - loudspeaker and listener placement";
 
 // Margins and the area the views share, in device units. Both margins are fractions of the
 // page width, so a landscape page keeps the proportions of a portrait one's top margin.
@@ -57,16 +56,15 @@ std::vector<int32_t> pages_to_print(const print_settings& settings, const print_
 
 // The printer font set for `device`: the screen font converted to its resolution at the
 // physical size of the screen's, times the choice's scale.
-font_set printer_font_set(const font_description& screen_font, const print_device& device,
-                          int32_t font_size_choice);
+font_set printer_font_set(const font_description& screen_font, const print_device& device, int32_t font_size_choice);
 
 enum class print_outcome {
     printed,
-    nothing_to_print,        // no chosen view has anything to show: no job was started
+    nothing_to_print,  // no chosen view has anything to show: no job was started
     start_document_failed,
     start_page_failed,
     end_document_failed,
-    cancelled,               // abandoned from the abort dialog; nothing more is sent
+    cancelled,  // abandoned from the abort dialog; nothing more is sent
 };
 
 struct print_job_hooks {

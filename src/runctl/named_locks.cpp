@@ -178,8 +178,7 @@ shared_lock_block* map_and_initialise(int fd, const std::string& name, std::stri
         error = system_error("cannot size", name, errno);
         return nullptr;
     }
-    void* address =
-        mmap(nullptr, sizeof(shared_lock_block), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    void* address = mmap(nullptr, sizeof(shared_lock_block), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
     if (address == MAP_FAILED) {
         error = system_error("cannot map", name, errno);
         return nullptr;
@@ -203,8 +202,7 @@ constexpr int planted_object_guards = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
 // Why the object behind fd may not hold our lock; empty when it may.
 std::string refusal(const struct stat& status, const std::string& name) {
     if (!S_ISREG(status.st_mode)) return "refusing " + name + ": it is not a shared-memory object";
-    if (status.st_uid != geteuid())
-        return "refusing " + name + ": it belongs to user " + std::to_string(status.st_uid);
+    if (status.st_uid != geteuid()) return "refusing " + name + ": it belongs to user " + std::to_string(status.st_uid);
     return {};
 }
 
@@ -223,8 +221,7 @@ int reopen_after(int error, const std::string& name, std::string& reason) {
     struct stat status {};
     const bool inspected = read_only >= 0 && fstat(read_only, &status) == 0;
     if (inspected) reason = refusal(status, name);
-    const bool narrowed =
-        inspected && reason.empty() && error == EACCES && fchmod(read_only, owner_only) == 0;
+    const bool narrowed = inspected && reason.empty() && error == EACCES && fchmod(read_only, owner_only) == 0;
     if (read_only >= 0) close(read_only);
     if (!reason.empty()) return -1;
     if (narrowed) {
@@ -265,8 +262,7 @@ shared_lock_block* open_block(const std::string& name, std::string& error) {
 
 named_lock_names default_lock_names() {
     const std::string prefix = "/tessaly-" + std::to_string(geteuid()) + "-";
-    return named_lock_names{{prefix + "wbymutex" + lock_protocol_suffix,
-                             prefix + "hwndmutex" + lock_protocol_suffix}};
+    return named_lock_names{{prefix + "wbymutex" + lock_protocol_suffix, prefix + "hwndmutex" + lock_protocol_suffix}};
 }
 
 named_locks::named_locks(named_lock_names names, lock_reports reports)
@@ -334,19 +330,14 @@ void named_locks::note_take_result(shared_lock_block* b, int result, std::string
 }
 
 void named_locks::release_through(shared_lock_block* b, std::string_view operation) {
-    const bool released =
-        b != nullptr && note_released(b) && pthread_mutex_unlock(&b->mutex) == 0;
+    const bool released = b != nullptr && note_released(b) && pthread_mutex_unlock(&b->mutex) == 0;
     if (!released && reports_.release_failed) reports_.release_failed(operation);
     if (!pending_reports.empty() && holds_no_lock()) make_pending_reports();
 }
 
-void named_locks::take_ownership_of_mutex_c(int index) {
-    take_through(block(index), "take_ownership_of_mutex_c");
-}
+void named_locks::take_ownership_of_mutex_c(int index) { take_through(block(index), "take_ownership_of_mutex_c"); }
 
-void named_locks::take_ownership_of_mutex_f(int index) {
-    take_through(block(index), "take_ownership_of_mutex_f");
-}
+void named_locks::take_ownership_of_mutex_f(int index) { take_through(block(index), "take_ownership_of_mutex_f"); }
 
 bool named_locks::take_ownership_of_mutex_c_within(int index, std::chrono::milliseconds timeout) {
     return take_through_within(block(index), "take_ownership_of_mutex_c", timeout) == 0;

@@ -90,8 +90,7 @@ private:
     shared_lock_block* block(int index) const;
     void take_through(shared_lock_block* b, std::string_view operation);
     // 0 taken, ETIMEDOUT not taken; any other error: not taken.
-    int take_through_within(shared_lock_block* b, std::string_view operation,
-                            std::chrono::milliseconds timeout);
+    int take_through_within(shared_lock_block* b, std::string_view operation, std::chrono::milliseconds timeout);
     void note_take_result(shared_lock_block* b, int result, std::string_view operation);
     void release_through(shared_lock_block* b, std::string_view operation);
 

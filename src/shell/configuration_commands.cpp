@@ -1,8 +1,8 @@
 #include "shell/configuration_commands.h"
 
 #include "config/configuration_file.h"
-#include "resources/drawmenu.h"
 #include "optimizer/lock_service.h"
+#include "resources/drawmenu.h"
 #include "shell/menu_commands.h"
 #include "shell/window_lock_timing.h"
 
@@ -65,9 +65,7 @@ file_dialog_request configuration_dialog_request(const program_state& state, boo
     return r;
 }
 
-std::string configuration_bytes(const program_state& state) {
-    return encode_configuration(current_data(state));
-}
+std::string configuration_bytes(const program_state& state) { return encode_configuration(current_data(state)); }
 
 bool configuration_unsaved(const program_state& state) {
     if (state.saved_configuration.empty()) return true;
@@ -95,8 +93,7 @@ void save_configuration(program_state& state, platform_services& services) {
     settle_on_file(state, services.window, *path);
 }
 
-void load_configuration(program_state& state, platform_services& services,
-                        const std::function<void()>& redraw) {
+void load_configuration(program_state& state, platform_services& services, const std::function<void()>& redraw) {
     if (!confirm_unsaved_configuration(state, services.boxes, loading_configuration_caption)) return;
     const auto path = services.common.open_file(configuration_dialog_request(state, false));
     if (!path) return;
@@ -105,7 +102,8 @@ void load_configuration(program_state& state, platform_services& services,
     configuration_file_data data = current_data(state);
     std::string problem;
     switch (load_configuration_file(*path, data, &problem)) {
-        case load_result::ok: break;
+        case load_result::ok:
+            break;
         case load_result::cannot_open:
             show_message(services.boxes, "Can not open file " + *path, read_failure_caption, box_icon::information);
             return;
@@ -124,8 +122,7 @@ void load_configuration(program_state& state, platform_services& services,
     redraw();
     set_menu_item_check(host, menu_define, cmd_extreme_starts, check_of(e.settings.extreme_starts));
     set_menu_item_check(host, menu_define, cmd_repeatable_starts, check_of(e.settings.repeatable_starts));
-    set_menu_item_check(host, menu_define, cmd_frequency_based_modal,
-                        check_of(e.settings.frequency_based_modal));
+    set_menu_item_check(host, menu_define, cmd_frequency_based_modal, check_of(e.settings.frequency_based_modal));
     settle_on_file(state, host, *path);
 }
 

@@ -51,8 +51,7 @@ void save_configuration(program_state& state, platform_services& services);
 // the constraints, the run settings and the name list, copies the record to the engine, ends
 // the wizard report, calls `redraw`, sets the check marks of 607, 608 and 611 and the title.
 // A refused file is reported with the reason and changes nothing but the remembered path.
-void load_configuration(program_state& state, platform_services& services,
-                        const std::function<void()>& redraw);
+void load_configuration(program_state& state, platform_services& services, const std::function<void()>& redraw);
 
 // New Configuration went ahead: no file holds the configuration, and it is unsaved.
 void begin_new_configuration(program_state& state, main_window_host& host);

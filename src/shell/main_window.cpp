@@ -26,7 +26,6 @@ std::string working_directory() {
     return buffer;
 }
 
-
 }  // namespace
 
 startup_services default_startup_services() {
@@ -68,8 +67,7 @@ created_locks make_named_locks(message_boxes& boxes, named_lock_names names) {
 }
 
 std::string shared_locks_lost_message(const std::string& reason) {
-    return "The shared locks could not be used (" + reason +
-           "). This window will not wait for other Tessaly windows.";
+    return "The shared locks could not be used (" + reason + "). This window will not wait for other Tessaly windows.";
 }
 
 main_window::main_window(platform_services& services, startup_services startup)
@@ -77,8 +75,8 @@ main_window::main_window(platform_services& services, startup_services startup)
     state_.engine_ptr = std::make_unique<engine>(state_.shared);
     // Every evaluation asks for a repaint from the worker thread; the host only posts it.
     state_.shared.request_repaint = [&window = services_.window] { window.request_repaint(); };
-    results_ = std::make_unique<save_results>(state_.results_files, state_.shared.results_unsaved,
-                                              services_.boxes, services_.dialogs, services_.common);
+    results_ = std::make_unique<save_results>(state_.results_files, state_.shared.results_unsaved, services_.boxes,
+                                              services_.dialogs, services_.common);
     runs_ = std::make_unique<run_commands>(state_, services_, *results_, [this] { redraw(); });
     printing_ = std::make_unique<print_commands>(state_, services_, timing_);
     install_commands();
@@ -101,8 +99,7 @@ int main_window::create() {
     state_.full_screen = services_.window.full_screen_size();
     state_.client = rectangle{0, 0, state_.full_screen.width, state_.full_screen.height};
 
-    const int preference_status =
-        startup_.read_preferences(state_.app_directory, state_.display, state_.names_file);
+    const int preference_status = startup_.read_preferences(state_.app_directory, state_.display, state_.names_file);
 
     created_locks locks = startup_.create_locks(services_.boxes);
     const std::string shared_locks_lost = std::move(locks.shared_locks_lost);
@@ -156,9 +153,7 @@ int main_window::toggle_item(int position, int command) {
     return tessaly::toggle_item(services_.window, services_.boxes, position, command);
 }
 
-void main_window::set_command(int command, std::function<void()> handler) {
-    commands_[command] = std::move(handler);
-}
+void main_window::set_command(int command, std::function<void()> handler) { commands_[command] = std::move(handler); }
 
 void main_window::command_then_redraw(int command, std::function<void()> action) {
     commands_[command] = [this, action = std::move(action)] {
@@ -180,8 +175,7 @@ void main_window::install_commands() {
         // A run that has been asked to stop, or has failed, is still ending: its end-of-run
         // message comes first, and the worker posts the exit again once it is answered, so
         // that the exit's own question never appears on top of it.
-        if (state_.run_in_progress && state_.shared.run_state.load() != run_running &&
-            runs_->exit_after_end_of_run())
+        if (state_.run_in_progress && state_.shared.run_state.load() != run_running && runs_->exit_after_end_of_run())
             return;
         // The stop that a confirmed "Terminate optimization?" asked for has taken effect.
         if (!state_.run_in_progress) state_.exit_after_stop = 0;
@@ -207,9 +201,8 @@ void main_window::install_commands() {
     });
     commands_[cmd_printer_setup] = [this] { printing_->printer_setup(); };
     command_then_redraw(cmd_save_results, [this] { results_->save_results_command(); });
-    command_then_redraw(cmd_load_configuration, [this] {
-        load_configuration(state_, services_, [this] { redraw(); });
-    });
+    command_then_redraw(cmd_load_configuration,
+                        [this] { load_configuration(state_, services_, [this] { redraw(); }); });
     command_then_redraw(cmd_save_configuration, [this] { save_configuration(state_, services_); });
     commands_[cmd_stop] = [this] {
         {
@@ -260,8 +253,8 @@ void main_window::install_commands() {
          [this, &s] {
              const length_units units =
                  s.preferences().metric_units == 1 ? length_units::metres : length_units::feet_and_inches;
-             edit_stereo_constraints(services_.dialogs, services_.boxes, s.record.constraints,
-                                     s.eng().work.constraints, units);
+             edit_stereo_constraints(services_.dialogs, services_.boxes, s.record.constraints, s.eng().work.constraints,
+                                     units);
          }},
     };
     for (const auto& [command, dialog] : settings_dialogs) {
@@ -270,12 +263,9 @@ void main_window::install_commands() {
     }
 
     const std::pair<int, colour_item> colour_commands[] = {
-        {cmd_background_colour, colour_item::background},
-        {cmd_text_colour, colour_item::text},
-        {cmd_best_spectra_colour, colour_item::best},
-        {cmd_worst_spectra_colour, colour_item::worst},
-        {cmd_current_spectra_colour, colour_item::current},
-        {cmd_logo_colour, colour_item::logo},
+        {cmd_background_colour, colour_item::background},   {cmd_text_colour, colour_item::text},
+        {cmd_best_spectra_colour, colour_item::best},       {cmd_worst_spectra_colour, colour_item::worst},
+        {cmd_current_spectra_colour, colour_item::current}, {cmd_logo_colour, colour_item::logo},
         {cmd_frequency_grid_colour, colour_item::grid},
     };
     for (const auto& [command, item] : colour_commands) {
@@ -294,17 +284,16 @@ void main_window::install_commands() {
 void main_window::install_define_commands() {
     const auto context = [this] {
         program_state& s = state_;
-        return define_context{services_.dialogs,
-                              services_.boxes,
-                              s.record,
-                              s.eng().work,
-                              s.eng().settings,
-                              s.names(),
-                              s.definition,
-                              [&s] { return s.preferences().metric_units; },
-                              [this, &s] {
-                                  return s.preferences().metric_units = toggle_item(menu_edit, cmd_metric_units);
-                              }};
+        return define_context{
+            services_.dialogs,
+            services_.boxes,
+            s.record,
+            s.eng().work,
+            s.eng().settings,
+            s.names(),
+            s.definition,
+            [&s] { return s.preferences().metric_units; },
+            [this, &s] { return s.preferences().metric_units = toggle_item(menu_edit, cmd_metric_units); }};
     };
     commands_[cmd_new_configuration] = [this, context] {
         const int32_t before = state_.view_mode;

@@ -13,14 +13,14 @@
 
 #include "config/startup_data.h"
 #include "display/preferences.h"
+#include "optimizer/lock_service.h"
 #include "platform/platform.h"
 #include "platform/window_events.h"
-#include "optimizer/lock_service.h"
 #include "runctl/named_locks.h"
 #include "shell/menu_commands.h"
+#include "shell/print_commands.h"
 #include "shell/program_state.h"
 #include "shell/run_commands.h"
-#include "shell/print_commands.h"
 #include "shell/window_lock_timing.h"
 #include "views/paint_screen.h"
 #include "views/view_sources.h"
@@ -151,7 +151,6 @@ private:
 // when it succeeded, shows the start screen and runs `message_loop`, whose result is the
 // exit code. A failed start ends with 0 without entering the loop.
 int run_main_window(platform_services& services, const std::function<void(window_events&)>& attach,
-                    const std::function<int()>& message_loop,
-                    startup_services startup = default_startup_services());
+                    const std::function<int()>& message_loop, startup_services startup = default_startup_services());
 
 }  // namespace tessaly

@@ -10,20 +10,16 @@ namespace {
 constexpr toggle_questions all_questions[] = {
     {cmd_metric_units, "use metric units?", "use feet and inches?"},
     {cmd_extreme_starts, "use extreme starting positions?", "use non-extreme starting positions?"},
-    {cmd_repeatable_starts, "use repeatable starting positions?",
-     "use non-repeatable starting positions?"},
-    {cmd_more_wallpaper, "display more wallpaper on some screens?",
-     "display less wallpaper on some screens?"},
+    {cmd_repeatable_starts, "use repeatable starting positions?", "use non-repeatable starting positions?"},
+    {cmd_more_wallpaper, "display more wallpaper on some screens?", "display less wallpaper on some screens?"},
     {cmd_frequency_grid, "display frequency grid?", "remove frequency grid?"},
-    {cmd_frequency_based_modal, "use frequency based modal calculation?",
-     "use time based modal calculation?"},
+    {cmd_frequency_based_modal, "use frequency based modal calculation?", "use time based modal calculation?"},
 };
 
 constexpr int engine_or_configuration_writers[] = {
-    cmd_load_configuration,   cmd_new_configuration,  cmd_whole_configuration,
-    cmd_error_parameter,      cmd_frequency_range,    cmd_number_of_solutions,
-    cmd_extreme_starts,       cmd_repeatable_starts,  cmd_termination_criteria,
-    cmd_stereo_constraints,   cmd_frequency_based_modal,
+    cmd_load_configuration,   cmd_new_configuration,   cmd_whole_configuration,   cmd_error_parameter,
+    cmd_frequency_range,      cmd_number_of_solutions, cmd_extreme_starts,        cmd_repeatable_starts,
+    cmd_termination_criteria, cmd_stereo_constraints,  cmd_frequency_based_modal,
 };
 
 }  // namespace

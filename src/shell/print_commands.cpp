@@ -46,8 +46,7 @@ void print_commands::print_views() {
     if (printing_) return;
     print_settings& settings = state_.names_file.print;
     const bool results_available = last_run_scored(state_, timing_.wait);
-    if (choose_print_settings(services_.dialogs, settings, results_available, state_.wizard_used != 0) !=
-        ctl_print_ok)
+    if (choose_print_settings(services_.dialogs, settings, results_available, state_.wizard_used != 0) != ctl_print_ok)
         return;
     const print_request chosen{state_.wizard_used, results_available, state_.configuration_file};
     if (pages_to_print(settings, chosen).empty()) {
@@ -120,10 +119,17 @@ void print_commands::run_job(print_device& device, const print_request& request)
 
     const char* failure = nullptr;
     switch (outcome) {
-        case print_outcome::start_document_failed: failure = "StartDoc"; break;
-        case print_outcome::start_page_failed: failure = "StartPage"; break;
-        case print_outcome::end_document_failed: failure = "EndDoc"; break;
-        default: break;
+        case print_outcome::start_document_failed:
+            failure = "StartDoc";
+            break;
+        case print_outcome::start_page_failed:
+            failure = "StartPage";
+            break;
+        case print_outcome::end_document_failed:
+            failure = "EndDoc";
+            break;
+        default:
+            break;
     }
     if (failure) show_message(services_.boxes, failure, print_error_caption, box_icon::stop);
 

@@ -10,13 +10,13 @@
 
 #include "config/configuration.h"
 #include "define/define_state.h"
+#include "dialogs/save_results.h"
 #include "display/display_state.h"
 #include "display/preference_files.h"
-#include "dialogs/save_results.h"
 #include "optimizer/engine.h"
+#include "optimizer/lock_service.h"
 #include "optimizer/optimization_results.h"
 #include "platform/canvas.h"
-#include "optimizer/lock_service.h"
 
 namespace tessaly {
 

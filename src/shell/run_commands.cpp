@@ -3,17 +3,17 @@
 #include <thread>
 #include <utility>
 
-#include "resources/drawmenu.h"
 #include "optimizer/lock_service.h"
 #include "optimizer/run_state_codes.h"
+#include "resources/drawmenu.h"
 
 namespace tessaly {
 namespace {
 
 // The screens a run moves away from: nothing of the run would be seen on them.
 bool leaves_for_room_view(int32_t view_mode) {
-    return view_mode == view_startup || view_mode == cmd_view_configuration ||
-           view_mode == cmd_view_wizard_info || view_mode == view_defining;
+    return view_mode == view_startup || view_mode == cmd_view_configuration || view_mode == cmd_view_wizard_info ||
+           view_mode == view_defining;
 }
 
 // Whether the run that has just ended scored anything, read under the lock every writer of
@@ -25,8 +25,8 @@ bool run_scored_an_arrangement(shared_run& shared) {
 
 }  // namespace
 
-run_commands::run_commands(program_state& state, platform_services& services,
-                           save_results& results, std::function<void()> redraw)
+run_commands::run_commands(program_state& state, platform_services& services, save_results& results,
+                           std::function<void()> redraw)
     : state_(state), services_(services), results_(results), redraw_(std::move(redraw)) {}
 
 run_commands::~run_commands() { wait_until_idle(); }

@@ -8,8 +8,8 @@
 namespace tessaly {
 
 struct window_lock_timing {
-    std::chrono::milliseconds wait{25};        // one attempt to take the locks
-    std::chrono::milliseconds retry{250};      // until the next attempt to paint
+    std::chrono::milliseconds wait{25};           // one attempt to take the locks
+    std::chrono::milliseconds retry{250};         // until the next attempt to paint
     std::chrono::milliseconds busy_notice{3000};  // locks missed this long: the title says so
 };
 

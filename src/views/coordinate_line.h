@@ -24,8 +24,7 @@ std::string coordinate_text(float value, length_units units);
 // Writes with flow_text, from the cursor, the label and the three values, each followed by
 // "," for the first two and by " ) m" (metres) or " )" (feet and inches) after the third;
 // lines wrap between the rectangle's left and right, `line_step` apart.
-void coordinate_line(canvas& c, text_cursor& cursor, std::string_view label,
-                     const float values[3], const rectangle& area, int line_step,
-                     length_units units);
+void coordinate_line(canvas& c, text_cursor& cursor, std::string_view label, const float values[3],
+                     const rectangle& area, int line_step, length_units units);
 
 }  // namespace tessaly

@@ -25,16 +25,14 @@ std::string solutions_text(int32_t solutions_found) {
 }
 
 // One line of text at the rectangle's left, wrapping inside it.
-void text_line(canvas& c, text_cursor& cursor, const std::string& text, const rectangle& area,
-               int line_step) {
+void text_line(canvas& c, text_cursor& cursor, const std::string& text, const rectangle& area, int line_step) {
     cursor.x = area.left;
     flow_text(c, cursor, text, area.left, area.right, line_step);
     cursor.y += line_step;
 }
 
-void position_line(canvas& c, text_cursor& cursor, const std::string& label,
-                   const float values[3], const rectangle& area, int line_step,
-                   length_units units) {
+void position_line(canvas& c, text_cursor& cursor, const std::string& label, const float values[3],
+                   const rectangle& area, int line_step, length_units units) {
     cursor.x = area.left;
     coordinate_line(c, cursor, label, values, area, line_step, units);
     cursor.y += line_step;
@@ -42,8 +40,7 @@ void position_line(canvas& c, text_cursor& cursor, const std::string& label,
 
 }  // namespace
 
-std::string loudspeaker_label(bool dependent, int number, int32_t name_index,
-                              const speaker_name_list& names) {
+std::string loudspeaker_label(bool dependent, int number, int32_t name_index, const speaker_name_list& names) {
     char buffer[64];
     // An index outside the table cannot name anything; it is shown as unnamed rather than
     // read past the list.
@@ -63,8 +60,8 @@ void draw_data_view(const view_context& view, const data_view_source& source) {
     const font_set& fonts = view.fonts;
     const colour_set& colours = view.colours;
     text_cursor& cursor = view.cursor;
-    const length_units units = view.preferences.metric_units == 1 ? length_units::metres
-                                                                  : length_units::feet_and_inches;
+    const length_units units =
+        view.preferences.metric_units == 1 ? length_units::metres : length_units::feet_and_inches;
     const optimization_results& results = *source.results;
     const room_configuration& configuration = *source.configuration;
 
@@ -72,8 +69,7 @@ void draw_data_view(const view_context& view, const data_view_source& source) {
 
     target.select_font(fonts.font[font_heading]);
     centred_title(target, cursor, "Optimization data", area.left, area.right, area.top);
-    separator_line(target, cursor, colours.text_pen, area.left, area.right,
-                   separator_step(target));
+    separator_line(target, cursor, colours.text_pen, area.left, area.right, separator_step(target));
 
     if (!run_has_result(results)) {
         write_no_solution(view);
@@ -81,23 +77,17 @@ void draw_data_view(const view_context& view, const data_view_source& source) {
     }
     target.select_font(fonts.font[font_normal]);
     const int h = line_height(target);
-    text_line(target, cursor,
-              "Best value so far: " + real_text(results.errors[result_best], error_digits),
-              area, h);
-    text_line(target, cursor,
-              "Worst value so far: " + real_text(results.errors[result_worst], error_digits),
-              area, h);
-    text_line(target, cursor,
-              "Last computed value: " + real_text(results.errors[result_current], error_digits),
-              area, h);
+    text_line(target, cursor, "Best value so far: " + real_text(results.errors[result_best], error_digits), area, h);
+    text_line(target, cursor, "Worst value so far: " + real_text(results.errors[result_worst], error_digits), area, h);
+    text_line(target, cursor, "Last computed value: " + real_text(results.errors[result_current], error_digits), area,
+              h);
     text_line(target, cursor, solutions_text(source.solutions_found), area, h);
-    separator_line(target, cursor, colours.text_pen, area.left, area.right,
-                   separator_step(target));
+    separator_line(target, cursor, colours.text_pen, area.left, area.right, separator_step(target));
 
     target.select_font(fonts.font[font_underlined]);
     cursor.x = area.left;
-    flow_text(target, cursor, "Listener and Loudspeaker Coordinates for best solution so far: ",
-              area.left, area.right, h);
+    flow_text(target, cursor, "Listener and Loudspeaker Coordinates for best solution so far: ", area.left, area.right,
+              h);
     target.select_font(fonts.font[font_normal]);
     cursor.y += h;
 
@@ -115,8 +105,7 @@ void draw_data_view(const view_context& view, const data_view_source& source) {
     // loudspeaker by the same rule the engine places them with.
     for (int d = 0; d < configuration.dependent_count; ++d) {
         const placed_source placed = place_source(configuration, n + d, best, listener);
-        const std::string label =
-            loudspeaker_label(true, d + 1, configuration.dependent[d].name_index, *source.names);
+        const std::string label = loudspeaker_label(true, d + 1, configuration.dependent[d].name_index, *source.names);
         position_line(target, cursor, label, placed.position, area, h, units);
     }
 }

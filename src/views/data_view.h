@@ -6,9 +6,9 @@
 #include <string>
 
 #include "config/configuration.h"
+#include "display/view_context.h"
 #include "optimizer/optimization_results.h"
 #include "platform/canvas.h"
-#include "display/view_context.h"
 
 namespace tessaly {
 
@@ -23,8 +23,7 @@ struct data_view_source {
 
 // The label in front of loudspeaker `number` (from 1 within its kind): its name with
 // " (ILS%d): ( " or " (DLS%d): ( ", or the generic wording when it has none.
-std::string loudspeaker_label(bool dependent, int number, int32_t name_index,
-                              const speaker_name_list& names);
+std::string loudspeaker_label(bool dependent, int number, int32_t name_index, const speaker_name_list& names);
 
 // Draws into the view's rectangle with its fonts, the scheme's text pen and the units of its
 // preferences. While the results hold no recorded evaluation (before the first run, or a run

@@ -48,7 +48,9 @@ wallpaper_rule wallpaper_of(int32_t view_mode) {
 
 void draw_view(int32_t view_mode, int font_set_index, const view_sources& s, const view_context& v) {
     switch (view_mode) {
-        case view_startup: draw_startup_view(v); break;
+        case view_startup:
+            draw_startup_view(v);
+            break;
         case cmd_view_data:
             draw_data_view(v, data_view_source{&s.results, s.solutions_found, &s.record, &s.names});
             break;
@@ -59,15 +61,20 @@ void draw_view(int32_t view_mode, int font_set_index, const view_sources& s, con
             draw_spectra_view(v, font_set_index,
                               spectra_view_source{s.results, s.settings.frequency_high, s.only_best});
             break;
-        case cmd_view_grp: draw_grp_view(v, grp_view_source{&s.results, &s.record}); break;
-        case cmd_view_error: draw_error_graph(v, font_set_index, s.results, s.run_in_progress); break;
+        case cmd_view_grp:
+            draw_grp_view(v, grp_view_source{&s.results, &s.record});
+            break;
+        case cmd_view_error:
+            draw_error_graph(v, font_set_index, s.results, s.run_in_progress);
+            break;
         case cmd_view_configuration:
             draw_configuration_report(v, configuration_report_source{&s.record, &s.names});
             break;
         case cmd_view_wizard_info:
             if (s.wizard_used != 0) draw_wizard_report(v, wizard_report_source{&s.record, &s.names, s.wizard_used});
             break;
-        default: break;
+        default:
+            break;
     }
 }
 

@@ -28,7 +28,6 @@ constexpr long fewest_y_steps = 4;
 constexpr long most_y_steps = 10;
 constexpr int y_label_digits = 3;
 
-
 long round_half_up(double v) { return static_cast<long>(std::floor(v + 0.5)); }
 
 // A linear map of values onto pixels in the form the frame is laid out by: v0 is the value
@@ -63,8 +62,8 @@ void write_x_labels(canvas& c, const axis_map& to_x, double last_index, int x_ri
 }
 
 // Labels at round values (multiples of tenths where the range allows) between lo and hi.
-void write_y_labels(canvas& c, const axis_map& to_y, double lo, double hi,
-                    double history_min, double history_max, int x) {
+void write_y_labels(canvas& c, const axis_map& to_y, double lo, double hi, double history_min, double history_max,
+                    int x) {
     const double label_lo = std::max(lo, static_cast<double>(round_half_up(history_min * 10.0)) * 0.1);
     const double label_hi = std::min(hi, static_cast<double>(round_half_up(history_max * 10.0)) * 0.1);
     const double range = label_hi - label_lo;
@@ -96,8 +95,8 @@ void write_y_labels(canvas& c, const axis_map& to_y, double lo, double hi,
 
 }  // namespace
 
-void draw_error_graph(const view_context& view, int font_set_index,
-                      const optimization_results& results, bool run_in_progress) {
+void draw_error_graph(const view_context& view, int font_set_index, const optimization_results& results,
+                      bool run_in_progress) {
     canvas& target = view.target;
     const rectangle& area = view.area;
     const font_set& fonts = view.fonts;
@@ -106,10 +105,8 @@ void draw_error_graph(const view_context& view, int font_set_index,
 
     target.set_text_align(text_align_vertical::top, text_align_horizontal::left);
     target.select_font(fonts.font[font_heading]);
-    centred_title(target, cursor, "Error parameter progress graph", area.left, area.right,
-                  area.top);
-    separator_line(target, cursor, colours.text_pen, area.left, area.right,
-                   separator_step(target));
+    centred_title(target, cursor, "Error parameter progress graph", area.left, area.right, area.top);
+    separator_line(target, cursor, colours.text_pen, area.left, area.right, separator_step(target));
     if (!run_in_progress && !run_has_result(results)) {
         write_no_solution(view);
         return;
@@ -149,8 +146,7 @@ void draw_error_graph(const view_context& view, int font_set_index,
     target.select_font(fonts.font[font_small]);
     const char* iterations = "Iterations";
     const int iterations_width = target.text_extent(iterations).width;
-    target.text_out((x_left + x_right - iterations_width) / 2, pixel(2.0 * s + y_bottom),
-                    iterations);
+    target.text_out((x_left + x_right - iterations_width) / 2, pixel(2.0 * s + y_bottom), iterations);
     write_x_labels(target, to_x, last_index, x_right, pixel(static_cast<double>(s) + y_bottom));
 
     const double history_min = results.history_min;

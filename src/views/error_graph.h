@@ -2,9 +2,9 @@
 // evaluation number, with its axes, labels and the curve in the best-spectrum pen.
 #pragma once
 
+#include "display/view_context.h"
 #include "optimizer/optimization_results.h"
 #include "platform/canvas.h"
-#include "display/view_context.h"
 
 namespace tessaly {
 
@@ -18,7 +18,7 @@ constexpr int error_graph_min_entries = 4;
 // on the screen it stops short of it. Too short a history is waited on while a run is in
 // progress or has scored something; when no run is going and the last one scored nothing
 // (or none has been made), the graph says that no solution was found.
-void draw_error_graph(const view_context& view, int font_set_index,
-                      const optimization_results& results, bool run_in_progress = false);
+void draw_error_graph(const view_context& view, int font_set_index, const optimization_results& results,
+                      bool run_in_progress = false);
 
 }  // namespace tessaly

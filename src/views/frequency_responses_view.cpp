@@ -29,7 +29,6 @@ constexpr int frequency_label_digits = 3;
 constexpr float level_scan_max_start = -1000000.0f;
 constexpr float level_scan_min_start = 1000000.0f;
 
-
 // A linear map of values onto pixels in the form the frame is laid out by: v0 is the value
 // at pixel 0 and the scale is pixels per unit. It is usable only when it spans a real range
 // onto distinct pixels; equal ends would make both terms divide by zero.
@@ -143,8 +142,7 @@ void draw_graph(const layout& l, const spectra_view_source& source, int graph) {
     const int u = line_height(target);
     if (graph == short_term) {
         const int y = pixel((y_top + y_bottom) * 0.5 - u);
-        font_fitting(target,
-                     font_fitting(target, fonts.font[font_underlined], "Speaker Boundary", caption_room),
+        font_fitting(target, font_fitting(target, fonts.font[font_underlined], "Speaker Boundary", caption_room),
                      "Interference Response", caption_room);
         target.text_out(caption_x, y, "Speaker Boundary");
         target.text_out(caption_x, y + u, "Interference Response");
@@ -241,8 +239,7 @@ void draw_graph(const layout& l, const spectra_view_source& source, int graph) {
 
 }  // namespace
 
-void draw_spectra_view(const view_context& view, int font_set_index,
-                       const spectra_view_source& source) {
+void draw_spectra_view(const view_context& view, int font_set_index, const spectra_view_source& source) {
     canvas& target = view.target;
     const rectangle& area = view.area;
     const optimization_results& r = source.results;
@@ -250,8 +247,7 @@ void draw_spectra_view(const view_context& view, int font_set_index,
     target.set_text_align(text_align_vertical::top, text_align_horizontal::left);
     view.select(font_heading);
     centred_title(target, view.cursor, "Frequency responses", area.left, area.right, area.top);
-    separator_line(target, view.cursor, view.colours.text_pen, area.left, area.right,
-                   separator_step(target));
+    separator_line(target, view.cursor, view.colours.text_pen, area.left, area.right, separator_step(target));
     if (!run_has_result(r)) {
         write_no_solution(view);
         return;
@@ -273,9 +269,11 @@ void draw_spectra_view(const view_context& view, int font_set_index,
     for (int graph : {short_term, long_term})
         fmax = std::max(fmax, static_cast<double>(r.last_bin[graph] - 1) * r.bin_width[graph]);
 
-    const layout l{view,    area.right, y0,   bottom, s, x_left, x_right,
-                   quarter * caption_gap_fraction, fmax,
-                   map_between(0.0, fmax, x_left, x_right)};
+    const layout l{view,    area.right,
+                   y0,      bottom,
+                   s,       x_left,
+                   x_right, quarter * caption_gap_fraction,
+                   fmax,    map_between(0.0, fmax, x_left, x_right)};
     for (int graph : {short_term, long_term}) draw_graph(l, source, graph);
 }
 

@@ -29,7 +29,6 @@ struct spectra_view_source {
 // When every level of a graph's plotted bins is the same, or the results hold no bins, the
 // graph has no level range to scale by: its axes, captions, level label, frequency ticks and
 // the legend are drawn, but no curves and no level ticks.
-void draw_spectra_view(const view_context& view, int font_set_index,
-                       const spectra_view_source& source);
+void draw_spectra_view(const view_context& view, int font_set_index, const spectra_view_source& source);
 
 }  // namespace tessaly

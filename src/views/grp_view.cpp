@@ -56,8 +56,7 @@ struct column {
 };
 
 // One line of a column, wrapped inside it; the column's cursor ends on the next line.
-void column_line(canvas& c, text_cursor& cursor, column& col, const std::string& text,
-                 int line_step) {
+void column_line(canvas& c, text_cursor& cursor, column& col, const std::string& text, int line_step) {
     cursor.x = col.left;
     cursor.y = col.y;
     flow_text(c, cursor, text, col.left, col.right, line_step);
@@ -76,8 +75,8 @@ void draw_grp_view(const view_context& view, const grp_view_source& source) {
     canvas& target = view.target;
     const rectangle& area = view.area;
     text_cursor& cursor = view.cursor;
-    const length_units units = view.preferences.metric_units == 1 ? length_units::metres
-                                                                  : length_units::feet_and_inches;
+    const length_units units =
+        view.preferences.metric_units == 1 ? length_units::metres : length_units::feet_and_inches;
     const reflection_point_table& points = source.results->best_reflection_points;
     const int loudspeakers = listed_loudspeakers(*source.configuration);
 
@@ -87,8 +86,7 @@ void draw_grp_view(const view_context& view, const grp_view_source& source) {
     centred_title(target, cursor, title_text, area.left, area.right, area.top);
     view.select(font_normal);
     const int h = line_height(target);
-    separator_line(target, cursor, view.colours.text_pen, area.left, area.right,
-                   separator_step(target));
+    separator_line(target, cursor, view.colours.text_pen, area.left, area.right, separator_step(target));
     if (!run_has_result(*source.results)) {
         write_no_solution(view);
         cursor.x = area.left;
@@ -126,17 +124,16 @@ void draw_grp_view(const view_context& view, const grp_view_source& source) {
             int listed_count = 0;
             for (int j = 0; j < loudspeakers; ++j) {
                 if (j == 0)
-                    column_line(target, cursor, columns[p],
-                                std::string(text.wall_names[k]) + " " + text.treatments[k], h);
+                    column_line(target, cursor, columns[p], std::string(text.wall_names[k]) + " " + text.treatments[k],
+                                h);
                 const float v = points[j][p][k];
-                const bool already_listed =
-                    std::any_of(listed, listed + listed_count, [v](float earlier) {
-                        return std::fabs(v - earlier) < coincident_point_m;
-                    });
+                const bool already_listed = std::any_of(listed, listed + listed_count, [v](float earlier) {
+                    return std::fabs(v - earlier) < coincident_point_m;
+                });
                 if (already_listed) continue;
                 listed[listed_count++] = v;
-                column_line(target, cursor, columns[p],
-                            std::string(text.letters[k]) + " =" + format_length(v, units), h);
+                column_line(target, cursor, columns[p], std::string(text.letters[k]) + " =" + format_length(v, units),
+                            h);
             }
         }
     }

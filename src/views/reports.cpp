@@ -51,10 +51,15 @@ std::string counts_text(const char* format, const room_configuration& c) {
 // Writes the lines of one report at the shared cursor, h apart, inside the view's rectangle.
 class report_writer {
 public:
-    report_writer(const view_context& view, const room_configuration& configuration,
-                  const speaker_name_list& names, report kind)
-        : view_(view), c_(view.target), cursor_(view.cursor), area_(view.area),
-          configuration_(configuration), names_(names), kind_(kind),
+    report_writer(const view_context& view, const room_configuration& configuration, const speaker_name_list& names,
+                  report kind)
+        : view_(view),
+          c_(view.target),
+          cursor_(view.cursor),
+          area_(view.area),
+          configuration_(configuration),
+          names_(names),
+          kind_(kind),
           units_(view.preferences.metric_units == 1 ? length_units::metres : length_units::feet_and_inches) {}
 
     // Heading font, centred title and its rule; the normal font stays selected after it.
@@ -129,8 +134,8 @@ private:
         const independent_driver& s = configuration_.independent[n - 1];
         const std::string name = name_of(names_, s.name_index);
         const char* named_format = kind_ == report::configuration ? " (ILS%ld): between ( " : " (ILS%ld) between ( ";
-        const std::string label = name.empty() ? formatted("Independent loudspeaker %ld: between ( ", n)
-                                               : name + formatted(named_format, n);
+        const std::string label =
+            name.empty() ? formatted("Independent loudspeaker %ld: between ( ", n) : name + formatted(named_format, n);
         // A limit tied to the listener is stored as 0; the marker makes it read "listener".
         float minimum[3], maximum[3];
         for (int a = 0; a < 3; ++a) {
@@ -197,8 +202,8 @@ private:
 
 }  // namespace
 
-std::string dependent_label(const room_configuration& configuration, const speaker_name_list& names,
-                            int dependent, std::string_view phrase, int independent) {
+std::string dependent_label(const room_configuration& configuration, const speaker_name_list& names, int dependent,
+                            std::string_view phrase, int independent) {
     const std::string dependent_name = name_of(names, dependent_name_index(configuration, dependent));
     if (dependent_name.empty()) {
         return formatted("Dependent speaker %ld ", dependent) + std::string(phrase) +
@@ -216,12 +221,18 @@ std::string dependent_label(const room_configuration& configuration, const speak
 const char* wizard_report_name(int32_t choice) {
     switch (choice) {
         case wizard_stereo:
-        case wizard_stereo_woofers: return "Stereo wizard";
-        case wizard_stereo_centre: return "Stereo pair with center loudspeaker wizard";
-        case wizard_subwoofer: return "Sub-woofer wizard";
-        case wizard_five_matched: return "Multichannel music/home theater (5 matched speakers) wizard";
-        case wizard_dipole_surrounds: return "Multichannel music/home theater (with dipole surrounds) wizard";
-        default: return nullptr;
+        case wizard_stereo_woofers:
+            return "Stereo wizard";
+        case wizard_stereo_centre:
+            return "Stereo pair with center loudspeaker wizard";
+        case wizard_subwoofer:
+            return "Sub-woofer wizard";
+        case wizard_five_matched:
+            return "Multichannel music/home theater (5 matched speakers) wizard";
+        case wizard_dipole_surrounds:
+            return "Multichannel music/home theater (with dipole surrounds) wizard";
+        default:
+            return nullptr;
     }
 }
 
@@ -251,8 +262,7 @@ void draw_wizard_report(const view_context& view, const wizard_report_source& so
     const char* wizard = wizard_report_name(source.wizard_used);
     w.line(std::string("The ") + (wizard ? wizard : "") + " has done the following:");
     w.range_line("Listener location range set between (", c.listener.minimum, c.listener.maximum);
-    w.line(counts_text(
-        "Number of independent loudspeakers (ILS) %ld; Number of dependent loudspeakers (DLS) %ld ", c));
+    w.line(counts_text("Number of independent loudspeakers (ILS) %ld; Number of dependent loudspeakers (DLS) %ld ", c));
     w.independent_lines();
     w.dependent_lines();
     w.separator();

@@ -28,8 +28,8 @@ const char* wizard_report_name(int32_t choice);
 
 // Dependent loudspeaker `dependent` (from 1), then `phrase`, then its controlling independent
 // loudspeaker `independent` (from 1), each by name when it has one.
-std::string dependent_label(const room_configuration& configuration, const speaker_name_list& names,
-                            int dependent, std::string_view phrase, int independent);
+std::string dependent_label(const room_configuration& configuration, const speaker_name_list& names, int dependent,
+                            std::string_view phrase, int independent);
 
 // Both draw into the view's rectangle with its fonts, the scheme's text pen and the units of
 // its preferences, from the heading at the top down.

@@ -24,7 +24,6 @@ constexpr double legend_line_fraction = 0.1;
 // Legend texts sit three quarters of a line above their sample line.
 constexpr double legend_text_raise = 0.75;
 
-
 int bounded(int v, int lo, int hi) { return std::max(lo, std::min(v, hi)); }
 
 constexpr int axis_x = 0;
@@ -106,9 +105,12 @@ void reflection_marker(canvas& c, point p, int s, int dh, int dv) {
 
 const pen& arrangement_pen(const colour_set& colours, int which) {
     switch (which) {
-        case result_worst: return colours.worst_pen;
-        case result_best: return colours.best_pen;
-        default: return colours.current_pen;
+        case result_worst:
+            return colours.worst_pen;
+        case result_best:
+            return colours.best_pen;
+        default:
+            return colours.current_pen;
     }
 }
 
@@ -132,19 +134,20 @@ struct wall_place {
 
 wall_place wall_position(int wall, double along, double room_across, double room_up) {
     switch (wall) {
-        case 0: return {0.0, along, 1, 0};
-        case 1: return {along, 0.0, 0, 1};
-        case 2: return {room_across, along, -1, 0};
-        default: return {along, room_up, 0, -1};
+        case 0:
+            return {0.0, along, 1, 0};
+        case 1:
+            return {along, 0.0, 0, 1};
+        case 2:
+            return {room_across, along, -1, 0};
+        default:
+            return {along, room_up, 0, -1};
     }
 }
 
-bool finite(const float p[3]) {
-    return std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]);
-}
+bool finite(const float p[3]) { return std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]); }
 
-void draw_arrangement(canvas& c, const colour_set& colours, const layout& l,
-                      const room_configuration& configuration,
+void draw_arrangement(canvas& c, const colour_set& colours, const layout& l, const room_configuration& configuration,
                       const reflection_point_table& reflections, int which, const float vector[]) {
     const float* dims = configuration.room_dimensions;
     const float* listener = &vector[listener_element(configuration, 0)];
@@ -154,8 +157,8 @@ void draw_arrangement(canvas& c, const colour_set& colours, const layout& l,
     // A position that could not be derived (non-finite) has no place to be drawn at.
     if (finite(listener)) {
         for (const frame& f : l.frames) {
-            listener_square(c, to_pixel(f, l.scale, listener[f.horizontal_axis], listener[f.vertical_axis]),
-                            l.symbol, f.box);
+            listener_square(c, to_pixel(f, l.scale, listener[f.horizontal_axis], listener[f.vertical_axis]), l.symbol,
+                            f.box);
         }
     }
 
@@ -166,9 +169,9 @@ void draw_arrangement(canvas& c, const colour_set& colours, const layout& l,
         c.select_pen(own_pen);
         if (finite(placed.position)) {
             for (const frame& f : l.frames) {
-                loudspeaker_diamond(c, to_pixel(f, l.scale, placed.position[f.horizontal_axis],
-                                                placed.position[f.vertical_axis]),
-                                    l.symbol, f.box);
+                loudspeaker_diamond(
+                    c, to_pixel(f, l.scale, placed.position[f.horizontal_axis], placed.position[f.vertical_axis]),
+                    l.symbol, f.box);
             }
         }
         for (int p = 0; p < reflection_planes; ++p) {
@@ -218,8 +221,8 @@ void draw_axis_arrows(canvas& c, const layout& l, int s, int r) {
     c.set_text_align(text_align_vertical::top, text_align_horizontal::left);
 }
 
-void draw_legend(canvas& c, const colour_set& colours, const font_description& small,
-                 const layout& l, const rectangle& area, bool only_best) {
+void draw_legend(canvas& c, const colour_set& colours, const font_description& small, const layout& l,
+                 const rectangle& area, bool only_best) {
     const rectangle& front = l.frames[projection_front].box;
     const int line_step = line_height(c);
     const int half = c.metrics().height / 2;
@@ -289,8 +292,7 @@ void draw_room_view(const view_context& view, int font_set_index, const room_vie
     centred_title(target, cursor, "2D View of Room", area.left, area.right, area.top);
     // This rule is spaced by the leading itself: a font without leading puts it right under
     // the title.
-    separator_line(target, cursor, colours.text_pen, area.left, area.right,
-                   target.metrics().external_leading);
+    separator_line(target, cursor, colours.text_pen, area.left, area.right, target.metrics().external_leading);
     // Without a scored arrangement the positions are another run's, or the zeros of none:
     // drawn, they would stand in a corner as if found there.
     if (!run_has_result(results)) {
@@ -315,8 +317,7 @@ void draw_room_view(const view_context& view, int font_set_index, const room_vie
     const double scale_h = space_h / (length + width);
     // A room without extent, or a rectangle with no space left under the title, has no scale
     // to draw by.
-    if (!(scale_v > 0.0) || !(scale_h > 0.0) || !std::isfinite(scale_v) || !std::isfinite(scale_h))
-        return;
+    if (!(scale_v > 0.0) || !(scale_h > 0.0) || !std::isfinite(scale_v) || !std::isfinite(scale_h)) return;
     const double scale = std::min(scale_v, scale_h);
 
     const int pad_v = pixel((space_v - (height + width) * scale) * 0.5);
@@ -346,8 +347,7 @@ void draw_room_view(const view_context& view, int font_set_index, const room_vie
     target.select_pen(colours.text_pen);
     for (const frame& f : l.frames) frame_outline(target, f.box);
 
-    static const char* const frame_names[reflection_planes] = {"Side elevation", "plan",
-                                                               "Front elevation"};
+    static const char* const frame_names[reflection_planes] = {"Side elevation", "plan", "Front elevation"};
     target.set_text_align(text_align_vertical::top, text_align_horizontal::right);
     for (int p = 0; p < reflection_planes; ++p)
         target.text_out(l.frames[p].box.right - s, l.frames[p].box.top + r, frame_names[p]);

@@ -45,9 +45,9 @@ class analysis_grid_cases : public ::testing::TestWithParam<grid_case> {};
 TEST_P(analysis_grid_cases, matches_expected_figures) {
     const grid_case& c = GetParam();
     analysis_grid g{};
-    EXPECT_EQ(set_analysis_grid(g, c.room, make_constants(0.1f, c.time_based_order),
-                                make_settings(c.low_hz, c.high_hz)),
-              grid_ready);
+    EXPECT_EQ(
+        set_analysis_grid(g, c.room, make_constants(0.1f, c.time_based_order), make_settings(c.low_hz, c.high_hz)),
+        grid_ready);
     EXPECT_EQ(g.short_exponent, c.short_exponent);
     EXPECT_EQ(g.short_length(), 1 << c.short_exponent);
     EXPECT_EQ(g.image_order[0], c.image_order_frequency_based);
@@ -70,8 +70,7 @@ INSTANTIATE_TEST_SUITE_P(rooms, analysis_grid_cases, ::testing::ValuesIn(expecte
 // N is the next power of two, 256 (bin width 3.90625 Hz).
 TEST(analysis_grid, default_room_long_window_is_next_power_of_two) {
     analysis_grid g{};
-    ASSERT_EQ(set_analysis_grid(g, default_room_m, make_constants(0.1f, 10), make_settings(20, 300)),
-              grid_ready);
+    ASSERT_EQ(set_analysis_grid(g, default_room_m, make_constants(0.1f, 10), make_settings(20, 300)), grid_ready);
     EXPECT_EQ(g.long_length(), 256);
     EXPECT_FLOAT_EQ(1000.0f / static_cast<float>(g.long_length()), 3.90625f);
 }
@@ -98,7 +97,10 @@ const refused_grid_case refused_grids[] = {
     {"room_of_1e20_m", {1.0e20f, 1.0e20f, 1.0e20f}, 10, 1000.0f, grid_long_window_exceeded},
     {"order_1e8", {5.791f, 4.267f, 3.048f}, 100000000, 1000.0f, grid_long_window_exceeded},
     // order + 1 does not fit an int32.
-    {"order_int32_max", {5.791f, 4.267f, 3.048f}, std::numeric_limits<int32_t>::max(), 1000.0f,
+    {"order_int32_max",
+     {5.791f, 4.267f, 3.048f},
+     std::numeric_limits<int32_t>::max(),
+     1000.0f,
      grid_long_window_exceeded},
     // Order 10 in a 1 mm cube: a window of 1 sample, whose one bin is 0 Hz.
     {"millimetre_cube", {0.001f, 0.001f, 0.001f}, 10, 1000.0f, grid_long_band_too_narrow},
@@ -159,8 +161,7 @@ TEST(analysis_grid, narrowest_long_bands_that_are_accepted) {
               grid_long_band_too_narrow);
     EXPECT_EQ(g.long_length(), 16);
     const float thirty_two[3] = {4.0f, 2.0f, 2.0f};
-    EXPECT_EQ(set_analysis_grid(g, thirty_two, make_constants(0.1f, 1), make_settings(200, 250)),
-              grid_ready);
+    EXPECT_EQ(set_analysis_grid(g, thirty_two, make_constants(0.1f, 1), make_settings(200, 250)), grid_ready);
     EXPECT_EQ(g.long_length(), 32);
     EXPECT_EQ(g.first_bin[long_term], 8);
     EXPECT_EQ(g.last_bin[long_term], 9);

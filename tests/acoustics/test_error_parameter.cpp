@@ -64,8 +64,7 @@ TEST(error_parameter, moving_mean_windows) {
     for (const auto& c : expected_smoothing) {
         std::vector<float> spectrum = {0, 1, 2, 4, 8, 16, 32, 64, 128, 256};
         smooth_spectrum(spectrum.data(), 3, 6, c.width, {1, 9});
-        for (int k = 1; k <= 8; ++k)
-            EXPECT_NEAR(spectrum[k], c.expected[k - 1], 1e-5f) << c.name << " bin " << k;
+        for (int k = 1; k <= 8; ++k) EXPECT_NEAR(spectrum[k], c.expected[k - 1], 1e-5f) << c.name << " bin " << k;
     }
 }
 
@@ -196,9 +195,7 @@ const combination_case expected_errors[] = {
 // The error parameter is the mean of the weighted terms plus a quarter of their deviation.
 TEST(error_parameter, combination_examples) {
     for (const auto& c : expected_errors)
-        EXPECT_NEAR(combine_error(c.sd_short, c.sd_long, c.weight_short, c.weight_long), c.error,
-                    1e-5f)
-            << c.name;
+        EXPECT_NEAR(combine_error(c.sd_short, c.sd_long, c.weight_short, c.weight_long), c.error, 1e-5f) << c.name;
 }
 
 }  // namespace

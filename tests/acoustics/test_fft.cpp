@@ -24,11 +24,8 @@ struct impulse_case {
 };
 
 const impulse_case impulse_cases[] = {
-    {"sample_1_of_8", 8, 1},
-    {"sample_2_of_8", 8, 2},
-    {"sample_5_of_64", 64, 5},
-    {"sample_1_of_4096", 4096, 1},
-    {"sample_37_of_256", 256, 37},
+    {"sample_1_of_8", 8, 1},       {"sample_2_of_8", 8, 2},       {"sample_5_of_64", 64, 5},
+    {"sample_1_of_4096", 4096, 1}, {"sample_37_of_256", 256, 37},
 };
 
 // An impulse in sample t transforms to exp(-2 pi i (t-1)(k-1)/n) in every bin k.
@@ -107,8 +104,7 @@ TEST(fft, agrees_with_double_precision_dft_on_random_data) {
         double worst = 0.0;
         for (int k = 0; k < c.n; ++k) {
             std::complex<double> sum = 0.0;
-            for (int t = 0; t < c.n; ++t)
-                sum += input[t] * std::polar(1.0, -2.0 * M_PI * double(t) * double(k) / c.n);
+            for (int t = 0; t < c.n; ++t) sum += input[t] * std::polar(1.0, -2.0 * M_PI * double(t) * double(k) / c.n);
             worst = std::max(worst, std::abs(sum - std::complex<double>(x.re[k + 1], x.im[k + 1])));
         }
         EXPECT_LE(worst / scale, c.relative_tolerance) << "n = " << c.n;
@@ -182,9 +178,23 @@ TEST(real_fft, matches_the_complex_transform_of_real_data) {
 // The polynomial levels follow the library's log10 over the whole float range: zero, below
 // the normal range, ordinary powers, the largest finite power and infinity.
 TEST(power_spectrum, polynomial_levels_follow_the_library_log) {
-    std::vector<float> powers = {0.0f, 1e-44f, 1e-39f, 1.17549435e-38f, 1e-20f, 0.5f, 0.7071f,
-                                 0.70711f, 1.0f, 1.41421f, 1.41422f, 2.0f, 25.0f, 3e7f, 1e30f,
-                                 3.4e38f, std::numeric_limits<float>::infinity()};
+    std::vector<float> powers = {0.0f,
+                                 1e-44f,
+                                 1e-39f,
+                                 1.17549435e-38f,
+                                 1e-20f,
+                                 0.5f,
+                                 0.7071f,
+                                 0.70711f,
+                                 1.0f,
+                                 1.41421f,
+                                 1.41422f,
+                                 2.0f,
+                                 25.0f,
+                                 3e7f,
+                                 1e30f,
+                                 3.4e38f,
+                                 std::numeric_limits<float>::infinity()};
     std::mt19937 random(5);
     std::uniform_real_distribution<float> exponent(-40.0f, 38.0f);
     for (int i = 0; i < 2000; ++i) powers.push_back(std::pow(10.0f, exponent(random)));

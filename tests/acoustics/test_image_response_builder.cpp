@@ -48,7 +48,14 @@ struct arrangement_case {
 
 const arrangement_case arrangements[] = {
     {"order_2_one_source", default_room_m, 2, 64, false, 0.1f, {{1, 0.0f}}, 11},
-    {"order_2_four_sources_mixed", default_room_m, 2, 64, false, 0.3f, {{1, 0.0f}, {-1, -3.0f}, {1, 4.5f}, {-1, 2.0f}}, 12},
+    {"order_2_four_sources_mixed",
+     default_room_m,
+     2,
+     64,
+     false,
+     0.3f,
+     {{1, 0.0f}, {-1, -3.0f}, {1, 4.5f}, {-1, 2.0f}},
+     12},
     {"order_10_two_sources", default_room_m, 10, 256, true, 0.1f, {{1, 0.0f}, {1, 0.0f}}, 13},
     {"order_10_reversed_quiet", default_room_m, 10, 256, true, 0.25f, {{1, -6.0f}, {-1, 1.5f}}, 14},
     {"order_10_three_sources", default_room_m, 10, 256, false, 0.05f, {{1, 3.0f}, {1, 3.0f}, {-1, -1.0f}}, 15},
@@ -67,25 +74,20 @@ struct builders {
     image_response_builder portable{false};
 };
 
-void expect_same_response(builders& fast, const room_acoustics& room, int order, int n,
-                          bool time_based,
-                          const float listener[3],
-                          const std::vector<std::array<float, 3>>& sources,
+void expect_same_response(builders& fast, const room_acoustics& room, int order, int n, bool time_based,
+                          const float listener[3], const std::vector<std::array<float, 3>>& sources,
                           const std::vector<source_drive>& drives, const std::string& label) {
     static auto list = std::make_unique<arrival_list>();
     std::vector<float> direct_re(n + 1), direct_im(n + 1), fast_re(n + 1), fast_im(n + 1);
     list->count = 0;
     for (size_t s = 0; s < sources.size(); ++s)
-        add_image_sources(*list, sources[s].data(), listener, drives[s].polarity,
-                          drives[s].level_db, order, room);
-    const int direct_last =
-        build_impulse_response(*list, direct_re.data(), direct_im.data(), n, dt, time_based);
+        add_image_sources(*list, sources[s].data(), listener, drives[s].polarity, drives[s].level_db, order, room);
+    const int direct_last = build_impulse_response(*list, direct_re.data(), direct_im.data(), n, dt, time_based);
 
     // Sum of magnitudes per sample, from the list, placed as the direct path places them:
     // the earliest arrival in sample 1.
     std::vector<float> magnitude(n + 1, 0.0f);
-    const float earliest = *std::min_element(list->time.begin() + 1,
-                                             list->time.begin() + list->count + 1);
+    const float earliest = *std::min_element(list->time.begin() + 1, list->time.begin() + list->count + 1);
     const int offset = -nint(earliest / dt);
     for (int i = 1; i <= list->count; ++i) {
         const int k = nint(list->time[i] / dt) + offset + 1;
@@ -97,12 +99,10 @@ void expect_same_response(builders& fast, const room_acoustics& room, int order,
         std::fill(fast_re.begin(), fast_re.end(), 9.0f);
         builder.begin(room, order, dt, n, fast_re.data(), fast_im.data());
         for (size_t s = 0; s < sources.size(); ++s)
-            builder.add_source(sources[s].data(), listener, drives[s].polarity,
-                               drives[s].level_db);
+            builder.add_source(sources[s].data(), listener, drives[s].polarity, drives[s].level_db);
         ASSERT_EQ(builder.finish(time_based), direct_last) << where;
         for (int k = 1; k <= n; ++k) {
-            ASSERT_NEAR(fast_re[k], direct_re[k], sample_relative_tolerance * magnitude[k])
-                << where << " sample " << k;
+            ASSERT_NEAR(fast_re[k], direct_re[k], sample_relative_tolerance * magnitude[k]) << where << " sample " << k;
             ASSERT_EQ(fast_im[k], 0.0f) << where << " sample " << k;
         }
     }
@@ -142,8 +142,7 @@ TEST(fast_image_response, matches_the_arrival_list_in_random_rooms) {
     std::mt19937 gen(29);
     std::uniform_real_distribution<float> unit(0.0f, 1.0f);
     for (int room_index = 0; room_index < 16; ++room_index) {
-        const float dims[3] = {3.0f + 6.0f * unit(gen), 2.5f + 5.0f * unit(gen),
-                               2.2f + 2.0f * unit(gen)};
+        const float dims[3] = {3.0f + 6.0f * unit(gen), 2.5f + 5.0f * unit(gen), 2.2f + 2.0f * unit(gen)};
         acoustic_constants constants = make_constants(0.0f, 0);
         for (auto& axis : constants.wall_absorption)
             for (float& wall : axis) wall = 0.02f + 0.6f * unit(gen);
@@ -175,8 +174,7 @@ TEST(fast_image_response, a_source_at_the_listener_stays_inside_the_window) {
     auto list = std::make_unique<arrival_list>();
     add_image_sources(*list, point, point, 1, 0.0f, order, room);
     std::vector<float> direct_re(n + 1), direct_im(n + 1);
-    const int direct_last = build_impulse_response(*list, direct_re.data(), direct_im.data(), n,
-                                                   dt, false);
+    const int direct_last = build_impulse_response(*list, direct_re.data(), direct_im.data(), n, dt, false);
     ASSERT_TRUE(std::isinf(direct_re[1]));
     for (const bool simd : {true, false}) {
         std::vector<float> re(n + 2, 5.0f), im(n + 2, 5.0f);
@@ -199,8 +197,7 @@ TEST(fast_image_response, a_source_at_the_listener_stays_inside_the_window) {
 TEST(fast_image_response, begin_clears_the_window) {
     std::vector<float> re(66, 4.0f), im(66, 4.0f);
     image_response_builder builder;
-    builder.begin(make_room(default_room_m, make_constants(0.1f, 2)), 2, dt, 64, re.data(),
-                  im.data());
+    builder.begin(make_room(default_room_m, make_constants(0.1f, 2)), 2, dt, 64, re.data(), im.data());
     EXPECT_EQ(builder.finish(false), 1);
     for (int k = 1; k <= 64; ++k) {
         EXPECT_EQ(re[k], 0.0f);
@@ -213,8 +210,7 @@ TEST(fast_image_response, begin_clears_the_window) {
 TEST(fast_image_response, first_direct_sound_in_sample_one) {
     std::vector<float> re(257), im(257);
     image_response_builder builder;
-    builder.begin(make_room(default_room_m, make_constants(0.1f, 0)), 0, dt, 256, re.data(),
-                  im.data());
+    builder.begin(make_room(default_room_m, make_constants(0.1f, 0)), 0, dt, 256, re.data(), im.data());
     const float listener[3] = {3.0f, 2.0f, 1.2f};
     const float source[3] = {1.0f, 2.0f, 1.2f};
     builder.add_source(source, listener, -1, 6.0f);
@@ -245,8 +241,7 @@ TEST(fast_image_response, source_order_does_not_move_the_origin) {
         // The nearer source's direct sound, 10 / 1.3 m, is in sample 1 both times.
         EXPECT_NEAR(far_first[1], near_first[1], 1e-5f * std::fabs(near_first[1])) << simd;
         EXPECT_GT(far_first[1], 7.0f) << simd;
-        for (int k = 1; k <= n; ++k)
-            ASSERT_NEAR(far_first[k], near_first[k], 1e-4f) << simd << " sample " << k;
+        for (int k = 1; k <= n; ++k) ASSERT_NEAR(far_first[k], near_first[k], 1e-4f) << simd << " sample " << k;
     }
 }
 

@@ -43,9 +43,7 @@ const component_case expected_components[] = {
 // Each series' distance component is the distance from the listener to the mirrored source.
 TEST(image_sources, axis_components_match_mirror_construction) {
     for (const auto& c : expected_components)
-        EXPECT_FLOAT_EQ(std::fabs(image_component(c.series, c.order, 5.0f, 1.0f, 3.0f)),
-                        c.expected_m)
-            << c.name;
+        EXPECT_FLOAT_EQ(std::fabs(image_component(c.series, c.order, 5.0f, 1.0f, 3.0f)), c.expected_m) << c.name;
 }
 
 // Halves round away from zero, and the vectorisable form agrees with it everywhere,
@@ -130,7 +128,7 @@ TEST_F(list_fixture, rear_wall_absorption_weights_series_a_only) {
         float factor;
     };
     const expected_image expected_factors[] = {
-        {"direct", 2.0f, 1.0f},   {"rear_once", 6.0f, 0.5f},   {"rear_then_front", 12.0f, 0.25f},
+        {"direct", 2.0f, 1.0f},     {"rear_once", 6.0f, 0.5f},       {"rear_then_front", 12.0f, 0.25f},
         {"front_once", 4.0f, 1.0f}, {"front_then_rear", 8.0f, 1.0f},
     };
     for (const auto& e : expected_factors) {
@@ -167,10 +165,9 @@ struct placement_case {
 // of time t lands in sample nint(t/dt) - nint(t_earliest/dt) + 1. The last two rows are the
 // second source nearer than the first, by more than half a sample.
 const placement_case expected_placements[] = {
-    {"later_source", 1.0f, 3.4f, 1, 8},             // nint(10) - nint(2.94) + 1
-    {"same_distance", 2.0f, 2.0f, 1, 1},
-    {"within_half_a_sample", 3.4f, 3.3f, 1, 1},     // nint(9.71) = 10
-    {"nearer_by_0_6_samples", 3.4f, 3.2f, 2, 1},    // nint(9.41) = 9
+    {"later_source", 1.0f, 3.4f, 1, 8},  // nint(10) - nint(2.94) + 1
+    {"same_distance", 2.0f, 2.0f, 1, 1},         {"within_half_a_sample", 3.4f, 3.3f, 1, 1},  // nint(9.71) = 10
+    {"nearer_by_0_6_samples", 3.4f, 3.2f, 2, 1},                                              // nint(9.41) = 9
     {"nearer_second_source", 3.4f, 1.0f, 8, 1},
 };
 

@@ -41,20 +41,18 @@ TEST(modal_constants, default_room_sabine_figures) {
     set_modal_constants(mc, default_room_m, make_constants(0.1f, 10));
     const float delta = mc.c * mc.S * mc.a8 / mc.V;
     const sabine_expectation expected_sabine[] = {
-        {"A", 11.07, 0.005},  {"T60", 1.095, 0.0005}, {"a8", 0.0125, 0.00005},
-        {"delta", 6.25, 0.005}, {"V", 75.32, 0.005},   {"S", 110.73, 0.005},
+        {"A", 11.07, 0.005},    {"T60", 1.095, 0.0005}, {"a8", 0.0125, 0.00005},
+        {"delta", 6.25, 0.005}, {"V", 75.32, 0.005},    {"S", 110.73, 0.005},
     };
     const double actual[] = {mc.A, mc.T60, mc.a8, delta, mc.V, mc.S};
     for (size_t i = 0; i < std::size(expected_sabine); ++i)
-        EXPECT_NEAR(actual[i], expected_sabine[i].value, expected_sabine[i].tolerance)
-            << expected_sabine[i].name;
+        EXPECT_NEAR(actual[i], expected_sabine[i].value, expected_sabine[i].tolerance) << expected_sabine[i].name;
     EXPECT_NEAR(mc.a8, mc.A / (8.0f * mc.S), 1e-7);
 }
 
 struct modal_fixture : ::testing::Test {
     modal_constants mc{};
-    std::vector<std::complex<float>> response =
-        std::vector<std::complex<float>>(max_long_samples + 1);
+    std::vector<std::complex<float>> response = std::vector<std::complex<float>>(max_long_samples + 1);
     void SetUp() override { set_modal_constants(mc, default_room_m, make_constants(0.1f, 10)); }
 };
 

@@ -26,8 +26,8 @@ constexpr double cancellation_allowance = 1e-5;  // about 80 float epsilons
 
 // The magnitudes summed at one bin, |psi_R sum_s psi_S rho omega c^2 / D| over the modes, in
 // double precision.
-double term_magnitude_sum(const modal_constants& mc, const modal_source_table& sources,
-                          const float listener[3], int n, int k) {
+double term_magnitude_sum(const modal_constants& mc, const modal_source_table& sources, const float listener[3], int n,
+                          int k) {
     const double omega = 2.0 * M_PI * (k - 1) / (n * dt);
     const double delta = double(mc.c) * mc.S * mc.a8 / mc.V;
     double total = 0.0;
@@ -92,18 +92,15 @@ TEST_P(fast_modal_response, matches_the_direct_sum) {
         testing::random_point(gen, c.room, 0.2f, listener);
         modal_source_table sources{};
         sources.count = c.sources;
-        for (int s = 0; s < c.sources; ++s)
-            testing::random_point(gen, c.room, 0.1f, sources.position[s]);
+        for (int s = 0; s < c.sources; ++s) testing::random_point(gen, c.room, 0.1f, sources.position[s]);
         std::fill(direct.begin(), direct.end(), std::complex<float>(0.0f, 0.0f));
         std::fill(fast.begin(), fast.end(), std::complex<float>(0.0f, 0.0f));
         add_modal_response(direct.data(), mc, sources, dt, c.n, listener, lo, hi);
         table.add(fast.data(), sources, listener);
         for (int k = c.first_bin; k <= c.last_bin; ++k) {
-            const double allowed =
-                band_relative_tolerance * std::abs(direct[k]) +
-                cancellation_allowance * term_magnitude_sum(mc, sources, listener, c.n, k);
-            ASSERT_LE(std::abs(fast[k] - direct[k]), allowed)
-                << c.name << " trial " << trial << " bin " << k;
+            const double allowed = band_relative_tolerance * std::abs(direct[k]) +
+                                   cancellation_allowance * term_magnitude_sum(mc, sources, listener, c.n, k);
+            ASSERT_LE(std::abs(fast[k] - direct[k]), allowed) << c.name << " trial " << trial << " bin " << k;
         }
         EXPECT_EQ(fast[lo - 1], std::complex<float>(0.0f, 0.0f));
         if (lo == 1) {

@@ -65,8 +65,8 @@ TEST(acoustic_preconditions, a_checked_build_stops_at_a_broken_one) {
          [] {
              std::vector<float> re(max_long_samples + 2), im(max_long_samples + 2);
              image_response_builder builder(false);
-             builder.begin(make_room(default_room_m, make_constants(0.3f, 2)), 2, dt,
-                           max_long_samples + 1, re.data(), im.data());
+             builder.begin(make_room(default_room_m, make_constants(0.3f, 2)), 2, dt, max_long_samples + 1, re.data(),
+                           im.data());
          },
          "precondition failed: n >= 0"},
         {"plan_beyond_its_tables", [] { fft_plan().prepare(2 * max_fft_length); },

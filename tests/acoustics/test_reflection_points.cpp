@@ -32,8 +32,7 @@ TEST(reflection_points, plan_of_a_6_by_4_room) {
     const float listener[3] = {3.0f, 2.0f, 1.5f};
     float row[reflection_planes][plane_walls] = {};
     find_reflection_points(row, source, listener, room);
-    for (const auto& c : expected_plan_points)
-        EXPECT_NEAR(row[c.plane][c.wall], c.value_m, 1e-5f) << c.name;
+    for (const auto& c : expected_plan_points) EXPECT_NEAR(row[c.plane][c.wall], c.value_m, 1e-5f) << c.name;
 }
 
 // The elevations use (x, z) and (y, z): the floor point of the side elevation lies where the

@@ -20,7 +20,11 @@ public:
             ++i_;
             json_object o;
             skip();
-            if (s_.at(i_) == '}') { ++i_; j.v = o; return j; }
+            if (s_.at(i_) == '}') {
+                ++i_;
+                j.v = o;
+                return j;
+            }
             for (;;) {
                 skip();
                 std::string key = read_string();
@@ -28,7 +32,10 @@ public:
                 expect(':');
                 o[key] = read();
                 skip();
-                if (s_.at(i_) == ',') { ++i_; continue; }
+                if (s_.at(i_) == ',') {
+                    ++i_;
+                    continue;
+                }
                 expect('}');
                 break;
             }
@@ -37,11 +44,18 @@ public:
             ++i_;
             json_array a;
             skip();
-            if (s_.at(i_) == ']') { ++i_; j.v = a; return j; }
+            if (s_.at(i_) == ']') {
+                ++i_;
+                j.v = a;
+                return j;
+            }
             for (;;) {
                 a.push_back(read());
                 skip();
-                if (s_.at(i_) == ',') { ++i_; continue; }
+                if (s_.at(i_) == ',') {
+                    ++i_;
+                    continue;
+                }
                 expect(']');
                 break;
             }
@@ -59,7 +73,10 @@ public:
         }
         return j;
     }
-    bool at_end() { skip(); return i_ == s_.size(); }
+    bool at_end() {
+        skip();
+        return i_ == s_.size();
+    }
 
 private:
     bool word(const char* w) {
@@ -68,7 +85,9 @@ private:
         i_ += text.size();
         return true;
     }
-    void skip() { while (i_ < s_.size() && std::isspace(static_cast<unsigned char>(s_[i_]))) ++i_; }
+    void skip() {
+        while (i_ < s_.size() && std::isspace(static_cast<unsigned char>(s_[i_]))) ++i_;
+    }
     void expect(char c) {
         if (s_.at(i_) != c) throw std::runtime_error(std::string("expected ") + c);
         ++i_;
@@ -82,8 +101,14 @@ private:
             if (i_ == from) throw std::runtime_error("a number without digits at " + std::to_string(from));
         };
         if (s_.at(i_) == '-') ++i_;
-        if (s_.at(i_) == '0') ++i_; else digits();
-        if (i_ < s_.size() && s_[i_] == '.') { ++i_; digits(); }
+        if (s_.at(i_) == '0')
+            ++i_;
+        else
+            digits();
+        if (i_ < s_.size() && s_[i_] == '.') {
+            ++i_;
+            digits();
+        }
         if (i_ < s_.size() && (s_[i_] == 'e' || s_[i_] == 'E')) {
             ++i_;
             if (s_.at(i_) == '+' || s_.at(i_) == '-') ++i_;
@@ -131,19 +156,34 @@ private:
             }
             const char e = s_.at(i_++);
             switch (e) {
-                case '"': case '\\': case '/': out += e; break;
-                case 'b': out += '\b'; break;
-                case 'f': out += '\f'; break;
-                case 'n': out += '\n'; break;
-                case 'r': out += '\r'; break;
-                case 't': out += '\t'; break;
+                case '"':
+                case '\\':
+                case '/':
+                    out += e;
+                    break;
+                case 'b':
+                    out += '\b';
+                    break;
+                case 'f':
+                    out += '\f';
+                    break;
+                case 'n':
+                    out += '\n';
+                    break;
+                case 'r':
+                    out += '\r';
+                    break;
+                case 't':
+                    out += '\t';
+                    break;
                 case 'u': {
                     unsigned cp = hex4();
                     if (cp >= 0xD800 && cp <= 0xDBFF) {
                         if (s_.compare(i_, 2, "\\u") != 0) throw std::runtime_error("a lone high surrogate");
                         i_ += 2;
                         const unsigned low = hex4();
-                        if (low < 0xDC00 || low > 0xDFFF) throw std::runtime_error("a high surrogate without its low one");
+                        if (low < 0xDC00 || low > 0xDFFF)
+                            throw std::runtime_error("a high surrogate without its low one");
                         cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
                     } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
                         throw std::runtime_error("a lone low surrogate");
@@ -151,7 +191,8 @@ private:
                     append_utf8(out, cp);
                     break;
                 }
-                default: throw std::runtime_error(std::string("an unknown escape \\") + e);
+                default:
+                    throw std::runtime_error(std::string("an unknown escape \\") + e);
             }
         }
         ++i_;
@@ -170,10 +211,17 @@ bool valid_utf8(const std::string& text) {
         int extra = 0;
         unsigned cp = lead;
         if (lead >= 0x80) {
-            if ((lead & 0xE0) == 0xC0) { extra = 1; cp = lead & 0x1F; }
-            else if ((lead & 0xF0) == 0xE0) { extra = 2; cp = lead & 0x0F; }
-            else if ((lead & 0xF8) == 0xF0) { extra = 3; cp = lead & 0x07; }
-            else return false;
+            if ((lead & 0xE0) == 0xC0) {
+                extra = 1;
+                cp = lead & 0x1F;
+            } else if ((lead & 0xF0) == 0xE0) {
+                extra = 2;
+                cp = lead & 0x0F;
+            } else if ((lead & 0xF8) == 0xF0) {
+                extra = 3;
+                cp = lead & 0x07;
+            } else
+                return false;
         }
         if (text.size() - i < static_cast<std::size_t>(extra) + 1) return false;
         for (int k = 1; k <= extra; ++k) {

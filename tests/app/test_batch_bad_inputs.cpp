@@ -51,9 +51,9 @@ const char* const too_many_modes = "more than 16,777,216 modes up to 600 Hz";
 
 struct bad_input_case {
     const char* name;
-    const char* image_order;  // line 3 of the data directory's ls_room.ini
+    const char* image_order;                        // line 3 of the data directory's ls_room.ini
     std::function<void(room_configuration&)> room;  // null: the default configuration
-    const char* arrangement;  // for --evaluate
+    const char* arrangement;                        // for --evaluate
     std::vector<std::string> options;
     int status;
     const char* message;  // a fragment of stderr
@@ -66,36 +66,72 @@ const std::vector<bad_input_case>& bad_inputs() {
         // Line 3 = 0 in a 0.6 m cube: a long window of 4 samples whose band holds bin 2 alone;
         // the error parameter would be 0 / 0 on every evaluation.
         {"small_cube_image_order_0", "0", small_cube, small_cube_arrangement, {}, 2, one_bin_band},
-        {"small_cube_image_order_0_frequency_based", "0", small_cube, small_cube_arrangement,
-         {"--frequency-based"}, 2, one_bin_band},
+        {"small_cube_image_order_0_frequency_based",
+         "0",
+         small_cube,
+         small_cube_arrangement,
+         {"--frequency-based"},
+         2,
+         one_bin_band},
         // 11 room diagonals of 1e8 m are 3.2e9 samples, beyond an int32.
-        {"room_of_1e8_m", "10", [](room_configuration& r) { r.room_dimensions[0] = 1.0e8f; },
-         default_arrangement, {}, 2, long_window},
+        {"room_of_1e8_m",
+         "10",
+         [](room_configuration& r) { r.room_dimensions[0] = 1.0e8f; },
+         default_arrangement,
+         {},
+         2,
+         long_window},
         // The squares of the dimensions overflow a float.
-        {"room_of_1e20_m", "10",
+        {"room_of_1e20_m",
+         "10",
          [](room_configuration& r) {
              for (float& d : r.room_dimensions) d = 1.0e20f;
          },
-         default_arrangement, {}, 2, long_window},
+         default_arrangement,
+         {},
+         2,
+         long_window},
         // 2823 modes per axis: 2.2e10 in all.
-        {"cube_of_800_m_frequency_based", "0",
+        {"cube_of_800_m_frequency_based",
+         "0",
          [](room_configuration& r) {
              for (float& d : r.room_dimensions) d = 800.0f;
          },
-         default_arrangement, {"--frequency-based"}, 2, too_many_modes},
+         default_arrangement,
+         {"--frequency-based"},
+         2,
+         too_many_modes},
         {"image_order_60", "60", nullptr, default_arrangement, {}, 2, too_many_arrivals},
         // Refused where the start-up file is read, naming the line; the grid refuses both
         // orders as well, should they ever reach it.
-        {"image_order_1e8", "100000000", nullptr, default_arrangement, {}, 2,
+        {"image_order_1e8",
+         "100000000",
+         nullptr,
+         default_arrangement,
+         {},
+         2,
          "ls_room.ini, line 3: the image order 100000000"},
-        {"image_order_int32_max", "2147483647", nullptr, default_arrangement, {}, 2,
+        {"image_order_int32_max",
+         "2147483647",
+         nullptr,
+         default_arrangement,
+         {},
+         2,
          "ls_room.ini, line 3: the image order 2147483647"},
         // Refused where the configuration file is read, naming the value.
-        {"room_of_infinity", "10",
+        {"room_of_infinity",
+         "10",
          [](room_configuration& r) { r.room_dimensions[1] = std::numeric_limits<float>::infinity(); },
-         default_arrangement, {}, 2, "room.roi cannot be used: The room width is not a finite length"},
-        {"listener_limit_minus_1e9_m", "10",
-         [](room_configuration& r) { r.listener.minimum[0] = -1.0e9f; }, default_arrangement, {}, 2,
+         default_arrangement,
+         {},
+         2,
+         "room.roi cannot be used: The room width is not a finite length"},
+        {"listener_limit_minus_1e9_m",
+         "10",
+         [](room_configuration& r) { r.listener.minimum[0] = -1.0e9f; },
+         default_arrangement,
+         {},
+         2,
          "room.roi cannot be used: Listener limits lie outside the room (x)"},
     };
     return cases;
@@ -111,8 +147,7 @@ prepared_case prepare(const batch_dir& dir, const bad_input_case& c) {
     prepared_case p;
     p.data_dir = dir.path() + "/data";
     mkdir(p.data_dir.c_str(), 0700);
-    write_file(p.data_dir + "/ls_room.ini",
-               startup_with_order(file_text(dir.path() + "/ls_room.ini"), c.image_order));
+    write_file(p.data_dir + "/ls_room.ini", startup_with_order(file_text(dir.path() + "/ls_room.ini"), c.image_order));
     if (c.room) {
         const std::string base = dir.path() + "/base.roi";
         EXPECT_EQ(dir.run({"--save-config", base, "--quiet"}).status, 0);
@@ -140,9 +175,7 @@ std::vector<std::string> arguments(const prepared_case& p, const bad_input_case&
     return args;
 }
 
-bool directory_empty(const std::string& path) {
-    return std::filesystem::is_empty(std::filesystem::path(path));
-}
+bool directory_empty(const std::string& path) { return std::filesystem::is_empty(std::filesystem::path(path)); }
 
 class batch_bad_inputs : public ::testing::TestWithParam<bad_input_case> {};
 

@@ -207,10 +207,11 @@ TEST(batch_cli, constraint_failure_exit_status) {
     ASSERT_TRUE(save_configuration_file(impossible, data));
     const outcome o = dir.run({"--config", impossible, "--repeatable", "--json"});
     EXPECT_EQ(o.status, 3) << o.err;
-    EXPECT_NE(o.err.find("The optimization routine has failed to find any suitable starting points"),
-              std::string::npos) << o.err;
+    EXPECT_NE(o.err.find("The optimization routine has failed to find any suitable starting points"), std::string::npos)
+        << o.err;
     EXPECT_NE(o.err.find("The optimisation routine could not comply with stereo angular constraints"),
-              std::string::npos) << o.err;
+              std::string::npos)
+        << o.err;
     const json j = parse_json(o.out);
     EXPECT_EQ(j["run_state"].number(), -2);
     EXPECT_EQ(j["solutions_found"].number(), 0);
@@ -219,8 +220,8 @@ TEST(batch_cli, constraint_failure_exit_status) {
 // A long run started in `dir`, writing `results`; returns once the run has written its first
 // solution record, so that a signal falls inside a run rather than before it.
 pid_t start_long_run(const batch_dir& dir, const std::string& results, const char* output_option) {
-    const pid_t pid = dir.start({"--solutions", "99", "--iterations", "10000", "--termination", "1",
-                                 "--results", results, output_option});
+    const pid_t pid = dir.start(
+        {"--solutions", "99", "--iterations", "10000", "--termination", "1", "--results", results, output_option});
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (file_text(results).find("\"Solution number\"") == std::string::npos &&
            std::chrono::steady_clock::now() < deadline)
@@ -273,7 +274,7 @@ TEST(batch_cli, signal_ignored_at_start_stays_ignored) {
 
 INSTANTIATE_TEST_SUITE_P(batch_cli, stop_by_signal,
                          ::testing::Values(stop_signal{"sigint", SIGINT}, stop_signal{"sigterm", SIGTERM},
-                                         stop_signal{"sighup", SIGHUP}),
+                                           stop_signal{"sighup", SIGHUP}),
                          [](const ::testing::TestParamInfo<stop_signal>& row) { return std::string(row.param.name); });
 
 }  // namespace

@@ -73,8 +73,9 @@ TEST(batch_evaluate, tied_coordinate_is_refused_with_its_tie) {
     ASSERT_FALSE(config.empty());
     const outcome o = dir.run({"--config", config, "--evaluate", "1.2,0.9,0.305;3.0,2.1335,1.14"});
     EXPECT_EQ(o.status, 2) << o.err;
-    EXPECT_EQ(o.err, "tessaly-batch: --evaluate: ILS1: z = 0.305 m lies outside its box "
-                     "(z from 1.14 to 1.14 m, tied to the listener's z)\n");
+    EXPECT_EQ(o.err,
+              "tessaly-batch: --evaluate: ILS1: z = 0.305 m lies outside its box "
+              "(z from 1.14 to 1.14 m, tied to the listener's z)\n");
     const outcome tied = dir.run({"--config", config, "--evaluate", "1.2,0.9,1.14;3.5,2.1335,1.14", "--json"});
     EXPECT_EQ(tied.status, 0) << tied.err;
 }

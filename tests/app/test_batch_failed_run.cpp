@@ -13,8 +13,9 @@
 namespace tessaly {
 namespace {
 
-const char* const too_close = "Optimization progress : Please check configuration: "
-                              "A dependent loudspeaker moved too close to the listener or a room boundary";
+const char* const too_close =
+    "Optimization progress : Please check configuration: "
+    "A dependent loudspeaker moved too close to the listener or a room boundary";
 
 // A configuration no run can score anything in, its loudspeakers named.
 std::string dependent_above_the_ceiling(const batch_dir& dir) {
@@ -47,8 +48,7 @@ TEST(batch_failed_run, summary_says_no_solution_and_names_the_source) {
     ASSERT_EQ(err.size(), 2u) << o.err;
     EXPECT_EQ(err[0], too_close);
     EXPECT_EQ(err[1].rfind("DLS1 (Sub \"low\") at (", 0), 0u) << err[1];
-    EXPECT_NE(err[1].find(") m is outside the room, beyond the ceiling (z = 3.048 m)"), std::string::npos)
-        << err[1];
+    EXPECT_NE(err[1].find(") m is outside the room, beyond the ceiling (z = 3.048 m)"), std::string::npos) << err[1];
 }
 
 // The JSON has null for the three errors, the listener and each loudspeaker, and still labels

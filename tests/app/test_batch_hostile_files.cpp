@@ -9,8 +9,8 @@
 
 #include <chrono>
 #include <functional>
-#include <ostream>
 #include <future>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -23,10 +23,14 @@ enum class kind { folder, fifo, zero_device, full_device };
 
 const char* kind_name(kind k) {
     switch (k) {
-        case kind::folder: return "folder";
-        case kind::fifo: return "fifo";
-        case kind::zero_device: return "dev_zero";
-        case kind::full_device: return "dev_full";
+        case kind::folder:
+            return "folder";
+        case kind::fifo:
+            return "fifo";
+        case kind::zero_device:
+            return "dev_zero";
+        case kind::full_device:
+            return "dev_full";
     }
     return "";
 }
@@ -35,10 +39,18 @@ const char* kind_name(kind k) {
 void make_non_file(const std::string& path, kind k) {
     unlink(path.c_str());
     switch (k) {
-        case kind::folder: ASSERT_EQ(mkdir(path.c_str(), 0700), 0); break;
-        case kind::fifo: ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); break;
-        case kind::zero_device: ASSERT_EQ(symlink("/dev/zero", path.c_str()), 0); break;
-        case kind::full_device: ASSERT_EQ(symlink("/dev/full", path.c_str()), 0); break;
+        case kind::folder:
+            ASSERT_EQ(mkdir(path.c_str(), 0700), 0);
+            break;
+        case kind::fifo:
+            ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+            break;
+        case kind::zero_device:
+            ASSERT_EQ(symlink("/dev/zero", path.c_str()), 0);
+            break;
+        case kind::full_device:
+            ASSERT_EQ(symlink("/dev/full", path.c_str()), 0);
+            break;
     }
 }
 
@@ -49,7 +61,7 @@ mode_t type_of(const std::string& path) {
 }
 
 struct hostile_case {
-    const char* file;    // where the non-file goes, in the run's directory
+    const char* file;  // where the non-file goes, in the run's directory
     kind what;
     std::vector<std::string> args;  // "@" stands for the non-file's path
     int status;

@@ -56,23 +56,32 @@ TEST(batch_option_rules, repeats_must_agree) {
         {"same_views_in_other_order", {"--print", "p.pdf", "--print-views", "301,302", "--print-views", "302,301"}, ""},
         {"help_both_ways", {"-h", "--help"}, ""},
         {"same_band", {"--band", "40", "250", "--band", "40", "250"}, ""},
-        {"numbers", {"--solutions", "7", "--solutions", "8"},
+        {"numbers",
+         {"--solutions", "7", "--solutions", "8"},
          "--solutions is given twice with different values, \"7\" and \"8\": give it once"},
-        {"switch_and_its_opposite", {"--repeatable", "--no-repeatable"},
+        {"switch_and_its_opposite",
+         {"--repeatable", "--no-repeatable"},
          "--repeatable and --no-repeatable contradict each other: give one of them"},
-        {"opposite_after_a_repeat", {"--no-confirm", "--no-confirm", "--confirm"},
+        {"opposite_after_a_repeat",
+         {"--no-confirm", "--no-confirm", "--confirm"},
          "--no-confirm and --confirm contradict each other: give one of them"},
-        {"modal_pair", {"--time-based", "--frequency-based"},
+        {"modal_pair",
+         {"--time-based", "--frequency-based"},
          "--time-based and --frequency-based contradict each other: give one of them"},
-        {"only_best_pair", {"--print", "p.pdf", "--only-best", "--no-only-best"},
+        {"only_best_pair",
+         {"--print", "p.pdf", "--only-best", "--no-only-best"},
          "--only-best and --no-only-best contradict each other: give one of them"},
-        {"paths", {"--config", "a.roi", "--config", "b.roi"},
+        {"paths",
+         {"--config", "a.roi", "--config", "b.roi"},
          "--config is given twice with different values, \"a.roi\" and \"b.roi\": give it once"},
-        {"band", {"--band", "40", "250", "--band", "40", "260"},
+        {"band",
+         {"--band", "40", "250", "--band", "40", "260"},
          "--band is given twice with different values, \"40 250\" and \"40 260\": give it once"},
-        {"view", {"--view", "301", "--output", "v.png", "--view", "302"},
+        {"view",
+         {"--view", "301", "--output", "v.png", "--view", "302"},
          "--view is given twice with different values, \"301\" and \"302\": give it once"},
-        {"size", {"--views-dir", "v", "--size", "640x400", "--size", "640x480"},
+        {"size",
+         {"--views-dir", "v", "--size", "640x400", "--size", "640x480"},
          "--size is given twice with different values, \"640x400\" and \"640x480\": give it once"},
     });
 }
@@ -83,14 +92,18 @@ constexpr const char* arrangement = "1,1,1;2,2,1";
 // the results file and the search settings outside a run, the JSON summary where nothing is
 // printed on stdout.
 TEST(batch_option_rules, each_mode_refuses_what_it_ignores) {
-    const std::string evaluating = "has no effect with --evaluate, which scores one arrangement without a search: "
-                                   "leave it out";
-    const std::string saving = "has no effect with --save-config, which saves the configuration and runs nothing: "
-                               "leave it out";
-    const std::string startup = "has no effect with --view 98, which draws the start-up screen and runs nothing: "
-                                "leave it out";
-    const std::string report = "has no effect with --view 304, which draws the configuration report and runs "
-                               "nothing: leave it out";
+    const std::string evaluating =
+        "has no effect with --evaluate, which scores one arrangement without a search: "
+        "leave it out";
+    const std::string saving =
+        "has no effect with --save-config, which saves the configuration and runs nothing: "
+        "leave it out";
+    const std::string startup =
+        "has no effect with --view 98, which draws the start-up screen and runs nothing: "
+        "leave it out";
+    const std::string report =
+        "has no effect with --view 304, which draws the configuration report and runs "
+        "nothing: leave it out";
     const std::vector<std::string> startup_view = {"--view", "98", "--output", "s.png"};
     const std::vector<std::string> report_view = {"--view", "304", "--output", "c.png"};
     auto with = [](std::vector<std::string> base, std::vector<std::string> more) {
@@ -126,8 +139,7 @@ TEST(batch_option_rules, each_mode_refuses_what_it_ignores) {
         {"report_json", with(report_view, {"--json"}), report_json.c_str()},
         // What each mode does use.
         {"run_takes_everything",
-         {"--results", "r.txt", "--json", "--solutions", "3", "--no-repeatable", "--time-based", "--band", "40",
-          "250"},
+         {"--results", "r.txt", "--json", "--solutions", "3", "--no-repeatable", "--time-based", "--band", "40", "250"},
          ""},
         {"evaluation_scores_with_the_band_weights_and_model",
          {"--evaluate", arrangement, "--json", "--band", "40", "250", "--weights", "30", "--frequency-based"},

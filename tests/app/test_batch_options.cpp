@@ -19,10 +19,11 @@ bool parse(std::vector<std::string> args, batch_options& o, std::string& error) 
 TEST(batch_options, every_option_sets_its_field) {
     batch_options o;
     std::string error;
-    ASSERT_TRUE(parse({"--config", "a.roi", "--data-dir", "/data", "--results", "r.txt", "--solutions", "7",
-                       "--no-confirm", "--repeatable", "--no-extreme", "--frequency-based", "--iterations",
-                       "250", "--tolerance", "0.001", "--termination", "10", "--weights", "30", "--band",
-                       "40", "250", "--json", "--quiet"},
+    ASSERT_TRUE(parse({"--config",     "a.roi", "--data-dir",   "/data",        "--results",     "r.txt",
+                       "--solutions",  "7",     "--no-confirm", "--repeatable", "--no-extreme",  "--frequency-based",
+                       "--iterations", "250",   "--tolerance",  "0.001",        "--termination", "10",
+                       "--weights",    "30",    "--band",       "40",           "250",           "--json",
+                       "--quiet"},
                       o, error))
         << error;
     EXPECT_EQ(o.config_path, "a.roi");
@@ -123,12 +124,12 @@ TEST(batch_options, bad_arguments_are_refused_with_a_message) {
 TEST(batch_options, range_limits_are_accepted) {
     batch_options o;
     std::string error;
-    EXPECT_TRUE(parse({"--solutions", "1", "--iterations", "10", "--tolerance", "1e-10", "--weights", "0",
-                       "--band", "200", "250"},
-                      o, error))
+    EXPECT_TRUE(parse(
+        {"--solutions", "1", "--iterations", "10", "--tolerance", "1e-10", "--weights", "0", "--band", "200", "250"}, o,
+        error))
         << error;
-    EXPECT_TRUE(parse({"--solutions", "99", "--iterations", "10000", "--tolerance", "1.0", "--weights", "100",
-                       "--band", "20", "300", "--termination", "1"},
+    EXPECT_TRUE(parse({"--solutions", "99", "--iterations", "10000", "--tolerance", "1.0", "--weights", "100", "--band",
+                       "20", "300", "--termination", "1"},
                       o, error))
         << error;
     EXPECT_EQ(*o.termination_mode, 1);
@@ -182,10 +183,12 @@ TEST(batch_options, view_options_are_read) {
 // and the combinations that make no sense are refused, each with a message saying why.
 TEST(batch_options, bad_view_options_are_refused_with_a_message) {
     const bad_case cases[] = {
-        {"defining_screen", {"--view", "700", "--output", "r.png"},
+        {"defining_screen",
+         {"--view", "700", "--output", "r.png"},
          "--view 700 is not a screen tessaly-batch can draw: 98 (start-up screen), 301 (Data view), "
          "302 (Room view), 303 (Spectra view), 304 (configuration report), 306 (GRP view) or 307"},
-        {"wizard_report", {"--view", "305", "--output", "w.png"},
+        {"wizard_report",
+         {"--view", "305", "--output", "w.png"},
          "--view 305: the wizard report exists only in the window session that ran the wizard"},
         {"number_beside_startup", {"--view", "99", "--output", "g.png"}, "--view 99 is not a screen"},
         {"view_text", {"--view", "data", "--output", "r.png"}, "whole number"},
@@ -202,12 +205,12 @@ TEST(batch_options, bad_view_options_are_refused_with_a_message) {
         {"height_large", {"--view", "98", "--output", "s.png", "--size", "640x8193"}, "the height 8193"},
         {"width_negative", {"--view", "98", "--output", "s.png", "--size", "-640x480"}, "160 to 8192"},
         {"with_save_config", {"--view", "301", "--output", "d.png", "--save-config", "x.roi"}, "--save-config"},
-        {"startup_with_evaluate", {"--view", "98", "--output", "s.png", "--evaluate", "1,1,1;2,2,1"},
-         "--evaluate"},
+        {"startup_with_evaluate", {"--view", "98", "--output", "s.png", "--evaluate", "1,1,1;2,2,1"}, "--evaluate"},
         {"configuration_report_with_evaluate",
          {"--view", "304", "--output", "c.png", "--evaluate", "1,1,1;2,2,1"},
          "--view 304 draws the configuration report, which shows no results"},
-        {"configuration_report_with_save_config", {"--view", "304", "--output", "c.png", "--save-config", "x.roi"},
+        {"configuration_report_with_save_config",
+         {"--view", "304", "--output", "c.png", "--save-config", "x.roi"},
          "--save-config"},
     };
     for (const bad_case& c : cases) {
@@ -238,12 +241,14 @@ TEST(batch_options, arrangement_text) {
 // --help names every option and every exit status.
 TEST(batch_options, usage_lists_every_option_and_exit_status) {
     const std::string usage = batch_usage();
-    for (const char* option : {"--config", "--data-dir", "--results", "--save-config", "--evaluate", "--json",
-                               "--quiet", "--help", "--solutions", "--confirm", "--no-confirm", "--repeatable",
-                               "--no-repeatable", "--extreme", "--no-extreme", "--frequency-based",
-                               "--time-based", "--iterations", "--tolerance", "--termination", "--weights",
-                               "--band", "--view", "--output", "--size", "--views-dir", "--print",
-                               "--print-views", "--print-scheme", "--print-font", "--only-best", "--page",
+    for (const char* option : {"--config",        "--data-dir",   "--results",    "--save-config",
+                               "--evaluate",      "--json",       "--quiet",      "--help",
+                               "--solutions",     "--confirm",    "--no-confirm", "--repeatable",
+                               "--no-repeatable", "--extreme",    "--no-extreme", "--frequency-based",
+                               "--time-based",    "--iterations", "--tolerance",  "--termination",
+                               "--weights",       "--band",       "--view",       "--output",
+                               "--size",          "--views-dir",  "--print",      "--print-views",
+                               "--print-scheme",  "--print-font", "--only-best",  "--page",
                                "--landscape"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     for (const char* status : {"  0  ", "  2  ", "  3  ", "  4  ", "  5  "})
@@ -257,9 +262,14 @@ TEST(batch_options, exit_status_of_each_run_state) {
         int32_t state;
         int status;
     };
-    const row rows[] = {{run_running, 0},          {run_stop_requested, 4},      {run_stereo_failed, 3},
-                        {run_min_distance_failed, 3}, {run_source_outside_room, 3}, {run_source_on_listener, 3},
-                        {run_error_not_finite, 3},  {7, 4}};
+    const row rows[] = {{run_running, 0},
+                        {run_stop_requested, 4},
+                        {run_stereo_failed, 3},
+                        {run_min_distance_failed, 3},
+                        {run_source_outside_room, 3},
+                        {run_source_on_listener, 3},
+                        {run_error_not_finite, 3},
+                        {7, 4}};
     for (const row& r : rows) EXPECT_EQ(exit_status_for_run_state(r.state), r.status) << r.state;
     EXPECT_NE(batch_usage().find("error\n     parameter that is not a number"), std::string::npos);
 }

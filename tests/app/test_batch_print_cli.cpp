@@ -68,8 +68,8 @@ std::set<std::string> entries_of(const std::string& directory) {
 // The run's temporary results files, named tsy..., in the directory's TMPDIR.
 int temporary_results(const batch_dir& dir) {
     const std::set<std::string> names = entries_of(dir.path() + "/tmp");
-    return static_cast<int>(std::count_if(names.begin(), names.end(),
-                                          [](const std::string& n) { return n.rfind("tsy", 0) == 0; }));
+    return static_cast<int>(
+        std::count_if(names.begin(), names.end(), [](const std::string& n) { return n.rfind("tsy", 0) == 0; }));
 }
 
 // A batch directory with the shipped preference files, or with a names.ini whose print
@@ -94,8 +94,8 @@ public:
     }
 };
 
-#define REQUIRE_POPPLER()                                                                   \
-    if (!have_program("pdfinfo") || !have_program("pdftoppm"))                               \
+#define REQUIRE_POPPLER()                                      \
+    if (!have_program("pdfinfo") || !have_program("pdftoppm")) \
     GTEST_SKIP() << "pdfinfo and pdftoppm (poppler-utils) are needed to read the PDF back"
 
 // A short run prints every page the shipped print settings choose, as the window's Print
@@ -110,8 +110,8 @@ TEST(batch_print_cli, default_run_prints_every_chosen_page_on_a4) {
     const std::size_t expected_pages = pages_to_print(shipped.print, request).size();
     EXPECT_EQ(expected_pages, 6u) << "the shipped names.ini no longer flags every view";
 
-    const outcome o = dir.run({"--solutions", "1", "--iterations", "10", "--no-confirm", "--repeatable",
-                               "--quiet", "--print", "out.pdf"});
+    const outcome o = dir.run(
+        {"--solutions", "1", "--iterations", "10", "--no-confirm", "--repeatable", "--quiet", "--print", "out.pdf"});
     ASSERT_EQ(o.status, 0) << o.err;
     EXPECT_EQ(lines_of(o.out).at(0), "Optimization has finished");
     EXPECT_TRUE(o.err.empty()) << o.err;
@@ -260,7 +260,8 @@ struct refusal_case {
 // Refused arguments end with status 2 before anything is run or written.
 TEST(batch_print_cli, refused_arguments_run_nothing) {
     const refusal_case cases[] = {
-        {"wizard_page", {"--print", "w.pdf", "--print-views", "305"},
+        {"wizard_page",
+         {"--print", "w.pdf", "--print-views", "305"},
          "--print-views 305: the wizard report exists only in the window session that ran the wizard"},
         {"not_pdf", {"--print", "w.ps"}, "must end in .pdf"},
         {"paper_without_print", {"--landscape"}, "give --print too"},

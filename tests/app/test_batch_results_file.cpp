@@ -20,8 +20,8 @@ namespace {
 
 // A run long enough for a second one to meet it: 198 searches that end only at the
 // iteration limit or a tolerance they never reach.
-const std::vector<std::string> long_run = {"--quiet", "--solutions", "99", "--confirm", "--iterations", "10000",
-                                           "--tolerance", "1e-10", "--termination", "10"};
+const std::vector<std::string> long_run = {"--quiet", "--solutions", "99",    "--confirm",     "--iterations",
+                                           "10000",   "--tolerance", "1e-10", "--termination", "10"};
 
 // As batch_dir::run, with the soft and hard file-size limits set to `limit_bytes` in the child.
 outcome run_with_file_size_limit(const batch_dir& dir, const std::vector<std::string>& args, rlim_t limit_bytes) {

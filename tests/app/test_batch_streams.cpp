@@ -24,12 +24,16 @@ const std::string arrangement = "1.2,0.8,0.305;3.0,2.1335,1.14";  // one the con
 // An operating-system command string as stored: an escape sequence that retitles the
 // terminal, a stray Latin-1 byte, and in the second a C1 CSI, a DEL and a well-formed "é".
 const char* const left_name = "L\x1b]0;pwn\x07\xe9";
-const char* const right_name = "R\xc2\x9b" "2J\x7f\xc3\xa9";
+const char* const right_name =
+    "R\xc2\x9b"
+    "2J\x7f\xc3\xa9";
 const char* const left_shown = "L\\x1b]0;pwn\\x07\\xe9";
 const char* const right_shown = "R\\xc2\\x9b2J\\x7f\xc3\xa9";
 // As a JSON reader gives them back: the stray byte as the Latin-1 character it reads as.
 const char* const left_read = "L\x1b]0;pwn\x07\xc3\xa9";
-const char* const right_read = "R\xc2\x9b" "2J\x7f\xc3\xa9";
+const char* const right_read =
+    "R\xc2\x9b"
+    "2J\x7f\xc3\xa9";
 
 void name_both(configuration_file_data& d) {
     set_speaker_name(d.names, 1, left_name);
@@ -76,7 +80,8 @@ INSTANTIATE_TEST_SUITE_P(
     batch_streams, stdout_full,
     testing::Values(stdout_case{"help", {"--help"}},
                     stdout_case{"summary", {"--repeatable", "--iterations", "20", "--no-confirm", "--quiet"}},
-                    stdout_case{"run_json", {"--repeatable", "--iterations", "20", "--no-confirm", "--quiet", "--json"}},
+                    stdout_case{"run_json",
+                                {"--repeatable", "--iterations", "20", "--no-confirm", "--quiet", "--json"}},
                     stdout_case{"evaluation", {"--evaluate", arrangement}},
                     stdout_case{"evaluation_json", {"--evaluate", arrangement, "--json"}}),
     [](const testing::TestParamInfo<stdout_case>& row) { return std::string(row.param.name); });
@@ -95,7 +100,7 @@ std::vector<terminal_case> terminal_cases() {
         {"names_in_summary",
          [](const batch_dir& d) {
              return std::vector<std::string>{"--config", named_configuration(d), "--repeatable", "--iterations",
-                                             "20", "--no-confirm", "--quiet"};
+                                             "20",       "--no-confirm",         "--quiet"};
          },
          true, [](const batch_dir&) { return std::string(right_shown) + " (DLS1): ( "; }},
         {"names_in_constraint_moves",
@@ -113,7 +118,9 @@ std::vector<terminal_case> terminal_cases() {
          },
          false, [](const batch_dir&) { return std::string("DLS1 (") + right_shown + ") at ("; }},
         {"path_in_message",
-         [](const batch_dir& d) { return std::vector<std::string>{"--config", d.path() + "/no\x1b[2J\x9b.roi"}; },
+         [](const batch_dir& d) {
+             return std::vector<std::string>{"--config", d.path() + "/no\x1b[2J\x9b.roi"};
+         },
          false, [](const batch_dir& d) { return d.path() + "/no\\x1b[2J\\x9b.roi: "; }},
         {"quoted_file_text",
          [](const batch_dir& d) {
@@ -127,12 +134,15 @@ std::vector<terminal_case> terminal_cases() {
          false, [](const batch_dir&) { return std::string("\"1\\x1b]2;x\\x07\""); }},
         {"results_path_in_summary",
          [](const batch_dir& d) {
-             return std::vector<std::string>{"--results", d.path() + "/r\x1b]2;x\x07.txt", "--repeatable",
-                                             "--iterations", "20", "--no-confirm", "--quiet"};
+             return std::vector<std::string>{
+                 "--results", d.path() + "/r\x1b]2;x\x07.txt", "--repeatable", "--iterations", "20", "--no-confirm",
+                 "--quiet"};
          },
          true, [](const batch_dir& d) { return "Results file: " + d.path() + "/r\\x1b]2;x\\x07.txt"; }},
         {"saved_path",
-         [](const batch_dir& d) { return std::vector<std::string>{"--save-config", d.path() + "/s\x1b\x85.roi"}; },
+         [](const batch_dir& d) {
+             return std::vector<std::string>{"--save-config", d.path() + "/s\x1b\x85.roi"};
+         },
          false, [](const batch_dir& d) { return "Configuration saved to " + d.path() + "/s\\x1b\\x85.roi"; }},
     };
 }
@@ -154,9 +164,7 @@ TEST_P(terminal_text_of, control_bytes_are_escaped) {
 }
 
 INSTANTIATE_TEST_SUITE_P(batch_streams, terminal_text_of, testing::ValuesIn(terminal_cases()),
-                         [](const testing::TestParamInfo<terminal_case>& row) {
-                             return std::string(row.param.name);
-                         });
+                         [](const testing::TestParamInfo<terminal_case>& row) { return std::string(row.param.name); });
 
 // The summary's escaping is for the terminal only: the configuration saved from a run keeps
 // the names' bytes as they were stored.
@@ -200,14 +208,15 @@ INSTANTIATE_TEST_SUITE_P(
     batch_streams, json_of,
     testing::Values(json_case{"run",
                               [](const batch_dir&, const std::string& config) {
-                                  return std::vector<std::string>{"--config", config, "--repeatable", "--iterations",
-                                                                  "20", "--no-confirm", "--quiet", "--json"};
+                                  return std::vector<std::string>{"--config",     config,  "--repeatable",
+                                                                  "--iterations", "20",    "--no-confirm",
+                                                                  "--quiet",      "--json"};
                               }},
-                    json_case{"evaluation",
-                              [](const batch_dir&, const std::string& config) {
-                                  return std::vector<std::string>{"--config", config, "--evaluate", arrangement,
-                                                                  "--json"};
-                              }}),
+                    json_case{
+                        "evaluation",
+                        [](const batch_dir&, const std::string& config) {
+                            return std::vector<std::string>{"--config", config, "--evaluate", arrangement, "--json"};
+                        }}),
     [](const testing::TestParamInfo<json_case>& row) { return std::string(row.param.name); });
 
 // A results path that is not UTF-8 and holds an escape sequence is still valid JSON, and a
@@ -215,8 +224,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(batch_streams, results_path_not_utf8_is_valid_json) {
     batch_dir dir;
     const std::string path = dir.path() + "/r\xe9\xff\x1b[2J\".txt";
-    const outcome o = dir.run({"--results", path, "--repeatable", "--iterations", "20", "--no-confirm",
-                               "--quiet", "--json"});
+    const outcome o =
+        dir.run({"--results", path, "--repeatable", "--iterations", "20", "--no-confirm", "--quiet", "--json"});
     ASSERT_EQ(o.status, 0) << o.err;
     EXPECT_TRUE(valid_utf8(o.out)) << o.out;
     EXPECT_NE(o.out.find("r\\u00e9\\u00ff\\u001b[2J\\\".txt"), std::string::npos) << o.out;

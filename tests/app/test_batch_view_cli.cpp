@@ -28,7 +28,9 @@ public:
     std::string file(const std::string& name) const { return path() + "/" + name; }
 };
 
-QRgb as_rgb(colour c) { return qRgb(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF), static_cast<int>((c >> 16) & 0xFF)); }
+QRgb as_rgb(colour c) {
+    return qRgb(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF), static_cast<int>((c >> 16) & 0xFF));
+}
 
 bool image_has_colour(const QImage& image, QRgb wanted) {
     for (int y = 0; y < image.height(); ++y)
@@ -97,8 +99,8 @@ TEST(batch_view_cli, data_view_after_a_short_run) {
 // A name ending in ".pdf" (any case) gives a PDF file; here the error graph of one evaluation.
 TEST(batch_view_cli, error_graph_of_an_evaluation_as_pdf) {
     view_dir dir;
-    const outcome o = dir.run({"--view", "307", "--output", "graph.PDF", "--evaluate",
-                               "1.2,0.8,0.305;3.0,2.1335,1.14", "--quiet"});
+    const outcome o =
+        dir.run({"--view", "307", "--output", "graph.PDF", "--evaluate", "1.2,0.8,0.305;3.0,2.1335,1.14", "--quiet"});
     ASSERT_EQ(o.status, 0) << o.err;
     EXPECT_EQ(file_text(dir.file("graph.PDF")).rfind("%PDF", 0), 0u);
 }
@@ -108,8 +110,8 @@ TEST(batch_view_cli, grp_view_of_an_evaluation) {
     view_dir dir;
     colour_file_contents stored;
     ASSERT_TRUE(read_colour_file(dir.file(colours_file_name), stored));
-    const outcome o = dir.run({"--view", "306", "--output", "grp.png", "--size", "800x600", "--evaluate",
-                               "1.2,0.8,0.305;3.0,2.1335,1.14"});
+    const outcome o = dir.run(
+        {"--view", "306", "--output", "grp.png", "--size", "800x600", "--evaluate", "1.2,0.8,0.305;3.0,2.1335,1.14"});
     ASSERT_EQ(o.status, 0) << o.err;
     EXPECT_NE(o.err.find("View 306 (800x600) saved to grp.png"), std::string::npos) << o.err;
     const QImage image(QString::fromStdString(dir.file("grp.png")));
@@ -141,11 +143,11 @@ TEST(batch_view_cli, configuration_report_without_a_run) {
     ASSERT_FALSE(image.isNull());
     EXPECT_TRUE(image_has_colour(image, as_rgb(stored.colours.text))) << "no text";
 
-    const outcome same = dir.run({"--view", "304", "--output", "same.png", "--size", "800x600", "--quiet",
-                                  "--config", "default.roi"});
+    const outcome same =
+        dir.run({"--view", "304", "--output", "same.png", "--size", "800x600", "--quiet", "--config", "default.roi"});
     ASSERT_EQ(same.status, 0) << same.err;
-    const outcome longer = dir.run({"--view", "304", "--output", "long.png", "--size", "800x600", "--quiet",
-                                    "--config", "long.roi"});
+    const outcome longer =
+        dir.run({"--view", "304", "--output", "long.png", "--size", "800x600", "--quiet", "--config", "long.roi"});
     ASSERT_EQ(longer.status, 0) << longer.err;
     EXPECT_EQ(QImage(QString::fromStdString(dir.file("same.png"))), image);
     EXPECT_NE(QImage(QString::fromStdString(dir.file("long.png"))), image);

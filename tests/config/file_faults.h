@@ -24,17 +24,14 @@ namespace tessaly::test {
 // is ignored meanwhile, as the program ignores it).
 class file_size_limit {
 public:
-    explicit file_size_limit(rlim_t bytes)
-    {
+    explicit file_size_limit(rlim_t bytes) {
         ::getrlimit(RLIMIT_FSIZE, &before_);
         old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
         rlimit limited = before_;
         limited.rlim_cur = bytes;
-        if (::setrlimit(RLIMIT_FSIZE, &limited) != 0)
-            ADD_FAILURE() << "setrlimit failed";
+        if (::setrlimit(RLIMIT_FSIZE, &limited) != 0) ADD_FAILURE() << "setrlimit failed";
     }
-    ~file_size_limit()
-    {
+    ~file_size_limit() {
         ::setrlimit(RLIMIT_FSIZE, &before_);
         std::signal(SIGXFSZ, old_handler_);
     }
@@ -51,8 +48,7 @@ constexpr uid_t nobody_uid = 65534;
 
 // Lets other users reach `folder`: the test's own folders above it, made private by mkdtemp,
 // are opened for searching.
-inline void open_path_to(const std::filesystem::path& folder)
-{
+inline void open_path_to(const std::filesystem::path& folder) {
     for (std::filesystem::path up = folder; up.has_relative_path(); up = up.parent_path()) {
         struct stat st {};
         if (::stat(up.c_str(), &st) == 0 && st.st_uid == 0 && (st.st_mode & S_IXOTH) == 0)
@@ -63,8 +59,7 @@ inline void open_path_to(const std::filesystem::path& folder)
 // Runs `act` in a child process that has become "nobody" and returns the text it returned,
 // or nothing (with a failure) when the child could not become nobody. Only the text crosses
 // back: what `act` changes in the test's memory stays in the child.
-inline std::optional<std::string> as_nobody(const std::function<std::string()>& act)
-{
+inline std::optional<std::string> as_nobody(const std::function<std::string()>& act) {
     int channel[2];
     if (::pipe(channel) != 0) {
         ADD_FAILURE() << "pipe failed";
@@ -73,8 +68,7 @@ inline std::optional<std::string> as_nobody(const std::function<std::string()>& 
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(channel[0]);
-        if (::setgid(nobody_uid) != 0 || ::setuid(nobody_uid) != 0)
-            ::_exit(2);
+        if (::setgid(nobody_uid) != 0 || ::setuid(nobody_uid) != 0) ::_exit(2);
         const std::string said = act();
         const bool sent = ::write(channel[1], said.data(), said.size()) == static_cast<ssize_t>(said.size());
         ::_exit(sent ? 0 : 3);
@@ -83,10 +77,8 @@ inline std::optional<std::string> as_nobody(const std::function<std::string()>& 
     std::string said;
     char chunk[4096];
     for (ssize_t n; (n = ::read(channel[0], chunk, sizeof chunk)) != 0;) {
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            break;
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) break;
         said.append(chunk, static_cast<std::size_t>(n));
     }
     ::close(channel[0]);
@@ -103,8 +95,7 @@ inline std::optional<std::string> as_nobody(const std::function<std::string()>& 
 // and returns what `write` returned. Permissions do not stop root, so as root `write` runs in
 // a child process that has become "nobody", to whom the file is given; otherwise the folder
 // is made read-only for the call.
-inline bool with_folder_closed(const std::string& folder, const std::string& file, const std::function<bool()>& write)
-{
+inline bool with_folder_closed(const std::string& folder, const std::string& file, const std::function<bool()>& write) {
     if (::geteuid() != 0) {
         ::chmod(folder.c_str(), 0555);
         const bool result = write();

@@ -13,8 +13,7 @@ concept named_row = requires(const T& row) {
 };
 
 template <named_row T>
-void PrintTo(const T& row, std::ostream* out)
-{
+void PrintTo(const T& row, std::ostream* out) {
     *out << row.name;
 }
 

@@ -22,22 +22,19 @@
 namespace tessaly {
 namespace {
 
-using test::PrintTo;
 using test::names_in;
+using test::PrintTo;
 using test::read_file;
 using test::temp_directory;
 using test::write_file;
 
-int entries_in(const std::filesystem::path& folder)
-{
+int entries_in(const std::filesystem::path& folder) {
     int n = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder))
-        ++n;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder)) ++n;
     return n;
 }
 
-ino_t inode_of(const std::string& path)
-{
+ino_t inode_of(const std::string& path) {
     struct stat st {};
     ::stat(path.c_str(), &st);
     return st.st_ino;
@@ -45,8 +42,7 @@ ino_t inode_of(const std::string& path)
 
 // A new file is created with the content; an existing one is replaced by a new file (a new
 // inode) that keeps its permission bits, and nothing else is left in the folder.
-TEST(write_file_atomically, creates_and_replaces)
-{
+TEST(write_file_atomically, creates_and_replaces) {
     temp_directory dir;
     const std::string path = dir.file("f");
     ASSERT_TRUE(write_file_atomically(path, "first"));
@@ -65,8 +61,7 @@ TEST(write_file_atomically, creates_and_replaces)
 
 // A link, relative or absolute, chained or leading to a name not yet made, stays a link and
 // the file it leads to gets the content.
-TEST(write_file_atomically, writes_through_links)
-{
+TEST(write_file_atomically, writes_through_links) {
     temp_directory dir;
     std::filesystem::create_directory(dir.file("sub"));
     write_file(dir.file("sub/real"), "old");
@@ -85,8 +80,7 @@ TEST(write_file_atomically, writes_through_links)
 }
 
 // A folder, a FIFO or a device in the target's place is refused and stays what it was.
-TEST(write_file_atomically, refuses_what_is_not_a_file)
-{
+TEST(write_file_atomically, refuses_what_is_not_a_file) {
     temp_directory dir;
     std::filesystem::create_directory(dir.file("folder"));
     ASSERT_EQ(::mkfifo(dir.file("fifo").c_str(), 0600), 0);
@@ -114,8 +108,7 @@ TEST(write_file_atomically, refuses_what_is_not_a_file)
 
 // A write that fails part way (a file-size limit) leaves the earlier file byte for byte and
 // no temporary file beside it.
-TEST(write_file_atomically, failed_write_leaves_the_earlier_file)
-{
+TEST(write_file_atomically, failed_write_leaves_the_earlier_file) {
     temp_directory dir;
     const std::string path = dir.file("f");
     const std::string earlier(300, 'e');
@@ -133,8 +126,7 @@ TEST(write_file_atomically, failed_write_leaves_the_earlier_file)
 }
 
 // A missing folder is reported and nothing is made.
-TEST(write_file_atomically, missing_folder)
-{
+TEST(write_file_atomically, missing_folder) {
     temp_directory dir;
     std::string problem;
     EXPECT_FALSE(write_file_atomically(dir.file("none/f"), "x", &problem));
@@ -144,8 +136,7 @@ TEST(write_file_atomically, missing_folder)
 
 // Where the folder takes no new file, a file the user may write is written in place (same
 // inode, new content, cut to the new length); a new file cannot be made there at all.
-TEST(write_file_atomically, in_place_where_the_folder_is_closed)
-{
+TEST(write_file_atomically, in_place_where_the_folder_is_closed) {
     temp_directory dir;
     std::filesystem::create_directory(dir.file("closed"));
     const std::string path = dir.file("closed/f");
@@ -163,8 +154,7 @@ TEST(write_file_atomically, in_place_where_the_folder_is_closed)
 
 // A save that fails leaves no file of its own making: the file that the opening created, by
 // its name or through a link to a name not there yet, goes again, and the link stays.
-TEST(write_file_atomically, failed_save_removes_the_file_it_made)
-{
+TEST(write_file_atomically, failed_save_removes_the_file_it_made) {
     temp_directory dir;
     ASSERT_EQ(::symlink("made", dir.file("to-made").c_str()), 0);
     const struct {
@@ -197,8 +187,7 @@ constexpr uid_t planter_uid = 12345;
 
 // A kernel rule for sticky, world-writable folders as /proc/sys/fs shows it; 0 (off) where
 // it cannot be read.
-int kernel_rule(const std::string& name)
-{
+int kernel_rule(const std::string& name) {
     const file_read setting = read_regular_file("/proc/sys/fs/" + name, 64);
     int value = 0;
     if (setting.status == file_read_status::ok)
@@ -208,12 +197,12 @@ int kernel_rule(const std::string& name)
 
 struct permit_row {
     const char* name;
-    const char* written;              // the name saved to, in the test folder
-    const char* guarded;              // the file that shows whether the save went through
-    const char* guarded_afterwards;   // its content afterwards; nullptr: it must not exist
-    bool refused;                     // "Permission denied", else saved
-    const char* rule;                 // the kernel rule the case needs on, or nullptr
-    bool planted;                     // needs another user's entry, which only root can plant
+    const char* written;             // the name saved to, in the test folder
+    const char* guarded;             // the file that shows whether the save went through
+    const char* guarded_afterwards;  // its content afterwards; nullptr: it must not exist
+    bool refused;                    // "Permission denied", else saved
+    const char* rule;                // the kernel rule the case needs on, or nullptr
+    bool planted;                    // needs another user's entry, which only root can plant
 };
 
 // "home" belongs to the acting user, with notes, a file of mode 0444 and a link to it;
@@ -222,8 +211,7 @@ struct permit_row {
 // 0666, all three the planter's.
 class write_permits : public ::testing::TestWithParam<permit_row> {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         const bool root = ::geteuid() == 0;
         if (GetParam().planted && !root)
             GTEST_SKIP() << "only root can plant another user's link or file; run as root to cover this case";
@@ -257,8 +245,7 @@ protected:
 // file planted by another user in a sticky folder, and a file of mode 0444 however it is
 // named, are refused with the system's reason and left as they were, with nothing left
 // beside them; the user's own link in the same sticky folder is still followed.
-TEST_P(write_permits, save_only_where_the_kernel_opens_for_writing)
-{
+TEST_P(write_permits, save_only_where_the_kernel_opens_for_writing) {
     const permit_row& row = GetParam();
     const std::string path = dir_.file(row.written);
     const std::set<std::string> home_before = names_in(dir_.file("home"));
@@ -276,8 +263,7 @@ TEST_P(write_permits, save_only_where_the_kernel_opens_for_writing)
     else
         EXPECT_EQ(test::read_file(guarded), row.guarded_afterwards);
     std::set<std::string> home_after = names_in(dir_.file("home"));
-    if (!row.refused)
-        home_after.erase(std::filesystem::path(guarded).filename().string());
+    if (!row.refused) home_after.erase(std::filesystem::path(guarded).filename().string());
     EXPECT_EQ(home_after, home_before);
     EXPECT_EQ(names_in(dir_.file("shared")), shared_before);
 }

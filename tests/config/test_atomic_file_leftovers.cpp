@@ -28,8 +28,7 @@ using test::write_file;
 
 // Field 22 of /proc/<pid>/stat: when the process started, in clock ticks after boot (the
 // command name before it is in parentheses and may hold spaces).
-unsigned long long start_time_of(pid_t pid)
-{
+unsigned long long start_time_of(pid_t pid) {
     const std::string line = read_file("/proc/" + std::to_string(pid) + "/stat");
     const std::string::size_type paren = line.rfind(')');
     if (paren == std::string::npos) {
@@ -38,18 +37,15 @@ unsigned long long start_time_of(pid_t pid)
     }
     std::istringstream fields(line.substr(paren + 1));
     std::string field;
-    for (int number = 3; number <= 22; ++number)
-        fields >> field;
+    for (int number = 3; number <= 22; ++number) fields >> field;
     return std::stoull(field);
 }
 
 // A process that has ended and been reaped, and the start time it had.
-std::pair<pid_t, unsigned long long> a_gone_process()
-{
+std::pair<pid_t, unsigned long long> a_gone_process() {
     const pid_t child = ::fork();
-    if (child == 0)
-        ::_exit(0);
-    siginfo_t info {};
+    if (child == 0) ::_exit(0);
+    siginfo_t info{};
     // Left a zombie for a moment, so that its start time can still be read.
     EXPECT_EQ(::waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOWAIT), 0);
     const unsigned long long started = start_time_of(child);
@@ -57,8 +53,7 @@ std::pair<pid_t, unsigned long long> a_gone_process()
     return {child, started};
 }
 
-std::string leftover(const std::string& target, pid_t pid, unsigned long long start_time, int serial)
-{
+std::string leftover(const std::string& target, pid_t pid, unsigned long long start_time, int serial) {
     return "." + target + ".tsy-" + std::to_string(pid) + "-" + std::to_string(start_time) + "-" +
            std::to_string(serial) + ".tmp";
 }
@@ -75,8 +70,7 @@ struct leftover_row {
 // A save removes the leftovers of its own target whose process is gone (a reused pid with
 // another start time counts as gone) and keeps those of live processes, names outside the
 // pattern or of another target, and entries that are not this user's regular files.
-TEST(write_file_atomically, removes_only_stale_temporaries_of_the_target)
-{
+TEST(write_file_atomically, removes_only_stale_temporaries_of_the_target) {
     temp_directory dir;
     write_file(dir.file("room.roi"), "old");
     const pid_t self = ::getpid();
@@ -86,7 +80,8 @@ TEST(write_file_atomically, removes_only_stale_temporaries_of_the_target)
         {"a process that has ended", leftover("room.roi", gone, gone_started, 3), entry_kind::file, true},
         {"this pid with another start time", leftover("room.roi", self, self_started + 1, 0), entry_kind::file, true},
         {"this process, still saving", leftover("room.roi", self, self_started, 0), entry_kind::file, false},
-        {"the parent process", leftover("room.roi", ::getppid(), start_time_of(::getppid()), 2), entry_kind::file, false},
+        {"the parent process", leftover("room.roi", ::getppid(), start_time_of(::getppid()), 2), entry_kind::file,
+         false},
         {"another target", leftover("room", gone, gone_started, 0), entry_kind::file, false},
         {"a longer name", leftover("room.roi", gone, gone_started, 0) + ".bak", entry_kind::file, false},
         {"a serial missing", ".room.roi.tsy-" + std::to_string(gone) + "-" + std::to_string(gone_started) + ".tmp",
@@ -117,15 +112,13 @@ TEST(write_file_atomically, removes_only_stale_temporaries_of_the_target)
     EXPECT_EQ(read_file(dir.file("room.roi")), "new");
     std::set<std::string> kept = {"room.roi"};
     for (const leftover_row& row : rows)
-        if (!row.removed)
-            kept.insert(row.name);
+        if (!row.removed) kept.insert(row.name);
     EXPECT_EQ(names_in(dir.path()), kept);
 }
 
 // A save killed inside its write leaves a temporary named for that process (its pid and
 // start time) beside the file; the next save of the file removes it.
-TEST(write_file_atomically, next_save_removes_what_a_killed_save_left)
-{
+TEST(write_file_atomically, next_save_removes_what_a_killed_save_left) {
     temp_directory dir;
     const std::string path = dir.file("room.roi");
     // A save in this process first: the child's temporary must carry the child's own start
@@ -141,7 +134,7 @@ TEST(write_file_atomically, next_save_removes_what_a_killed_save_left)
         (void)write_file_atomically(path, std::string(1000, 'n'));
         ::_exit(1);
     }
-    siginfo_t info {};
+    siginfo_t info{};
     ASSERT_EQ(::waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOWAIT), 0);
     const unsigned long long started = start_time_of(child);
     int status = 0;

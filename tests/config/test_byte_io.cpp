@@ -11,8 +11,7 @@ namespace tessaly {
 namespace {
 
 // Integers and reals are written low byte first, IEEE-754 bit for bit.
-TEST(byte_writer, little_endian_layout)
-{
+TEST(byte_writer, little_endian_layout) {
     byte_writer w;
     w.put_int32(0x01020304);
     w.put_int32(-2);
@@ -26,21 +25,17 @@ TEST(byte_writer, little_endian_layout)
 }
 
 // What the writer puts, the reader gets back, extreme values and NaN bits included.
-TEST(byte_reader, round_trip)
-{
+TEST(byte_reader, round_trip) {
     byte_writer w;
     const int32_t ints[] = {0, 1, -1, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()};
     const float reals[] = {0.0f, -0.0f, 3.048f, -1e-30f, std::numeric_limits<float>::infinity()};
-    for (const int32_t i : ints)
-        w.put_int32(i);
-    for (const float f : reals)
-        w.put_float(f);
+    for (const int32_t i : ints) w.put_int32(i);
+    for (const float f : reals) w.put_float(f);
     w.put_float(std::numeric_limits<float>::quiet_NaN());
     w.put_bytes("xyz", 3);
 
     byte_reader r(w.bytes());
-    for (const int32_t i : ints)
-        EXPECT_EQ(r.get_int32(), i);
+    for (const int32_t i : ints) EXPECT_EQ(r.get_int32(), i);
     for (const float f : reals) {
         const float got = r.get_float();
         EXPECT_EQ(std::memcmp(&got, &f, sizeof f), 0) << f;
@@ -55,8 +50,7 @@ TEST(byte_reader, round_trip)
 }
 
 // Reading past the end yields zeros and reports that the reader ran out.
-TEST(byte_reader, running_out)
-{
+TEST(byte_reader, running_out) {
     const std::string three_bytes("\x01\x02\x03", 3);
     byte_reader r(three_bytes);
     EXPECT_EQ(r.get_int32(), 0);

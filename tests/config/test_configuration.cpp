@@ -18,8 +18,7 @@ using test::PrintTo;
 
 using test::distinct_room;
 
-void expect_blocks_equal(const room_configuration& a, const room_configuration& b)
-{
+void expect_blocks_equal(const room_configuration& a, const room_configuration& b) {
     for (int axis = 0; axis < 3; ++axis) {
         EXPECT_EQ(a.room_dimensions[axis], b.room_dimensions[axis]);
         EXPECT_EQ(a.listener.minimum[axis], b.listener.minimum[axis]);
@@ -39,8 +38,7 @@ void expect_blocks_equal(const room_configuration& a, const room_configuration& 
     }
 }
 
-void expect_names_and_levels_equal(const room_configuration& a, const room_configuration& b)
-{
+void expect_names_and_levels_equal(const room_configuration& a, const room_configuration& b) {
     for (int k = 0; k < max_loudspeakers; ++k) {
         EXPECT_EQ(a.independent[k].name_index, b.independent[k].name_index) << k;
         EXPECT_EQ(a.independent[k].level_db, b.independent[k].level_db) << k;
@@ -51,8 +49,7 @@ void expect_names_and_levels_equal(const room_configuration& a, const room_confi
 
 // Record to engine copies the room, the counts, all limits, the constrain flags and the
 // dependent fields of every entry (unused ones too), but no names, levels or constraints.
-TEST(copy_configuration_to_engine, copies_blocks_only)
-{
+TEST(copy_configuration_to_engine, copies_blocks_only) {
     const room_configuration record = distinct_room(1);
     room_configuration engine = distinct_room(1000);
     const room_configuration engine_before = engine;
@@ -64,8 +61,7 @@ TEST(copy_configuration_to_engine, copies_blocks_only)
 
 // Engine to record copies the same fields and the constraints, and leaves the record's names
 // and levels.
-TEST(copy_configuration_from_engine, copies_blocks_and_constraints)
-{
+TEST(copy_configuration_from_engine, copies_blocks_and_constraints) {
     const room_configuration engine = distinct_room(1);
     room_configuration record = distinct_room(1000);
     const room_configuration record_before = record;
@@ -76,8 +72,7 @@ TEST(copy_configuration_from_engine, copies_blocks_and_constraints)
 }
 
 // With no dependent loudspeaker in use the stored dependent entries still travel unchanged.
-TEST(copy_configuration_to_engine, unused_entries_travel_with_zero_dependents)
-{
+TEST(copy_configuration_to_engine, unused_entries_travel_with_zero_dependents) {
     room_configuration record = distinct_room(1);
     record.dependent_count = 0;
     room_configuration engine{};
@@ -88,8 +83,7 @@ TEST(copy_configuration_to_engine, unused_entries_travel_with_zero_dependents)
 
 // Staging a record and applying the staging to another reproduces the blocks and leaves the
 // target's names, levels and constraints alone.
-TEST(configuration_staging, stage_then_apply_moves_blocks)
-{
+TEST(configuration_staging, stage_then_apply_moves_blocks) {
     const room_configuration source = distinct_room(1);
     configuration_staging staging{};
     stage_configuration(source, staging);
@@ -102,14 +96,12 @@ TEST(configuration_staging, stage_then_apply_moves_blocks)
 }
 
 // A name entry holds at most 24 characters, zero-terminated, and nothing of what it held before.
-TEST(set_speaker_name, cuts_to_24_characters_and_clears_entry)
-{
+TEST(set_speaker_name, cuts_to_24_characters_and_clears_entry) {
     speaker_name_list names{};
     std::memset(names.speaker_names, 'x', sizeof names.speaker_names);
     set_speaker_name(names, 3, "Left");
     EXPECT_STREQ(names.speaker_names[3], "Left");
-    for (int b = 4; b < name_bytes; ++b)
-        EXPECT_EQ(names.speaker_names[3][b], '\0') << b;
+    for (int b = 4; b < name_bytes; ++b) EXPECT_EQ(names.speaker_names[3][b], '\0') << b;
 
     set_speaker_name(names, 4, "abcdefghijklmnopqrstuvwxyz0123");
     EXPECT_STREQ(names.speaker_names[4], "abcdefghijklmnopqrstuvwx");
@@ -120,19 +112,16 @@ TEST(set_speaker_name, cuts_to_24_characters_and_clears_entry)
 }
 
 // An index outside the list changes no entry.
-TEST(set_speaker_name, ignores_index_outside_list)
-{
+TEST(set_speaker_name, ignores_index_outside_list) {
     speaker_name_list names{};
     set_speaker_name(names, -1, "Left");
     set_speaker_name(names, max_names, "Left");
     for (const auto& entry : names.speaker_names)
-        for (const char c : entry)
-            EXPECT_EQ(c, '\0');
+        for (const char c : entry) EXPECT_EQ(c, '\0');
 }
 
 // The number of searches is solutions times the confirm factor.
-TEST(search_count, solutions_times_confirm_factor)
-{
+TEST(search_count, solutions_times_confirm_factor) {
     run_settings s = test::valid_settings();
     s.solutions = 3;
     s.confirm_factor = 2;
@@ -141,8 +130,7 @@ TEST(search_count, solutions_times_confirm_factor)
     EXPECT_EQ(search_count(s), 3);
 }
 
-run_settings defaults()
-{
+run_settings defaults() {
     run_settings s{};
     s.frequency_low = 20;
     s.frequency_high = 300;
@@ -170,12 +158,22 @@ const float not_a_number = std::numeric_limits<float>::quiet_NaN();
 const settings_case settings_cases[] = {
     {"defaults", [](run_settings&) {}, true},
     {"band_at_lowest_limits", [](run_settings& s) { s.frequency_high = 80; }, true},
-    {"band_at_highest_limits", [](run_settings& s) { s.frequency_low = 200; s.frequency_high = 250; }, true},
+    {"band_at_highest_limits",
+     [](run_settings& s) {
+         s.frequency_low = 200;
+         s.frequency_high = 250;
+     },
+     true},
     {"low_below_20", [](run_settings& s) { s.frequency_low = 19; }, false},
     {"low_above_200", [](run_settings& s) { s.frequency_low = 201; }, false},
     {"high_below_80", [](run_settings& s) { s.frequency_high = 79; }, false},
     {"high_above_300", [](run_settings& s) { s.frequency_high = 301; }, false},
-    {"band_narrower_than_50", [](run_settings& s) { s.frequency_low = 200; s.frequency_high = 249; }, false},
+    {"band_narrower_than_50",
+     [](run_settings& s) {
+         s.frequency_low = 200;
+         s.frequency_high = 249;
+     },
+     false},
     {"low_not_a_number", [](run_settings& s) { s.frequency_low = not_a_number; }, false},
     {"one_solution", [](run_settings& s) { s.solutions = 1; }, true},
     {"ninety_nine_solutions", [](run_settings& s) { s.solutions = 99; }, true},
@@ -183,10 +181,25 @@ const settings_case settings_cases[] = {
     {"hundred_solutions", [](run_settings& s) { s.solutions = 100; }, false},
     {"confirm_off", [](run_settings& s) { s.confirm_factor = 1; }, true},
     {"confirm_three", [](run_settings& s) { s.confirm_factor = 3; }, false},
-    {"all_short_term", [](run_settings& s) { s.weight_short_term = 100; s.weight_long_term = 0; }, true},
-    {"all_long_term", [](run_settings& s) { s.weight_short_term = 0; s.weight_long_term = 100; }, true},
+    {"all_short_term",
+     [](run_settings& s) {
+         s.weight_short_term = 100;
+         s.weight_long_term = 0;
+     },
+     true},
+    {"all_long_term",
+     [](run_settings& s) {
+         s.weight_short_term = 0;
+         s.weight_long_term = 100;
+     },
+     true},
     {"weights_not_100", [](run_settings& s) { s.weight_long_term = 51; }, false},
-    {"weight_above_100", [](run_settings& s) { s.weight_short_term = 101; s.weight_long_term = -1; }, false},
+    {"weight_above_100",
+     [](run_settings& s) {
+         s.weight_short_term = 101;
+         s.weight_long_term = -1;
+     },
+     false},
     {"extreme_starts_two", [](run_settings& s) { s.extreme_starts = 2; }, false},
     {"repeatable_starts_negative", [](run_settings& s) { s.repeatable_starts = -1; }, false},
     {"termination_1mm", [](run_settings& s) { s.termination_mode = 1; }, true},
@@ -208,8 +221,7 @@ const settings_case settings_cases[] = {
 class run_settings_table : public testing::TestWithParam<settings_case> {};
 
 // Each run setting is accepted inside its valid range, bounds included, and refused outside.
-TEST_P(run_settings_table, checks_range)
-{
+TEST_P(run_settings_table, checks_range) {
     run_settings s = defaults();
     GetParam().change(s);
     EXPECT_EQ(run_settings_valid(s), GetParam().valid);
@@ -244,8 +256,7 @@ const constraint_case constraint_cases[] = {
 class constraint_settings_table : public testing::TestWithParam<constraint_case> {};
 
 // The constraint settings are accepted inside their valid ranges, bounds included.
-TEST_P(constraint_settings_table, checks_range)
-{
+TEST_P(constraint_settings_table, checks_range) {
     EXPECT_EQ(constraint_settings_valid(GetParam().c), GetParam().valid);
 }
 
@@ -253,8 +264,7 @@ INSTANTIATE_TEST_SUITE_P(cases, constraint_settings_table, testing::ValuesIn(con
                          [](const auto& row) { return std::string(row.param.name); });
 
 // A room with two loudspeakers whose limits lie inside it, for the checks below to spoil.
-room_configuration room_within_walls()
-{
+room_configuration room_within_walls() {
     room_configuration r{};
     r.room_dimensions[0] = 5.0f;
     r.room_dimensions[1] = 4.0f;
@@ -279,19 +289,30 @@ struct limits_case {
 
 const limits_case limits_cases[] = {
     {"inside", [](room_configuration&) {}, ""},
-    {"on_the_walls", [](room_configuration& r) { r.listener.minimum[2] = 0.0f; r.independent[1].maximum[0] = 5.0f; }, ""},
+    {"on_the_walls",
+     [](room_configuration& r) {
+         r.listener.minimum[2] = 0.0f;
+         r.independent[1].maximum[0] = 5.0f;
+     },
+     ""},
     {"no_margin_needed_at_the_ceiling", [](room_configuration& r) { r.listener.maximum[2] = 3.0f; }, ""},
     {"listener_above_the_ceiling", [](room_configuration& r) { r.listener.maximum[2] = 3.001f; },
      "Listener limits lie outside the room (z)"},
-    {"listener_checked_first", [](room_configuration& r) { r.listener.minimum[1] = -1.0f; r.independent[0].minimum[0] = -1.0f; },
+    {"listener_checked_first",
+     [](room_configuration& r) {
+         r.listener.minimum[1] = -1.0f;
+         r.independent[0].minimum[0] = -1.0f;
+     },
      "Listener limits lie outside the room (y)"},
     {"second_loudspeaker_beyond_the_side_wall", [](room_configuration& r) { r.independent[1].maximum[1] = 4.5f; },
      "Independent loudspeaker 2 limits lie outside the room (y)"},
     {"entry_beyond_the_count", [](room_configuration& r) { r.independent[2].minimum[0] = -9.0f; }, ""},
-    {"tied_minimum", [](room_configuration& r) {
+    {"tied_minimum",
+     [](room_configuration& r) {
          r.independent[0].constrain_to_listener[0] = constrain_minimum;
          r.independent[0].minimum[0] = -9.0f;
-     }, ""},
+     },
+     ""},
     {"minimum_above_maximum", [](room_configuration& r) { r.independent[0].minimum[0] = 4.0f; }, ""},
     {"count_beyond_the_table_looks_at_the_table_only", [](room_configuration& r) { r.independent_count = 99; }, ""},
 };
@@ -300,8 +321,7 @@ class limits_table : public testing::TestWithParam<limits_case> {};
 
 // Each limit in use must lie between 0 and the room dimension of its axis; the message names
 // the first box that does not.
-TEST_P(limits_table, names_the_box_outside)
-{
+TEST_P(limits_table, names_the_box_outside) {
     room_configuration r = room_within_walls();
     GetParam().change(r);
     EXPECT_EQ(limits_outside_room(r), GetParam().problem);
@@ -311,8 +331,7 @@ INSTANTIATE_TEST_SUITE_P(cases, limits_table, testing::ValuesIn(limits_cases),
                          [](const auto& row) { return std::string(row.param.name); });
 
 // A room dimension must be a finite length above 0.
-TEST(room_dimensions_problem, finite_and_positive)
-{
+TEST(room_dimensions_problem, finite_and_positive) {
     EXPECT_EQ(room_dimensions_problem({5.0f, 4.0f, 3.0f}), "");
     EXPECT_EQ(room_dimensions_problem({1e-30f, 1e30f, 3.0f}), "");
     EXPECT_EQ(room_dimensions_problem({0.0f, 4.0f, 3.0f}), "The room length is not a finite length above 0");

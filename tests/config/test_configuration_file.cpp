@@ -1,12 +1,12 @@
 // The .roi configuration file: its byte layout, the round trip, and the files it refuses.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <string>
-#include <sys/stat.h>
 
 #include "config/configuration_file.h"
 #include "config/startup_data.h"
@@ -100,16 +100,14 @@ class float_layout : public testing::TestWithParam<float_field> {};
 class int_layout : public testing::TestWithParam<int_field> {};
 
 // Each real is stored little-endian at its fixed offset.
-TEST_P(float_layout, real_at_offset)
-{
+TEST_P(float_layout, real_at_offset) {
     const data d = valid_file_data(3);
     const std::string bytes = encode_configuration(d);
     EXPECT_EQ(float_at(bytes, GetParam().offset), GetParam().expected(d));
 }
 
 // Each integer is stored little-endian at its fixed offset.
-TEST_P(int_layout, integer_at_offset)
-{
+TEST_P(int_layout, integer_at_offset) {
     const data d = valid_file_data(3);
     const std::string bytes = encode_configuration(d);
     EXPECT_EQ(int_at(bytes, GetParam().offset), GetParam().expected(d));
@@ -121,8 +119,7 @@ INSTANTIATE_TEST_SUITE_P(fields, int_layout, testing::ValuesIn(int_fields),
                          [](const auto& row) { return std::string(row.param.name); });
 
 // The file is 3256 bytes and ends with the 100 names of 25 bytes each from offset 756.
-TEST(configuration_layout, size_and_name_list)
-{
+TEST(configuration_layout, size_and_name_list) {
     const data d = valid_file_data(3);
     const std::string bytes = encode_configuration(d);
     ASSERT_EQ(bytes.size(), 3256u);
@@ -132,8 +129,7 @@ TEST(configuration_layout, size_and_name_list)
 }
 
 // Byte order does not depend on the host: a known value has its low byte first.
-TEST(configuration_layout, little_endian_bytes)
-{
+TEST(configuration_layout, little_endian_bytes) {
     data d = valid_file_data(3);
     d.settings.max_iterations = 0x00000403;  // 1027
     const std::string bytes = encode_configuration(d);
@@ -143,8 +139,7 @@ TEST(configuration_layout, little_endian_bytes)
     EXPECT_EQ(static_cast<unsigned char>(bytes[663]), 0x00);
 }
 
-void expect_levels(const data& d, const data& levels_from)
-{
+void expect_levels(const data& d, const data& levels_from) {
     for (int k = 0; k < max_loudspeakers; ++k) {
         EXPECT_EQ(d.room.independent[k].level_db, levels_from.room.independent[k].level_db);
         EXPECT_EQ(d.room.dependent[k].level_db, levels_from.room.dependent[k].level_db);
@@ -153,8 +148,7 @@ void expect_levels(const data& d, const data& levels_from)
 
 // Decoding a file into other data takes every stored field and reproduces the bytes; the
 // levels, which the file does not carry, stay.
-TEST(configuration_round_trip, decode_overlays_and_reencodes)
-{
+TEST(configuration_round_trip, decode_overlays_and_reencodes) {
     const data original = valid_file_data(3);
     const std::string bytes = encode_configuration(original);
     data loaded = valid_file_data(40);
@@ -165,8 +159,7 @@ TEST(configuration_round_trip, decode_overlays_and_reencodes)
 }
 
 // Saving, loading and saving again reproduces the file byte for byte.
-TEST(configuration_round_trip, save_load_save_identical)
-{
+TEST(configuration_round_trip, save_load_save_identical) {
     temp_directory dir;
     const data original = valid_file_data(5);
     ASSERT_TRUE(save_configuration_file(dir.file("first.roi"), original));
@@ -180,8 +173,7 @@ TEST(configuration_round_trip, save_load_save_identical)
 }
 
 // Saving over an existing, longer file replaces it whole and keeps its permissions.
-TEST(configuration_save, replaces_existing_file)
-{
+TEST(configuration_save, replaces_existing_file) {
     temp_directory dir;
     const std::string path = dir.file("old.roi");
     write_file(path, std::string(5000, 'z'));
@@ -194,14 +186,12 @@ TEST(configuration_save, replaces_existing_file)
     EXPECT_EQ(st.st_mode & 07777, 0640u);
     // Nothing but the saved file is left in the folder.
     int entries = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path()))
-        ++entries;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path())) ++entries;
     EXPECT_EQ(entries, 1);
 }
 
 // Saving through a symbolic link writes the file it points to and keeps the link.
-TEST(configuration_save, follows_symbolic_link)
-{
+TEST(configuration_save, follows_symbolic_link) {
     temp_directory dir;
     write_file(dir.file("real.roi"), "old");
     std::filesystem::create_symlink(dir.file("real.roi"), dir.file("link.roi"));
@@ -212,8 +202,7 @@ TEST(configuration_save, follows_symbolic_link)
 }
 
 // A save that cannot be completed reports false and leaves the folder as it was.
-TEST(configuration_save, failure_reports_false_and_leaves_nothing)
-{
+TEST(configuration_save, failure_reports_false_and_leaves_nothing) {
     temp_directory dir;
     const data d = valid_file_data(5);
     EXPECT_FALSE(save_configuration_file(dir.file("missing-folder/a.roi"), d));
@@ -221,14 +210,12 @@ TEST(configuration_save, failure_reports_false_and_leaves_nothing)
     EXPECT_FALSE(save_configuration_file(dir.file("a-folder.roi"), d));
     EXPECT_TRUE(std::filesystem::is_directory(dir.file("a-folder.roi")));
     int entries = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path()))
-        ++entries;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path())) ++entries;
     EXPECT_EQ(entries, 1);
 }
 
 // A file one byte short is refused and leaves everything, the name list included, untouched.
-TEST(configuration_load, short_file_refused_untouched)
-{
+TEST(configuration_load, short_file_refused_untouched) {
     temp_directory dir;
     std::string bytes = encode_configuration(valid_file_data(3));
     bytes.pop_back();
@@ -242,8 +229,7 @@ TEST(configuration_load, short_file_refused_untouched)
 }
 
 // An empty file is refused as well.
-TEST(configuration_load, empty_file_refused)
-{
+TEST(configuration_load, empty_file_refused) {
     temp_directory dir;
     write_file(dir.file("empty.roi"), "");
     data current = valid_file_data(40);
@@ -251,8 +237,7 @@ TEST(configuration_load, empty_file_refused)
 }
 
 // A longer file whose first 3256 bytes are a configuration loads; the rest is ignored.
-TEST(configuration_load, longer_file_accepted)
-{
+TEST(configuration_load, longer_file_accepted) {
     temp_directory dir;
     const data original = valid_file_data(3);
     const std::string bytes = encode_configuration(original);
@@ -263,8 +248,7 @@ TEST(configuration_load, longer_file_accepted)
 }
 
 // A file that does not exist cannot be opened; a folder opens but holds no configuration.
-TEST(configuration_load, missing_file_and_folder)
-{
+TEST(configuration_load, missing_file_and_folder) {
     temp_directory dir;
     data current = valid_file_data(40);
     const std::string before = encode_configuration(current);
@@ -278,8 +262,7 @@ TEST(configuration_load, missing_file_and_folder)
 
 // A file with a whole configuration and more than 64 KiB after it still loads: only the
 // start of it is read.
-TEST(configuration_load, very_long_file_read_by_its_start)
-{
+TEST(configuration_load, very_long_file_read_by_its_start) {
     temp_directory dir;
     const std::string bytes = encode_configuration(valid_file_data(3));
     write_file(dir.file("huge.roi"), bytes + std::string(200000, '\x7f'));
@@ -290,8 +273,7 @@ TEST(configuration_load, very_long_file_read_by_its_start)
 
 // Loading replaces the whole name list: names added since the start that the file does not
 // hold are gone.
-TEST(configuration_load, replaces_name_list)
-{
+TEST(configuration_load, replaces_name_list) {
     data file_data = valid_file_data(3);
     file_data.names.speaker_name_count = 9;
     const std::string bytes = encode_configuration(file_data);
@@ -316,13 +298,17 @@ const damage_case damage_cases[] = {
      [](std::string& b) {
          put_int_at(b, 264, 10);
          // The entries the count now takes in get rules a run can use.
-         for (int offset = 484 + 12 * 3; offset < 604; offset += 4)
-             put_int_at(b, offset, constrain_none);
+         for (int offset = 484 + 12 * 3; offset < 604; offset += 4) put_int_at(b, offset, constrain_none);
      },
      true},
     {"negative_dependent", [](std::string& b) { put_int_at(b, 268, -1); }, false},
     {"eleven_dependent", [](std::string& b) { put_int_at(b, 268, 11); }, false},
-    {"no_dependent_with_odd_controlling", [](std::string& b) { put_int_at(b, 268, 0); put_int_at(b, 432, 77); }, true},
+    {"no_dependent_with_odd_controlling",
+     [](std::string& b) {
+         put_int_at(b, 268, 0);
+         put_int_at(b, 432, 77);
+     },
+     true},
     {"controlling_zero_in_use", [](std::string& b) { put_int_at(b, 432, 0); }, false},
     {"controlling_beyond_count_in_use", [](std::string& b) { put_int_at(b, 444, 4); }, false},
     {"controlling_last_independent", [](std::string& b) { put_int_at(b, 444, 3); }, true},
@@ -337,9 +323,19 @@ const damage_case damage_cases[] = {
     {"name_count_0", [](std::string& b) { put_int_at(b, 752, 0); }, true},
     {"name_unterminated", [](std::string& b) { std::memset(b.data() + 756 + 25 * 7, 'n', 25); }, false},
     {"last_name_unterminated", [](std::string& b) { std::memset(b.data() + 756 + 25 * 99, 'n', 25); }, false},
-    {"name_of_24_characters", [](std::string& b) { std::memset(b.data() + 756 + 25 * 7, 'n', 24); b[756 + 25 * 7 + 24] = '\0'; }, true},
+    {"name_of_24_characters",
+     [](std::string& b) {
+         std::memset(b.data() + 756 + 25 * 7, 'n', 24);
+         b[756 + 25 * 7 + 24] = '\0';
+     },
+     true},
     {"frequency_low_below_range", [](std::string& b) { put_float_at(b, 624, 10.0f); }, false},
-    {"frequency_band_too_narrow", [](std::string& b) { put_float_at(b, 624, 200.0f); put_float_at(b, 628, 220.0f); }, false},
+    {"frequency_band_too_narrow",
+     [](std::string& b) {
+         put_float_at(b, 624, 200.0f);
+         put_float_at(b, 628, 220.0f);
+     },
+     false},
     {"no_solutions", [](std::string& b) { put_int_at(b, 632, 0); }, false},
     {"weights_not_100", [](std::string& b) { put_int_at(b, 644, 80); }, false},
     {"termination_unknown", [](std::string& b) { put_int_at(b, 656, 5); }, false},
@@ -357,8 +353,7 @@ class damaged_file_table : public testing::TestWithParam<damage_case> {};
 // A file whose counts, controlling loudspeakers, name indexes, name count, names, run or
 // constraint settings, rules in use or room would lead the program outside its tables or
 // ranges is refused and changes nothing; entries beyond the counts are taken as they stand.
-TEST_P(damaged_file_table, refused_or_accepted)
-{
+TEST_P(damaged_file_table, refused_or_accepted) {
     std::string bytes = encode_configuration(valid_file_data(3));
     ASSERT_EQ(int_at(bytes, 264), 3);  // the rows assume three independent,
     ASSERT_EQ(int_at(bytes, 268), 4);  // four dependent loudspeakers
@@ -379,8 +374,7 @@ INSTANTIATE_TEST_SUITE_P(cases, damaged_file_table, testing::ValuesIn(damage_cas
                          [](const auto& row) { return std::string(row.param.name); });
 
 // The configuration the program starts with, saved, loads again.
-TEST(configuration_load, startup_configuration_saves_loadable)
-{
+TEST(configuration_load, startup_configuration_saves_loadable) {
     data d{};
     acoustic_constants constants{};
     set_builtin_defaults(d.settings, d.room.constraints, constants);

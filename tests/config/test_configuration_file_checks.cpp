@@ -63,20 +63,48 @@ const room_case room_cases[] = {
      "Listener limits lie outside the room (x)"},
     {"listener_limit_not_a_number", [](std::string& b) { put_float_at(b, 248, not_a_number); },
      "Listener limits lie outside the room (y)"},
-    {"listener_on_the_walls", [](std::string& b) { put_float_at(b, 240, 0.0f); put_float_at(b, 244, float_at(b, 472)); }, ""},
-    {"listener_minimum_above_maximum", [](std::string& b) { put_float_at(b, 240, 5.0f); put_float_at(b, 244, 2.0f); }, ""},
+    {"listener_on_the_walls",
+     [](std::string& b) {
+         put_float_at(b, 240, 0.0f);
+         put_float_at(b, 244, float_at(b, 472));
+     },
+     ""},
+    {"listener_minimum_above_maximum",
+     [](std::string& b) {
+         put_float_at(b, 240, 5.0f);
+         put_float_at(b, 244, 2.0f);
+     },
+     ""},
     {"loudspeaker_2_before_the_front_wall",
-     [](std::string& b) { put_int_at(b, ils_tie(1, 0), constrain_none); put_float_at(b, ils_min(1, 0), -0.5f); },
+     [](std::string& b) {
+         put_int_at(b, ils_tie(1, 0), constrain_none);
+         put_float_at(b, ils_min(1, 0), -0.5f);
+     },
      "Independent loudspeaker 2 limits lie outside the room (x)"},
     {"loudspeaker_3_infinitely_high",
-     [](std::string& b) { put_int_at(b, ils_tie(2, 2), constrain_none); put_float_at(b, ils_max(2, 2), infinite); },
+     [](std::string& b) {
+         put_int_at(b, ils_tie(2, 2), constrain_none);
+         put_float_at(b, ils_max(2, 2), infinite);
+     },
      "Independent loudspeaker 3 limits lie outside the room (z)"},
     {"loudspeaker_beyond_the_count_outside",
-     [](std::string& b) { put_int_at(b, ils_tie(3, 0), constrain_none); put_float_at(b, ils_min(3, 0), -100.0f); }, ""},
+     [](std::string& b) {
+         put_int_at(b, ils_tie(3, 0), constrain_none);
+         put_float_at(b, ils_min(3, 0), -100.0f);
+     },
+     ""},
     {"tied_minimum_outside",
-     [](std::string& b) { put_int_at(b, ils_tie(0, 0), constrain_minimum); put_float_at(b, ils_min(0, 0), -7.0f); }, ""},
+     [](std::string& b) {
+         put_int_at(b, ils_tie(0, 0), constrain_minimum);
+         put_float_at(b, ils_min(0, 0), -7.0f);
+     },
+     ""},
     {"tied_maximum_outside",
-     [](std::string& b) { put_int_at(b, ils_tie(0, 1), constrain_maximum); put_float_at(b, ils_max(0, 1), 5000.0f); }, ""},
+     [](std::string& b) {
+         put_int_at(b, ils_tie(0, 1), constrain_maximum);
+         put_float_at(b, ils_max(0, 1), 5000.0f);
+     },
+     ""},
     {"both_tied_outside",
      [](std::string& b) {
          put_int_at(b, ils_tie(0, 2), constrain_both);
@@ -85,14 +113,16 @@ const room_case room_cases[] = {
      },
      ""},
     {"untied_minimum_outside_beside_a_tied_maximum",
-     [](std::string& b) { put_int_at(b, ils_tie(0, 0), constrain_maximum); put_float_at(b, ils_min(0, 0), -7.0f); },
+     [](std::string& b) {
+         put_int_at(b, ils_tie(0, 0), constrain_maximum);
+         put_float_at(b, ils_min(0, 0), -7.0f);
+     },
      "Independent loudspeaker 1 limits lie outside the room (x)"},
 };
 
 // Decodes `bytes` over other data: with an empty `expected` problem the file loads and
 // re-encodes to itself, otherwise it is refused with that problem and changes nothing.
-void expect_refused_or_loaded(const std::string& bytes, const char* expected)
-{
+void expect_refused_or_loaded(const std::string& bytes, const char* expected) {
     data current = valid_file_data(40);
     const std::string before = encode_configuration(current);
     std::string problem;
@@ -112,8 +142,7 @@ class room_table : public testing::TestWithParam<room_case> {};
 // A room dimension that is not a finite length above 0, or a limit in use that leaves the
 // room, refuses the file with a message naming it and changes nothing; tied limits, entries
 // beyond the count and a minimum above its maximum do not.
-TEST_P(room_table, refused_with_message_or_loaded)
-{
+TEST_P(room_table, refused_with_message_or_loaded) {
     std::string bytes = encode_configuration(valid_file_data(3));
     GetParam().change(bytes);
     expect_refused_or_loaded(bytes, GetParam().problem);
@@ -137,13 +166,11 @@ struct field_case {
     const char* problem;  // empty: the file loads
 };
 
-constexpr field_case integer_field(const char* name, int offset, int32_t value, const char* problem)
-{
+constexpr field_case integer_field(const char* name, int offset, int32_t value, const char* problem) {
     return {name, offset, static_cast<uint32_t>(value), problem};
 }
 
-constexpr field_case real_field(const char* name, int offset, float value, const char* problem)
-{
+constexpr field_case real_field(const char* name, int offset, float value, const char* problem) {
     return {name, offset, std::bit_cast<uint32_t>(value), problem};
 }
 
@@ -206,8 +233,7 @@ class field_table : public testing::TestWithParam<field_case> {};
 // A loudspeaker field in use (within the counts) or a constraint setting that a run cannot
 // use refuses the file, naming the field, and changes nothing; the same value in an entry
 // beyond the counts, or a value at the edge of its range, loads.
-TEST_P(field_table, refused_by_name_or_loaded)
-{
+TEST_P(field_table, refused_by_name_or_loaded) {
     std::string bytes = encode_configuration(valid_file_data(3));
     ASSERT_EQ(test::int_at(bytes, 264), 3);
     ASSERT_EQ(test::int_at(bytes, 268), 4);
@@ -219,8 +245,7 @@ INSTANTIATE_TEST_SUITE_P(cases, field_table, testing::ValuesIn(field_cases),
                          [](const auto& row) { return std::string(row.param.name); });
 
 // Lowering the counts leaves the entries they no longer cover unchecked, whatever they hold.
-TEST(configuration_load, entries_beyond_lowered_counts_unchecked)
-{
+TEST(configuration_load, entries_beyond_lowered_counts_unchecked) {
     std::string bytes = encode_configuration(valid_file_data(3));
     put_int_at(bytes, 264, 1);
     put_int_at(bytes, 268, 0);
@@ -231,16 +256,14 @@ TEST(configuration_load, entries_beyond_lowered_counts_unchecked)
 }
 
 // A maximum stereo ratio equal to the minimum is a usable pair.
-TEST(configuration_load, stereo_ratios_equal)
-{
+TEST(configuration_load, stereo_ratios_equal) {
     std::string bytes = encode_configuration(valid_file_data(3));
     put_float_at(bytes, ratio_max, float_at(bytes, ratio_min));
     expect_refused_or_loaded(bytes, "");
 }
 
 // The refusals that were there before say what they refuse as well.
-TEST(configuration_load, problems_name_the_value)
-{
+TEST(configuration_load, problems_name_the_value) {
     std::string bytes = encode_configuration(valid_file_data(3));
     data current = valid_file_data(40);
     std::string problem;
@@ -262,8 +285,7 @@ TEST(configuration_load, problems_name_the_value)
 
 // A FIFO without a writer and an endless device are refused at once as no configuration,
 // by name, and change nothing.
-TEST(configuration_load, fifo_and_device_refused)
-{
+TEST(configuration_load, fifo_and_device_refused) {
     temp_directory dir;
     ASSERT_EQ(::mkfifo(dir.file("fifo.roi").c_str(), 0600), 0);
     const std::string fifo = dir.file("fifo.roi");
@@ -279,8 +301,7 @@ TEST(configuration_load, fifo_and_device_refused)
 }
 
 // Saving onto a FIFO or a device is refused, and they stay what they were.
-TEST(configuration_save, refuses_fifo_and_device)
-{
+TEST(configuration_save, refuses_fifo_and_device) {
     temp_directory dir;
     ASSERT_EQ(::mkfifo(dir.file("fifo.roi").c_str(), 0600), 0);
     std::string problem;
@@ -292,8 +313,7 @@ TEST(configuration_save, refuses_fifo_and_device)
 }
 
 // A save that fails part way (here a file-size limit) leaves the earlier file byte for byte.
-TEST(configuration_save, failed_write_leaves_the_earlier_file)
-{
+TEST(configuration_save, failed_write_leaves_the_earlier_file) {
     temp_directory dir;
     const std::string path = dir.file("kept.roi");
     const std::string earlier = encode_configuration(valid_file_data(3));
@@ -306,15 +326,13 @@ TEST(configuration_save, failed_write_leaves_the_earlier_file)
     EXPECT_FALSE(saved);
     EXPECT_EQ(read_file(path), earlier);
     int entries = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path()))
-        ++entries;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path())) ++entries;
     EXPECT_EQ(entries, 1);
 }
 
 // A save into a folder that takes no new file, over a file the user may write, succeeds by
 // writing the file in place.
-TEST(configuration_save, over_a_writable_file_in_a_closed_folder)
-{
+TEST(configuration_save, over_a_writable_file_in_a_closed_folder) {
     temp_directory dir;
     std::filesystem::create_directory(dir.file("closed"));
     const std::string path = dir.file("closed/a.roi");

@@ -16,8 +16,7 @@ using test::temp_directory;
 using test::write_file;
 
 // A regular file is read whole when it fits the cap.
-TEST(read_regular_file, reads_a_file_within_the_cap)
-{
+TEST(read_regular_file, reads_a_file_within_the_cap) {
     temp_directory dir;
     write_file(dir.file("a"), "abc\n");
     const file_read r = read_regular_file(dir.file("a"), 4);
@@ -29,8 +28,7 @@ TEST(read_regular_file, reads_a_file_within_the_cap)
 
 // Of a longer file the first cap bytes are read, and the reader says that more follow; a
 // file of no bytes reads as empty.
-TEST(read_regular_file, stops_at_the_cap)
-{
+TEST(read_regular_file, stops_at_the_cap) {
     temp_directory dir;
     write_file(dir.file("long"), std::string(100000, 'x') + "end");
     const file_read r = read_regular_file(dir.file("long"), 100000);
@@ -46,8 +44,7 @@ TEST(read_regular_file, stops_at_the_cap)
 }
 
 // A link to a regular file is read as that file.
-TEST(read_regular_file, follows_a_link)
-{
+TEST(read_regular_file, follows_a_link) {
     temp_directory dir;
     write_file(dir.file("real"), "data");
     ASSERT_EQ(::symlink(dir.file("real").c_str(), dir.file("link").c_str()), 0);
@@ -55,8 +52,7 @@ TEST(read_regular_file, follows_a_link)
 }
 
 // A name that leads nowhere cannot be opened; errno and the message say why.
-TEST(read_regular_file, missing_file)
-{
+TEST(read_regular_file, missing_file) {
     temp_directory dir;
     const file_read r = read_regular_file(dir.file("none"), 100);
     EXPECT_EQ(errno, ENOENT);
@@ -70,8 +66,7 @@ struct not_a_file_case {
 };
 
 // A folder, a FIFO without a writer and an endless device are refused at once, by name.
-TEST(read_regular_file, refuses_what_is_not_a_file)
-{
+TEST(read_regular_file, refuses_what_is_not_a_file) {
     temp_directory dir;
     ASSERT_EQ(::mkfifo(dir.file("fifo").c_str(), 0600), 0);
     const struct {

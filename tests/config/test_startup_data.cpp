@@ -33,8 +33,7 @@ struct expected_startup {
 
 const expected_startup standard_values = {10, {{0.1f, 0.2f}, {0.15f, 0.25f}, {0.3f, 0.05f}}, 3, 5};
 
-void expect_constants(const acoustic_constants& c, const expected_startup& e)
-{
+void expect_constants(const acoustic_constants& c, const expected_startup& e) {
     EXPECT_EQ(c.time_based_image_order, e.image_order);
     for (int axis = 0; axis < 3; ++axis)
         for (int wall = 0; wall < 2; ++wall)
@@ -52,8 +51,7 @@ const readable_case readable_cases[] = {
     {"commas", "comment\ncomment\n10\ncomment\n0.1,0.2\n0.15,0.25\n0.3,0.05\ncomment\n3,5\n"},
     {"blanks", "comment\ncomment\n10\ncomment\n0.1 0.2\n0.15 0.25\n0.3 0.05\ncomment\n3 5\n"},
     {"mixed_and_padded", "c\nc\n  10  \nc\n 0.1 , 0.2\n\t0.15,\t0.25\n0.3,   0.05   \nc\n3 , 5"},
-    {"numbers_in_comments",
-     "99 1 2\n7, 8, 9\n10\n0.9 0.9\n0.1,0.2\n0.15,0.25\n0.3,0.05\n42\n3,5\n"},
+    {"numbers_in_comments", "99 1 2\n7, 8, 9\n10\n0.9 0.9\n0.1,0.2\n0.15,0.25\n0.3,0.05\n42\n3,5\n"},
     {"text_after_last_value",
      "c\nc\n10 image order\nc\n0.1, 0.2 front and rear\n0.15, 0.25, 0.9\n0.3 0.05 floor\nc\n3 5 widths 7\n"},
     {"windows_line_ends", "c\r\nc\r\n10\r\nc\r\n0.1,0.2\r\n0.15,0.25\r\n0.3,0.05\r\nc\r\n3,5\r\n"},
@@ -66,8 +64,7 @@ const readable_case readable_cases[] = {
 class readable_startup_table : public testing::TestWithParam<readable_case> {};
 
 // Each way of writing the same values reads the same constants and sets the frequency range.
-TEST_P(readable_startup_table, reads_values)
-{
+TEST_P(readable_startup_table, reads_values) {
     temp_directory dir;
     const std::string path = dir.file("ls_room.ini");
     write_file(path, GetParam().text);
@@ -103,8 +100,7 @@ class unreadable_startup_table : public testing::TestWithParam<readable_case> {}
 
 // A file that opens but cannot be read as nine lines of usable values is refused and changes
 // neither the constants nor the settings.
-TEST_P(unreadable_startup_table, refused_untouched)
-{
+TEST_P(unreadable_startup_table, refused_untouched) {
     temp_directory dir;
     const std::string path = dir.file("ls_room.ini");
     write_file(path, GetParam().text);
@@ -132,33 +128,49 @@ const message_case message_cases[] = {
     {"empty", "", " is empty"},
     {"comments_only", "c\nc\n", " ends after line 2, before the image order"},
     {"no_comment_line_4", "c\nc\n10\n", " ends after line 3"},
-    {"eight_lines", "c\nc\n10\nc\n0.1,0.2\n0.15,0.25\n0.3,0.05\nc\n", " ends after line 8, before the two smoothing widths"},
-    {"z_walls_missing", "c\nc\n10\nc\n0.1,0.2\n0.15,0.25\n", " ends after line 6, before the absorption of the two z walls"},
-    {"text_for_image_order", "c\nc\nten\nc\n0.1,0.2\n0.15,0.25\n0.3,0.05\nc\n3,5\n", ", line 3: \"ten\" is not a whole number"},
-    {"real_for_image_order", "c\nc\n10.5\nc\n0.1,0.2\n0.15,0.25\n0.3,0.05\nc\n3,5\n", ", line 3: \"10.5\" is not a whole number"},
-    {"text_for_absorption", "c\nc\n10\nc\n0.1,high\n0.15,0.25\n0.3,0.05\nc\n3,5\n", ", line 5: \"high\" is not a number"},
-    {"absorption_not_a_number", "c\nc\n10\nc\n0.1,0.2\n0.15,0.25\nnan,0.05\nc\n3,5\n", ", line 7: \"nan\" is not a number"},
-    {"absorption_too_small_for_a_real", "c\nc\n10\nc\n0.1,0.2\n0.15,1e-40\n0.3,0.05\nc\n3,5\n", ", line 6: \"1e-40\" is out of range"},
-    {"absorption_too_large_for_a_real", "c\nc\n10\nc\n1e39,0.2\n0.15,0.25\n0.3,0.05\nc\n3,5\n", ", line 5: \"1e39\" is out of range"},
-    {"absorption_one", "c\nc\n10\nc\n0.1,0.2\n0.15,1.0\n0.3,0.05\nc\n3,5\n", ", line 6: the wall absorption 1.0 is not at least 0 and below 1"},
-    {"absorption_negative", "c\nc\n10\nc\n-0.1,0.2\n0.15,0.25\n0.3,0.05\nc\n3,5\n", ", line 5: the wall absorption -0.1 is not at least 0 and below 1"},
-    {"image_order_beyond_32_bits", "c\nc\n2147483648\nc\n0.1,0.2\n0.15,0.25\n0.3,0.05\nc\n3,5\n", ", line 3: \"2147483648\" is out of range"},
-    {"image_order_largest_integer", "c\nc\n2147483647\nc\n0.1,0.2\n0.15,0.25\n0.3,0.05\nc\n3,5\n", ", line 3: the image order 2147483647 is outside 0 to 1000"},
-    {"image_order_1001", "c\nc\n1001\nc\n0.1,0.2\n0.15,0.25\n0.3,0.05\nc\n3,5\n", ", line 3: the image order 1001 is outside 0 to 1000"},
-    {"image_order_negative", "c\nc\n-1\nc\n0.1,0.2\n0.15,0.25\n0.3,0.05\nc\n3,5\n", ", line 3: the image order -1 is outside 0 to 1000"},
-    {"smoothing_ten", "c\nc\n10\nc\n0.1,0.2\n0.15,0.25\n0.3,0.05\nc\n3,10\n", ", line 9: the smoothing width 10 is outside 1 to 9"},
-    {"unit_glued_to_value", "c\nc\n10\nc\n0.1,0.2\n0.15,0.25\n0.3,0.05\nc\n3,5bins\n", ", line 9: \"5bins\" is not a whole number"},
+    {"eight_lines", "c\nc\n10\nc\n0.1,0.2\n0.15,0.25\n0.3,0.05\nc\n",
+     " ends after line 8, before the two smoothing widths"},
+    {"z_walls_missing", "c\nc\n10\nc\n0.1,0.2\n0.15,0.25\n",
+     " ends after line 6, before the absorption of the two z walls"},
+    {"text_for_image_order", "c\nc\nten\nc\n0.1,0.2\n0.15,0.25\n0.3,0.05\nc\n3,5\n",
+     ", line 3: \"ten\" is not a whole number"},
+    {"real_for_image_order", "c\nc\n10.5\nc\n0.1,0.2\n0.15,0.25\n0.3,0.05\nc\n3,5\n",
+     ", line 3: \"10.5\" is not a whole number"},
+    {"text_for_absorption", "c\nc\n10\nc\n0.1,high\n0.15,0.25\n0.3,0.05\nc\n3,5\n",
+     ", line 5: \"high\" is not a number"},
+    {"absorption_not_a_number", "c\nc\n10\nc\n0.1,0.2\n0.15,0.25\nnan,0.05\nc\n3,5\n",
+     ", line 7: \"nan\" is not a number"},
+    {"absorption_too_small_for_a_real", "c\nc\n10\nc\n0.1,0.2\n0.15,1e-40\n0.3,0.05\nc\n3,5\n",
+     ", line 6: \"1e-40\" is out of range"},
+    {"absorption_too_large_for_a_real", "c\nc\n10\nc\n1e39,0.2\n0.15,0.25\n0.3,0.05\nc\n3,5\n",
+     ", line 5: \"1e39\" is out of range"},
+    {"absorption_one", "c\nc\n10\nc\n0.1,0.2\n0.15,1.0\n0.3,0.05\nc\n3,5\n",
+     ", line 6: the wall absorption 1.0 is not at least 0 and below 1"},
+    {"absorption_negative", "c\nc\n10\nc\n-0.1,0.2\n0.15,0.25\n0.3,0.05\nc\n3,5\n",
+     ", line 5: the wall absorption -0.1 is not at least 0 and below 1"},
+    {"image_order_beyond_32_bits", "c\nc\n2147483648\nc\n0.1,0.2\n0.15,0.25\n0.3,0.05\nc\n3,5\n",
+     ", line 3: \"2147483648\" is out of range"},
+    {"image_order_largest_integer", "c\nc\n2147483647\nc\n0.1,0.2\n0.15,0.25\n0.3,0.05\nc\n3,5\n",
+     ", line 3: the image order 2147483647 is outside 0 to 1000"},
+    {"image_order_1001", "c\nc\n1001\nc\n0.1,0.2\n0.15,0.25\n0.3,0.05\nc\n3,5\n",
+     ", line 3: the image order 1001 is outside 0 to 1000"},
+    {"image_order_negative", "c\nc\n-1\nc\n0.1,0.2\n0.15,0.25\n0.3,0.05\nc\n3,5\n",
+     ", line 3: the image order -1 is outside 0 to 1000"},
+    {"smoothing_ten", "c\nc\n10\nc\n0.1,0.2\n0.15,0.25\n0.3,0.05\nc\n3,10\n",
+     ", line 9: the smoothing width 10 is outside 1 to 9"},
+    {"unit_glued_to_value", "c\nc\n10\nc\n0.1,0.2\n0.15,0.25\n0.3,0.05\nc\n3,5bins\n",
+     ", line 9: \"5bins\" is not a whole number"},
     // Lines continued on the next one: the line named is the one the value is on.
     {"continued_value_line", "c\nc\n\n10\nc\n0.1\nx\n0.15,0.25\n0.3,0.05\nc\n3,5\n", ", line 7: \"x\" is not a number"},
-    {"continued_width_line", "c\nc\n10\nc\n0.1,0.2\n0.15,0.25\n0.3,0.05\nc\n3\n\n12\n", ", line 11: the smoothing width 12 is outside 1 to 9"},
+    {"continued_width_line", "c\nc\n10\nc\n0.1,0.2\n0.15,0.25\n0.3,0.05\nc\n3\n\n12\n",
+     ", line 11: the smoothing width 12 is outside 1 to 9"},
 };
 
 class startup_message_table : public testing::TestWithParam<message_case> {};
 
 // A start-up file that opens but cannot be used is refused with a message that names the
 // file and, for a value, its line and text, and why.
-TEST_P(startup_message_table, names_line_and_value)
-{
+TEST_P(startup_message_table, names_line_and_value) {
     temp_directory dir;
     const std::string path = dir.file("ls_room.ini");
     write_file(path, GetParam().text);
@@ -174,8 +186,7 @@ INSTANTIATE_TEST_SUITE_P(cases, startup_message_table, testing::ValuesIn(message
                          [](const auto& row) { return std::string(row.param.name); });
 
 // The largest image order is accepted, and a usable file has no problem to tell.
-TEST(read_startup_file, largest_image_order)
-{
+TEST(read_startup_file, largest_image_order) {
     temp_directory dir;
     const std::string path = dir.file("ls_room.ini");
     write_file(path, "c\nc\n1000\nc\n0.1,0.2\n0.15,0.25\n0.3,0.05\nc\n3,5\n");
@@ -188,8 +199,7 @@ TEST(read_startup_file, largest_image_order)
 
 // A folder, a FIFO without a writer or an endless device as the start-up file is refused at
 // once with a message naming it, and a missing file says that it cannot be opened.
-TEST(read_startup_file, not_a_file)
-{
+TEST(read_startup_file, not_a_file) {
     temp_directory dir;
     ASSERT_EQ(::mkfifo(dir.file("fifo").c_str(), 0600), 0);
     const struct {
@@ -212,8 +222,7 @@ TEST(read_startup_file, not_a_file)
 
 // A long file is read by its first 64 KiB: values within it read, and a line cut by the cap
 // is not read as a shorter value.
-TEST(read_startup_file, long_file_read_by_its_start)
-{
+TEST(read_startup_file, long_file_read_by_its_start) {
     temp_directory dir;
     const std::string path = dir.file("ls_room.ini");
     const std::string values = "c\nc\n10\nc\n0.1,0.2\n0.15,0.25\n0.3,0.05\nc\n";
@@ -255,8 +264,7 @@ const number_case real_cases[] = {
 
 // Reals: the whole text must be a number; beyond the range of a float, or too small to keep
 // its precision, it is out of range rather than "not a number".
-TEST(parse_real, statuses)
-{
+TEST(parse_real, statuses) {
     for (const number_case& row : real_cases) {
         float value = 0.0f;
         EXPECT_EQ(parse_real(row.text, value), row.status) << row.text;
@@ -267,8 +275,7 @@ TEST(parse_real, statuses)
 }
 
 // Whole numbers: 32 bits, an optional sign, nothing after the digits.
-TEST(parse_integer, statuses)
-{
+TEST(parse_integer, statuses) {
     int32_t value = 0;
     EXPECT_EQ(parse_integer("+42", value), number_status::ok);
     EXPECT_EQ(value, 42);
@@ -281,8 +288,7 @@ TEST(parse_integer, statuses)
 }
 
 // The bounds of the usable values are themselves usable.
-TEST(read_startup_file, accepts_bounds)
-{
+TEST(read_startup_file, accepts_bounds) {
     temp_directory dir;
     const std::string path = dir.file("ls_room.ini");
     write_file(path, "c\nc\n0\nc\n0,0.99\n0 0\n0.999 0\nc\n1 9\n");
@@ -293,8 +299,7 @@ TEST(read_startup_file, accepts_bounds)
 }
 
 // A missing file is reported and changes nothing.
-TEST(read_startup_file, missing_file)
-{
+TEST(read_startup_file, missing_file) {
     temp_directory dir;
     acoustic_constants constants{};
     run_settings settings{};
@@ -305,8 +310,7 @@ TEST(read_startup_file, missing_file)
 
 // The shipped start-up file in the run directory reads, with the image order the benchmarks
 // assume.
-TEST(read_startup_file, shipped_file_reads)
-{
+TEST(read_startup_file, shipped_file_reads) {
     acoustic_constants constants{};
     run_settings settings{};
     ASSERT_EQ(read_startup_file(std::string(TESSALY_RUN_DIR) + "/ls_room.ini", constants, settings), 1);
@@ -320,8 +324,7 @@ TEST(read_startup_file, shipped_file_reads)
 
 // A read that finds fewer values than it needs on a line continues on the next line, and the
 // next read starts on a fresh line.
-TEST(free_format_reader, continues_and_drops_rest_of_line)
-{
+TEST(free_format_reader, continues_and_drops_rest_of_line) {
     free_format_reader reader("1\n2, 3 9 9\n4,\n,5 x\n");
     int32_t three[3] = {};
     ASSERT_TRUE(reader.read_integers(three));
@@ -337,8 +340,7 @@ TEST(free_format_reader, continues_and_drops_rest_of_line)
 }
 
 // Comment lines are skipped whole, whatever they hold.
-TEST(free_format_reader, skip_line_ignores_content)
-{
+TEST(free_format_reader, skip_line_ignores_content) {
     free_format_reader reader("1 2 3\n4\n");
     ASSERT_TRUE(reader.skip_line());
     int32_t value = 0;
@@ -348,19 +350,16 @@ TEST(free_format_reader, skip_line_ignores_content)
 }
 
 // Reals are read from the forms a data file uses, independently of the C locale.
-TEST(free_format_reader, real_forms)
-{
+TEST(free_format_reader, real_forms) {
     free_format_reader reader("0.,  .5, 3, -2.25, 1e-3, +7");
     float values[6] = {};
     ASSERT_TRUE(reader.read_reals(values));
     const float expected[6] = {0.0f, 0.5f, 3.0f, -2.25f, 0.001f, 7.0f};
-    for (int i = 0; i < 6; ++i)
-        EXPECT_FLOAT_EQ(values[i], expected[i]) << i;
+    for (int i = 0; i < 6; ++i) EXPECT_FLOAT_EQ(values[i], expected[i]) << i;
 }
 
 // Running out of text, or text where a number is due, fails the read.
-TEST(free_format_reader, failures)
-{
+TEST(free_format_reader, failures) {
     float reals[2] = {};
     EXPECT_FALSE(free_format_reader("1.0").read_reals(reals));
     EXPECT_FALSE(free_format_reader("1.0 abc").read_reals(reals));
@@ -372,8 +371,7 @@ TEST(free_format_reader, failures)
 }
 
 // The built-in defaults of the run settings and constraints form a valid set.
-TEST(set_builtin_defaults, values)
-{
+TEST(set_builtin_defaults, values) {
     run_settings s{};
     constraint_settings c{};
     acoustic_constants k{};
@@ -404,8 +402,7 @@ TEST(set_builtin_defaults, values)
 // The default configuration is the stereo pair in the 5.791 x 4.267 x 3.048 m room, the
 // dependent loudspeaker mirroring the independent one in y about the room centre; everything
 // else, names included, is zero.
-TEST(set_default_configuration, stereo_pair)
-{
+TEST(set_default_configuration, stereo_pair) {
     room_configuration r{};
     std::memset(&r, 0x5a, sizeof r);
     set_default_configuration(r);

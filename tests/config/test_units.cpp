@@ -47,8 +47,7 @@ class real_text_table : public testing::TestWithParam<real_text_case> {};
 
 // Each value is written with the stated significant digits, in fixed or exponent notation,
 // without trailing zeros of the fraction.
-TEST_P(real_text_table, writes_expected_text)
-{
+TEST_P(real_text_table, writes_expected_text) {
     const real_text_case& c = GetParam();
     EXPECT_EQ(real_text(c.value, c.digits), c.expected);
 }
@@ -81,8 +80,7 @@ class format_length_table : public testing::TestWithParam<format_case> {};
 
 // A length is written in metres with 4 significant digits (5 from ten metres up or when
 // negative), and in feet and inches to the nearest tenth of an inch.
-TEST_P(format_length_table, writes_both_units)
-{
+TEST_P(format_length_table, writes_both_units) {
     const format_case& c = GetParam();
     EXPECT_EQ(format_length(c.metres, length_units::metres), c.metric);
     EXPECT_EQ(format_length(c.metres, length_units::feet_and_inches), c.imperial);
@@ -93,8 +91,7 @@ INSTANTIATE_TEST_SUITE_P(cases, format_length_table, testing::ValuesIn(format_ca
 
 // No length from a millimetre to fifty metres is ever written with twelve inches or more: the
 // rounding to tenths carries into the feet.
-TEST(format_length, inches_stay_below_twelve)
-{
+TEST(format_length, inches_stay_below_twelve) {
     for (int mm = 1; mm <= 50000; ++mm) {
         const std::string text = format_length(static_cast<float>(mm) * 0.001f, length_units::feet_and_inches);
         const std::size_t foot = text.find('\'');
@@ -105,8 +102,7 @@ TEST(format_length, inches_stay_below_twelve)
 }
 
 // Lengths no room has, as an unchecked file may hold them, still give a text in both units.
-TEST(format_length, extreme_values_give_text)
-{
+TEST(format_length, extreme_values_give_text) {
     const float extremes[] = {1e30f, -1e30f, std::numeric_limits<float>::infinity(),
                               std::numeric_limits<float>::quiet_NaN()};
     for (const float x : extremes) {
@@ -158,8 +154,7 @@ class parse_feet_table : public testing::TestWithParam<parse_case> {};
 class parse_metres_table : public testing::TestWithParam<parse_case> {};
 
 // Feet-and-inches text is read as feet, then inches, into metres.
-TEST_P(parse_feet_table, reads_metres)
-{
+TEST_P(parse_feet_table, reads_metres) {
     const parse_case& c = GetParam();
     const parsed_length got = parse_length(c.text, length_units::feet_and_inches);
     EXPECT_EQ(got.ok, 1);
@@ -167,8 +162,7 @@ TEST_P(parse_feet_table, reads_metres)
 }
 
 // Metric text is read as its leading decimal number; what follows it is ignored.
-TEST_P(parse_metres_table, reads_metres)
-{
+TEST_P(parse_metres_table, reads_metres) {
     const parse_case& c = GetParam();
     const parsed_length got = parse_length(c.text, length_units::metres);
     EXPECT_EQ(got.ok, 1);
@@ -199,8 +193,7 @@ const unreadable_case unreadable_cases[] = {
 class parse_unreadable_table : public testing::TestWithParam<unreadable_case> {};
 
 // A text with a character that has no place in a number of the current units is unreadable.
-TEST_P(parse_unreadable_table, reports_unreadable)
-{
+TEST_P(parse_unreadable_table, reports_unreadable) {
     const unreadable_case& c = GetParam();
     EXPECT_EQ(parse_length(c.text, c.units).ok, -1);
 }
@@ -210,14 +203,13 @@ INSTANTIATE_TEST_SUITE_P(cases, parse_unreadable_table, testing::ValuesIn(unread
 
 // What format_length writes in feet and inches reads back to within half a tenth of an inch,
 // negative lengths below a foot included; in metres to within the written digits.
-TEST(length_round_trip, written_text_reads_back)
-{
+TEST(length_round_trip, written_text_reads_back) {
     const float lengths[] = {4.267f, 1.14f, 0.6096f, 12.5f, -0.1016f, -0.05f, 3.048f, 0.01f, 49.9f};
     const float half_tenth_inch_m = 0.05f * 0.0254f;
     const float float_slack_m = 1e-5f;  // single-precision inches at fifty metres
     for (const float x : lengths) {
-        const parsed_length feet = parse_length(format_length(x, length_units::feet_and_inches),
-                                                length_units::feet_and_inches);
+        const parsed_length feet =
+            parse_length(format_length(x, length_units::feet_and_inches), length_units::feet_and_inches);
         EXPECT_EQ(feet.ok, 1);
         EXPECT_NEAR(feet.metres, x, half_tenth_inch_m + float_slack_m) << x;
         const parsed_length metric = parse_length(format_length(x, length_units::metres), length_units::metres);
@@ -227,8 +219,7 @@ TEST(length_round_trip, written_text_reads_back)
 }
 
 // A negative length below a foot keeps its minus sign in the text and reads back negative.
-TEST(length_round_trip, negative_below_a_foot_keeps_sign)
-{
+TEST(length_round_trip, negative_below_a_foot_keeps_sign) {
     const std::string text = format_length(-0.1016f, length_units::feet_and_inches);
     EXPECT_EQ(text.front(), '-');
     const parsed_length back = parse_length(text, length_units::feet_and_inches);

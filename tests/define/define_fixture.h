@@ -64,9 +64,9 @@ protected:
         copy_configuration_from_engine(engine, record);
         record.independent[0].name_index = 1;
         record.dependent[0].name_index = 2;
-        const char* reserved[reserved_names] = {"Unnamed",       "Left main",  "Right main",
-                                                "Centre",        "Left surround", "Right surround",
-                                                "Left rear",     "Right rear", "Subwoofer"};
+        const char* reserved[reserved_names] = {"Unnamed",   "Left main",     "Right main",
+                                                "Centre",    "Left surround", "Right surround",
+                                                "Left rear", "Right rear",    "Subwoofer"};
         for (int i = 0; i < reserved_names; ++i) set_speaker_name(names, i, reserved[i]);
         names.speaker_name_count = reserved_names;
     }
@@ -139,7 +139,14 @@ protected:
     int32_t metric = 1;
     bool toggle_accepted = true;  // the answer to the menu toggle's question
     int toggles = 0;
-    define_context context{dialogs, boxes, record, engine, settings, names, state, [this] { return metric; },
+    define_context context{dialogs,
+                           boxes,
+                           record,
+                           engine,
+                           settings,
+                           names,
+                           state,
+                           [this] { return metric; },
                            [this] {
                                ++toggles;
                                if (toggle_accepted) metric = 1 - metric;

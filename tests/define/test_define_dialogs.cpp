@@ -61,15 +61,27 @@ const refusal refusals[] = {
     {"room_50_too_large", room, {type("50", 140)}, "Can not read dimensions ... length too large?", room_caption},
     {"room_0_5_too_small", room, {type("0.5", 140)}, "Can not read dimensions ... length too small?", room_caption},
     {"unreadable_width", room, {type("abc", 141)}, "Can not read dimensions ... width?", room_caption},
-    {"first_fault_only", room, {type("50", 140), type("abc", 141)}, "Can not read dimensions ... length too large?",
+    {"first_fault_only",
+     room,
+     {type("50", 140), type("abc", 141)},
+     "Can not read dimensions ... length too large?",
      room_caption},
-    {"nine_characters_read", room, {type("0000000002.7", 142)}, "Can not read dimensions ... height too small?",
+    {"nine_characters_read",
+     room,
+     {type("0000000002.7", 142)},
+     "Can not read dimensions ... height too small?",
      room_caption},
     {"listener_at_0", listener, {type("0", 140)}, too_close, room_caption},
-    {"listener_at_minus_0_1", listener, {type("-0.1", 140)}, "Problem with limits ... length outside room?",
+    {"listener_at_minus_0_1",
+     listener,
+     {type("-0.1", 140)},
+     "Problem with limits ... length outside room?",
      room_caption},
     {"listener_near_the_side_wall", listener, {type("4.25", 144)}, too_close, room_caption},
-    {"listener_above_the_ceiling", listener, {type("3.1", 145)}, "Problem with limits ... height outside room?",
+    {"listener_above_the_ceiling",
+     listener,
+     {type("3.1", 145)},
+     "Problem with limits ... height outside room?",
      room_caption},
     {"listener_unreadable", listener, {type("x", 141)}, "Error reading dialog", room_caption},
     {"eleven_independent", counts, {type("11", 140)}, at_most_ten, count_caption},
@@ -188,8 +200,9 @@ TEST_F(define_dialogs_test, woofer_spacing_must_fit_the_room) {
         const std::vector<shown_box> all = boxes.shown();
         ASSERT_EQ(all.size(), 1u);
         const std::string zero = w.metric == 1 ? "0" : "0'0\"";
-        EXPECT_EQ(all[0].request.text, "With " + std::string(w.count) + " woofers in each cabinet the spacing must lie between "
-                                           + zero + " and " + w.largest + " to keep every woofer in the room");
+        EXPECT_EQ(all[0].request.text, "With " + std::string(w.count) +
+                                           " woofers in each cabinet the spacing must lie between " + zero + " and " +
+                                           w.largest + " to keep every woofer in the room");
         EXPECT_EQ(all[0].request.caption, "Define woofers");
         EXPECT_EQ(all[0].request.icon, box_icon::warning);
         const length_units units = w.metric == 1 ? length_units::metres : length_units::feet_and_inches;
@@ -252,27 +265,24 @@ TEST_F(define_dialogs_test, dependent_dialog_controls) {
     record.dependent[0].mode_flags = centre_front + displaced + mirror_y;
     record.dependent[0].displacement[0] = 1.0f;
     record.dependent[0].displacement[2] = 0.25f;
-    reach(dependent_1, {inspect([](scripted_controls& c) {
-                            EXPECT_EQ(c.text(ctl_define_title), "Please enter configuration for dependent driver 1 ");
-                            EXPECT_EQ(c.text(ctl_dependent_controller), "1");
-                            EXPECT_TRUE(c.checked(ctl_dependent_centre_front));
-                            EXPECT_FALSE(c.enabled(140));
-                            EXPECT_FALSE(c.enabled(141));
-                            EXPECT_EQ(c.text(140), "");
-                            EXPECT_EQ(c.text(142), "0.25");
-                            EXPECT_FALSE(c.checked(ctl_dependent_first_mirror + 1));
-                        }),
-                        "uncheck 132",
-                        inspect([](scripted_controls& c) { EXPECT_TRUE(c.enabled(140) && c.enabled(141)); }),
-                        press(ctl_dependent_zero),
-                        inspect([](scripted_controls& c) {
-                            EXPECT_EQ(c.text(140), "0");
-                            EXPECT_EQ(c.text(141), "0");
-                            EXPECT_EQ(c.text(142), "0");
-                        }),
-                        "check 132",
-                        inspect([](scripted_controls& c) { EXPECT_FALSE(c.enabled(140) || c.enabled(141)); }),
-                        cancel});
+    reach(dependent_1,
+          {inspect([](scripted_controls& c) {
+               EXPECT_EQ(c.text(ctl_define_title), "Please enter configuration for dependent driver 1 ");
+               EXPECT_EQ(c.text(ctl_dependent_controller), "1");
+               EXPECT_TRUE(c.checked(ctl_dependent_centre_front));
+               EXPECT_FALSE(c.enabled(140));
+               EXPECT_FALSE(c.enabled(141));
+               EXPECT_EQ(c.text(140), "");
+               EXPECT_EQ(c.text(142), "0.25");
+               EXPECT_FALSE(c.checked(ctl_dependent_first_mirror + 1));
+           }),
+           "uncheck 132", inspect([](scripted_controls& c) { EXPECT_TRUE(c.enabled(140) && c.enabled(141)); }),
+           press(ctl_dependent_zero), inspect([](scripted_controls& c) {
+               EXPECT_EQ(c.text(140), "0");
+               EXPECT_EQ(c.text(141), "0");
+               EXPECT_EQ(c.text(142), "0");
+           }),
+           "check 132", inspect([](scripted_controls& c) { EXPECT_FALSE(c.enabled(140) || c.enabled(141)); }), cancel});
     expect_cancelled();
     EXPECT_EQ(define_sequence(context, define_mode_whole), -1);
     expect_all_used();
@@ -295,14 +305,8 @@ TEST_F(define_dialogs_test, independent_constrain_boxes) {
                               EXPECT_EQ(c.text(140), "");
                               EXPECT_EQ(c.text(144), "1.219");
                           }),
-                          "uncheck 240",
-                          inspect([](scripted_controls& c) { EXPECT_TRUE(c.enabled(140)); }),
-                          type("1", 140),
-                          type("0.001", 144),
-                          "check 242",
-                          "uncheck 1242",
-                          type("0.6", 145),
-                          next});
+                          "uncheck 240", inspect([](scripted_controls& c) { EXPECT_TRUE(c.enabled(140)); }),
+                          type("1", 140), type("0.001", 144), "check 242", "uncheck 1242", type("0.6", 145), next});
     accept_after(independent_1);
     ASSERT_EQ(define_sequence(context, define_mode_whole), 0);
     const independent_driver& r = record.independent[0];
@@ -443,8 +447,8 @@ TEST_F(name_box_test, names_are_chosen_and_applied_on_completion) {
     EXPECT_EQ(record.dependent[0].name_index, 2);
 
     boxes.clear();
-    reach(independent_1, {inspect([](scripted_controls& c) { EXPECT_EQ(c.selected_item(340), 1); }),
-                          "select 3 in 340", next});
+    reach(independent_1,
+          {inspect([](scripted_controls& c) { EXPECT_EQ(c.selected_item(340), 1); }), "select 3 in 340", next});
     dialogs.expect(independent_dialog, {next});
     dialogs.expect(dependent_dialog, {"select 5 in 340", next});
     ASSERT_EQ(define_sequence(context, define_mode_whole), 0);
@@ -494,10 +498,9 @@ TEST_F(name_box_test, deleting_a_name_renumbers) {
                               EXPECT_EQ(c.items(340).size(), 11u);
                           }),
                           "select 9 in 340", next});
-    dialogs.expect(independent_dialog, {inspect([](scripted_controls& c) { EXPECT_EQ(c.selected_item(340), 10); }),
-                                        next});
-    dialogs.expect(dependent_dialog, {inspect([](scripted_controls& c) { EXPECT_EQ(c.selected_item(340), 0); }),
-                                      next});
+    dialogs.expect(independent_dialog,
+                   {inspect([](scripted_controls& c) { EXPECT_EQ(c.selected_item(340), 10); }), next});
+    dialogs.expect(dependent_dialog, {inspect([](scripted_controls& c) { EXPECT_EQ(c.selected_item(340), 0); }), next});
     ASSERT_EQ(define_sequence(context, define_mode_whole), 0);
     EXPECT_EQ(names.speaker_name_count, 11);
     EXPECT_STREQ(names.speaker_names[9], "Extra 10");

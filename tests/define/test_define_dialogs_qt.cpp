@@ -41,8 +41,8 @@ protected:
     static void type_into_focus(qt_dialog* d, const char* text) { QTest::keyClicks(d->focusWidget(), text); }
 
     qt_dialog_host host{nullptr};
-    define_context qt_context{host,  boxes, record, engine, settings, names, state, [this] { return metric; },
-                              [this] { return metric; }};
+    define_context qt_context{
+        host, boxes, record, engine, settings, names, state, [this] { return metric; }, [this] { return metric; }};
     define_chain chain{qt_context, define_mode_new, {}};
 };
 
@@ -68,14 +68,15 @@ TEST_F(define_qt_test, room_dimensions_from_the_keyboard) {
 // A refused dimension keeps the dialog open with its message; Escape then cancels.
 TEST_F(define_qt_test, room_dimensions_refused_then_cancelled) {
     boxes.expect("Can not read dimensions ... length too large?");
-    const int result = run([this] { return room_dimensions_dialog(chain); },
-                           [this](qt_dialog* d) {
-                               type_into_focus(d, "50");
-                               QTest::keyClick(d->focusWidget(), Qt::Key_Return);
-                               EXPECT_FALSE(d->ended());
-                               EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Can not read dimensions ... length too large?"});
-                               QTest::keyClick(d->focusWidget(), Qt::Key_Escape);
-                           });
+    const int result =
+        run([this] { return room_dimensions_dialog(chain); },
+            [this](qt_dialog* d) {
+                type_into_focus(d, "50");
+                QTest::keyClick(d->focusWidget(), Qt::Key_Return);
+                EXPECT_FALSE(d->ended());
+                EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Can not read dimensions ... length too large?"});
+                QTest::keyClick(d->focusWidget(), Qt::Key_Escape);
+            });
     EXPECT_EQ(result, define_cancel);
 }
 

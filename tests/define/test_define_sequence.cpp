@@ -37,8 +37,11 @@ std::vector<scripted_dialog> new_chain() {
 
 // "&Whole Configuration..." of the default stereo pair accepted as shown.
 std::vector<scripted_dialog> whole_chain() {
-    return {{room_dialog, {next}},        {listener_dialog, {next}},  {count_dialog, {next}},
-            {independent_dialog, {next}}, {dependent_dialog, {next}}};
+    return {{room_dialog, {next}},
+            {listener_dialog, {next}},
+            {count_dialog, {next}},
+            {independent_dialog, {next}},
+            {dependent_dialog, {next}}};
 }
 
 class define_sequence_test : public define_test {
@@ -198,14 +201,16 @@ struct kept_value {
 // one of them unreadable as shown and one refused as its rounding.
 const kept_value kept_values[] = {
     {"room_height_2_6952", 1, [](room_configuration& r) { r.room_dimensions[2] = 2.6952f; }, {}},
-    {"listener_limit_5_9499_in_a_6_m_room", 1,
+    {"listener_limit_5_9499_in_a_6_m_room",
+     1,
      [](room_configuration& r) {
          r.room_dimensions[0] = 6.0f;
          r.listener.maximum[0] = 5.9499f;
      },
      {}},
     {"independent_minimum_0_61234", 1, [](room_configuration& r) { r.independent[0].minimum[1] = 0.61234f; }, {}},
-    {"displacement_0_123456", 1,
+    {"displacement_0_123456",
+     1,
      [](room_configuration& r) {
          r.dependent[0].displacement[2] = 0.123456f;
          r.dependent[0].mode_flags = mirror_y | displaced;
@@ -214,7 +219,9 @@ const kept_value kept_values[] = {
     {"displacement_shown_as_1E-007", 1, [](room_configuration& r) { r.dependent[0].displacement[0] = 1e-7f; }, {}},
     {"room_height_in_feet", 0, [](room_configuration& r) { r.room_dimensions[2] = 2.6952f; }, {}},
     {"default_listener_in_feet", 0, [](room_configuration&) {}, {}},
-    {"refilled_in_feet_after_the_unit_button", 1, [](room_configuration& r) { r.room_dimensions[2] = 2.6952f; },
+    {"refilled_in_feet_after_the_unit_button",
+     1,
+     [](room_configuration& r) { r.room_dimensions[2] = 2.6952f; },
      {"check 113"}},
 };
 
@@ -351,9 +358,12 @@ struct wizard_case {
 };
 
 const wizard_case wizard_cases[] = {
-    {"stereo", wizard_stereo},           {"stereo_woofers", wizard_stereo_woofers},
-    {"stereo_centre", wizard_stereo_centre}, {"subwoofer", wizard_subwoofer},
-    {"five_matched", wizard_five_matched}, {"dipole_surrounds", wizard_dipole_surrounds},
+    {"stereo", wizard_stereo},
+    {"stereo_woofers", wizard_stereo_woofers},
+    {"stereo_centre", wizard_stereo_centre},
+    {"subwoofer", wizard_subwoofer},
+    {"five_matched", wizard_five_matched},
+    {"dipole_surrounds", wizard_dipole_surrounds},
 };
 
 // Each wizard chosen in "&New Configuration..." leaves exactly the wizard's own result in
@@ -446,11 +456,17 @@ const char* const too_small_ending =
 // The subwoofer's listener in a 2.5 m long room runs from 0.9452 down to 0.6712 m; the left
 // loudspeaker of a stereo pair in a room 2.9 m wide from 0.4572 down to 0.3832 m.
 const empty_box_case empty_box_cases[] = {
-    {"subwoofer_in_a_2_5_m_room", wizard_subwoofer, {"2.5", "4.5", "2.7"},
+    {"subwoofer_in_a_2_5_m_room",
+     wizard_subwoofer,
+     {"2.5", "4.5", "2.7"},
      {"Listener limits have their minimum above their maximum (x)"}},
-    {"stereo_in_a_2_9_m_wide_room", wizard_stereo, {"6", "2.9", "2.7"},
+    {"stereo_in_a_2_9_m_wide_room",
+     wizard_stereo,
+     {"6", "2.9", "2.7"},
      {"Independent loudspeaker 1 limits have their minimum above their maximum (y)"}},
-    {"dipole_surrounds_low_and_short", wizard_dipole_surrounds, {"2.5", "4.5", "0.8"},
+    {"dipole_surrounds_low_and_short",
+     wizard_dipole_surrounds,
+     {"2.5", "4.5", "0.8"},
      {"Listener limits lie outside the room (z)", "Listener limits have their minimum above their maximum (x)"}},
 };
 
@@ -484,8 +500,7 @@ TEST_F(define_sequence_test, woofer_dialog_back_and_again) {
     expect_choice(wizard_stereo_woofers);
     expect_room("6", "4.5", "2.7");
     dialogs.expect(woofer_dialog, {type("2", ctl_woofer_count), back});
-    dialogs.expect(room_dialog, {inspect([](scripted_controls& c) { EXPECT_EQ(c.text(ctl_room_length), "6"); }),
-                                 next});
+    dialogs.expect(room_dialog, {inspect([](scripted_controls& c) { EXPECT_EQ(c.text(ctl_room_length), "6"); }), next});
     dialogs.expect(woofer_dialog, {type("3", ctl_woofer_count), type("0.25", ctl_woofer_spacing), next});
     const new_configuration_outcome outcome = new_configuration(context);
     EXPECT_EQ(outcome.wizard_used, wizard_stereo_woofers);

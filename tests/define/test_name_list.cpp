@@ -73,9 +73,8 @@ public:
     void end_dialog(int) override {}
 };
 
-const char* const shipped_names[] = {"Unnamed",     "Left front",    "Right front",
-                                     "Center",      "Left surround", "Right surround",
-                                     "Left rear",   "Right rear",    "Subwoofer"};
+const char* const shipped_names[] = {"Unnamed",        "Left front", "Right front", "Center",   "Left surround",
+                                     "Right surround", "Left rear",  "Right rear",  "Subwoofer"};
 
 // The nine reserved entries and the user's own names after them.
 speaker_name_list names_with(std::vector<std::string> own) {
@@ -129,7 +128,7 @@ TEST(name_list, fill_with_an_index_that_has_no_entry_selects_nothing) {
 
 struct choice_case {
     const char* name;
-    int selected;      // -1: the text below is typed
+    int selected;  // -1: the text below is typed
     const char* typed;
     int expected;
     int count_after;
@@ -186,7 +185,9 @@ TEST(name_list, a_long_name_is_not_cut_through_a_character) {
     fake_name_box box;
     // "Enceinte arriere droit" with accents is 23 bytes; the "e" with an acute accent after it
     // takes bytes 24 and 25.
-    box.type("Enceinte arri\xC3\xA8re droit\xC3\xA9" "e");
+    box.type(
+        "Enceinte arri\xC3\xA8re droit\xC3\xA9"
+        "e");
     scripted_message_boxes boxes;
     ASSERT_EQ(chosen_name(box, name_box, names, boxes), 9);
     EXPECT_EQ(entry(names, 9), "Enceinte arri\xC3\xA8re droit");
@@ -300,9 +301,7 @@ TEST(name_list, name_indexes_follow_a_deletion) {
         record.independent[i].name_index = independent_before[i];
         record.dependent[i].name_index = dependent_before[i];
     }
-    const struct {
-        int32_t before, after;
-    } open_cases[] = {{9, 9}, {10, 0}, {11, 10}};
+    const struct { int32_t before, after; } open_cases[] = {{9, 9}, {10, 0}, {11, 10}};
 
     for (const auto& open : open_cases) {
         SCOPED_TRACE(open.before);

@@ -19,7 +19,7 @@ using test::PrintTo;
 
 // The layouts are drawn in feet; expected values are worked out exactly in double precision,
 // so the tolerance covers the single-precision arithmetic of the wizards and nothing more.
-constexpr double foot = 0.3048;               // m
+constexpr double foot = 0.3048;  // m
 constexpr double length_tolerance_m = 5e-5;
 constexpr double ratio_tolerance = 1e-6;
 
@@ -33,25 +33,21 @@ struct wizard_bench {
     room_configuration engine = test::distinct_room(500);
     wizard_target target{staging, record, engine};
 
-    explicit wizard_bench(const float (&room_m)[3])
-    {
+    explicit wizard_bench(const float (&room_m)[3]) {
         stage_configuration(test::distinct_room(900), staging);
-        for (int axis = 0; axis < 3; ++axis)
-            staging.room_dimensions[axis] = room_m[axis];
+        for (int axis = 0; axis < 3; ++axis) staging.room_dimensions[axis] = room_m[axis];
         // The constraints are always written to both copies together.
         engine.constraints = record.constraints;
     }
 };
 
-void expect_listener_x(const configuration_staging& s, double min_m, double max_m)
-{
+void expect_listener_x(const configuration_staging& s, double min_m, double max_m) {
     EXPECT_NEAR(s.listener.minimum[0], min_m, length_tolerance_m);
     EXPECT_NEAR(s.listener.maximum[0], max_m, length_tolerance_m);
 }
 
 // Listener on the centre line at a seated ear height.
-void expect_listener_y_z(const configuration_staging& s)
-{
+void expect_listener_y_z(const configuration_staging& s) {
     const double half_width_m = s.room_dimensions[1] * 0.5;
     EXPECT_NEAR(s.listener.minimum[1], half_width_m, length_tolerance_m);
     EXPECT_NEAR(s.listener.maximum[1], half_width_m, length_tolerance_m);
@@ -59,8 +55,7 @@ void expect_listener_y_z(const configuration_staging& s)
     EXPECT_NEAR(s.listener.maximum[2], 1.14, length_tolerance_m);
 }
 
-void expect_dependent(const dependent_driver& d, int32_t controlling, double z_m, int32_t flags)
-{
+void expect_dependent(const dependent_driver& d, int32_t controlling, double z_m, int32_t flags) {
     EXPECT_EQ(d.controlling_driver, controlling);
     EXPECT_EQ(d.displacement[0], 0.0f);
     EXPECT_EQ(d.displacement[1], 0.0f);
@@ -77,8 +72,7 @@ class stereo_listener : public testing::TestWithParam<stereo_listener_case> {};
 
 // In a 5.791 m long room every stereo layout lets the listener range along x from a foot in
 // front of the room's middle (2.5907 m) to six feet before the rear wall (3.9622 m).
-TEST_P(stereo_listener, listener_x_from_2_5907_to_3_9622_in_a_5_791_m_room)
-{
+TEST_P(stereo_listener, listener_x_from_2_5907_to_3_9622_in_a_5_791_m_room) {
     wizard_bench b(reference_room_m);
     run_wizard(b.target, GetParam().choice, 4, 0.2f);
     expect_listener_x(b.staging, 2.5907, 3.9622);
@@ -94,8 +88,7 @@ INSTANTIATE_TEST_SUITE_P(wizards, stereo_listener,
 
 // The stereo pair: one free left loudspeaker two to six feet from the front wall and its image
 // across the centre line, two feet from the listener, with the usual distance ratios.
-TEST(stereo_base, left_loudspeaker_box_its_mirror_image_and_the_constraints)
-{
+TEST(stereo_base, left_loudspeaker_box_its_mirror_image_and_the_constraints) {
     wizard_bench b(reference_room_m);
     stereo_base(b.target, wizard_stereo);
     const configuration_staging& s = b.staging;
@@ -128,8 +121,7 @@ struct woofer_row {
 
 // Four woofers per cabinet 0.2 m apart: three woofers stacked above independent loudspeaker
 // 1, then the mirrored cabinet from its lowest woofer (mirror image only) upwards.
-TEST(woofer_arrays, four_woofers_per_cabinet_make_seven_dependent_loudspeakers)
-{
+TEST(woofer_arrays, four_woofers_per_cabinet_make_seven_dependent_loudspeakers) {
     const woofer_row expected[] = {
         {1, 0.2, 1}, {1, 0.4, 1}, {1, 0.6, 1}, {4, 0.0, 2}, {5, 0.2, 2}, {5, 0.4, 2}, {5, 0.6, 2},
     };
@@ -146,8 +138,7 @@ TEST(woofer_arrays, four_woofers_per_cabinet_make_seven_dependent_loudspeakers)
 
 // Two woofers per cabinet, the smallest the dialog accepts: one stacked woofer and the two of
 // the mirrored cabinet.
-TEST(woofer_arrays, two_woofers_per_cabinet_make_three_dependent_loudspeakers)
-{
+TEST(woofer_arrays, two_woofers_per_cabinet_make_three_dependent_loudspeakers) {
     const woofer_row expected[] = {{1, 0.15, 1}, {4, 0.0, 2}, {5, 0.15, 2}};
     wizard_bench b(reference_room_m);
     run_wizard(b.target, wizard_stereo_woofers, 2, 0.15f);
@@ -161,8 +152,7 @@ TEST(woofer_arrays, two_woofers_per_cabinet_make_three_dependent_loudspeakers)
 
 // A woofer count beyond the dialog's five is held at five, so the dependent table (ten
 // entries) is never written past its end and its last entry keeps its contents.
-TEST(woofer_arrays, a_count_above_five_is_held_at_five)
-{
+TEST(woofer_arrays, a_count_above_five_is_held_at_five) {
     wizard_bench b(reference_room_m);
     const dependent_driver last_before = b.staging.dependent[max_loudspeakers - 1];
     woofer_arrays(b.target, 7, 0.2f);
@@ -172,8 +162,7 @@ TEST(woofer_arrays, a_count_above_five_is_held_at_five)
 }
 
 // The centre loudspeaker follows the left one onto the centre line in front of the listener.
-TEST(centre_speaker, second_dependent_loudspeaker_is_centre_front)
-{
+TEST(centre_speaker, second_dependent_loudspeaker_is_centre_front) {
     wizard_bench b(reference_room_m);
     run_wizard(b.target, wizard_stereo_centre, 0, 0.0f);
     EXPECT_EQ(b.staging.independent_count, 1);
@@ -185,9 +174,9 @@ TEST(centre_speaker, second_dependent_loudspeaker_is_centre_front)
 struct five_matched_case {
     const char* name;
     float length_m;
-    double listener_min_m;      // after stereo_base
-    double listener_max_m;      // after stereo_base
-    double final_max_m;         // after five_matched
+    double listener_min_m;  // after stereo_base
+    double listener_max_m;  // after stereo_base
+    double final_max_m;     // after five_matched
 };
 
 class five_matched_listener : public testing::TestWithParam<five_matched_case> {};
@@ -195,8 +184,7 @@ class five_matched_listener : public testing::TestWithParam<five_matched_case> {
 // The listener lies within two feet of the room's middle and a metre from either end wall,
 // and its farthest position is pulled forward until the mirrored rear loudspeaker clears the
 // rear wall by 0.25 m.
-TEST_P(five_matched_listener, listener_range_before_and_after_the_rear_loudspeakers)
-{
+TEST_P(five_matched_listener, listener_range_before_and_after_the_rear_loudspeakers) {
     const five_matched_case& c = GetParam();
     const float room_m[3] = {c.length_m, 4.5f, 2.7f};
     wizard_bench b(room_m);
@@ -209,23 +197,21 @@ TEST_P(five_matched_listener, listener_range_before_and_after_the_rear_loudspeak
     expect_listener_x(full.staging, c.listener_min_m, c.final_max_m);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    wizards, five_matched_listener,
-    testing::Values(
-        // 2 x 2.6096 - 0.6096 = 4.6096 > 3.75: (3.75 + 0.6096) / 2.
-        five_matched_case{"four_metre_room", 4.0f, 1.3904, 2.6096, 2.1798},
-        // The front limit rises to 1 m, the rear one falls to L - 1 = 1.5 m; then
-        // 2 x 1.5 - 0.6096 = 2.3904 > 2.25 gives (2.25 + 0.6096) / 2.
-        five_matched_case{"two_and_a_half_metre_room", 2.5f, 1.0, 1.5, 1.4298},
-        // Shorter than 2 m: both limits end at L - 1; the rear loudspeaker then clears the
-        // wall and the maximum stays.
-        five_matched_case{"room_shorter_than_two_metres", 1.5f, 0.5, 0.5, 0.5}),
-    [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(wizards, five_matched_listener,
+                         testing::Values(
+                             // 2 x 2.6096 - 0.6096 = 4.6096 > 3.75: (3.75 + 0.6096) / 2.
+                             five_matched_case{"four_metre_room", 4.0f, 1.3904, 2.6096, 2.1798},
+                             // The front limit rises to 1 m, the rear one falls to L - 1 = 1.5 m; then
+                             // 2 x 1.5 - 0.6096 = 2.3904 > 2.25 gives (2.25 + 0.6096) / 2.
+                             five_matched_case{"two_and_a_half_metre_room", 2.5f, 1.0, 1.5, 1.4298},
+                             // Shorter than 2 m: both limits end at L - 1; the rear loudspeaker then clears the
+                             // wall and the maximum stays.
+                             five_matched_case{"room_shorter_than_two_metres", 1.5f, 0.5, 0.5, 0.5}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // Five matched loudspeakers: the stereo pair, the centre and two rear loudspeakers mirrored
 // in x about the listener, the second also in y.
-TEST(five_matched, rear_loudspeakers_mirror_the_front_pair_about_the_listener)
-{
+TEST(five_matched, rear_loudspeakers_mirror_the_front_pair_about_the_listener) {
     wizard_bench b(reference_room_m);
     run_wizard(b.target, wizard_five_matched, 0, 0.0f);
     EXPECT_EQ(b.staging.independent_count, 1);
@@ -248,8 +234,7 @@ class surround_height : public testing::TestWithParam<surround_case> {};
 // The dipole surround stands level with the listener a third of a foot from the side wall,
 // six to eight feet up but never closer than a foot to the ceiling; its image on the other
 // side wall follows it.
-TEST_P(surround_height, surround_box_and_its_mirror_image)
-{
+TEST_P(surround_height, surround_box_and_its_mirror_image) {
     const surround_case& c = GetParam();
     const float room_m[3] = {5.791f, 4.267f, c.height_m};
     wizard_bench b(room_m);
@@ -274,24 +259,21 @@ TEST_P(surround_height, surround_box_and_its_mirror_image)
     expect_dependent(s.dependent[2], 2, 0.0, mirror_y);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    wizards, surround_height,
-    testing::Values(
-        // 6f = 1.8288 is below H - f = 2.1952, which is below 8f = 2.4384.
-        surround_case{"two_and_a_half_metre_room", 2.5f, 1.8288, 2.1952},
-        // H - f = 2.7432 is above 8f: the full six to eight feet.
-        surround_case{"ten_foot_room", 3.048f, 6 * foot, 8 * foot},
-        // H - f = 1.6952 is below 6f: the surround is fixed a foot below the ceiling.
-        surround_case{"two_metre_room", 2.0f, 2.0 - foot, 2.0 - foot}),
-    [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(wizards, surround_height,
+                         testing::Values(
+                             // 6f = 1.8288 is below H - f = 2.1952, which is below 8f = 2.4384.
+                             surround_case{"two_and_a_half_metre_room", 2.5f, 1.8288, 2.1952},
+                             // H - f = 2.7432 is above 8f: the full six to eight feet.
+                             surround_case{"ten_foot_room", 3.048f, 6 * foot, 8 * foot},
+                             // H - f = 1.6952 is below 6f: the surround is fixed a foot below the ceiling.
+                             surround_case{"two_metre_room", 2.0f, 2.0 - foot, 2.0 - foot}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // The subwoofer: one loudspeaker anywhere a foot and a half from the boundaries and at most
 // three feet up, no dependent loudspeaker, no stereo constraint, and the stereo ratios kept.
-TEST(subwoofer, one_free_loudspeaker_without_stereo_constraint)
-{
+TEST(subwoofer, one_free_loudspeaker_without_stereo_constraint) {
     wizard_bench b(reference_room_m);
-    for (room_configuration* copy : {&b.record, &b.engine})
-        copy->constraints = {0, 1.7f, 1, 0.7f, 2.5f};
+    for (room_configuration* copy : {&b.record, &b.engine}) copy->constraints = {0, 1.7f, 1, 0.7f, 2.5f};
     run_wizard(b.target, wizard_subwoofer, 0, 0.0f);
     const configuration_staging& s = b.staging;
     EXPECT_EQ(s.independent_count, 1);
@@ -328,8 +310,7 @@ class wizard_commit : public testing::TestWithParam<commit_case> {};
 // Each wizard leaves its whole result in the record and in the engine's copy: the staged
 // counts and blocks, the constraints in both, and the reserved name of each loudspeaker's role
 // in the record; entries beyond the counts and the engine's levels keep their contents.
-TEST_P(wizard_commit, record_and_engine_copy_receive_the_result)
-{
+TEST_P(wizard_commit, record_and_engine_copy_receive_the_result) {
     const commit_case& c = GetParam();
     wizard_bench b(reference_room_m);
     const room_configuration engine_before = b.engine;
@@ -366,32 +347,32 @@ TEST_P(wizard_commit, record_and_engine_copy_receive_the_result)
     for (int k = 0; k < max_loudspeakers; ++k) {
         const bool named = k < b.staging.independent_count;
         EXPECT_EQ(b.record.independent[k].name_index,
-                  named ? c.independent_names[k] : record_before.independent[k].name_index) << k;
+                  named ? c.independent_names[k] : record_before.independent[k].name_index)
+            << k;
         EXPECT_EQ(b.engine.independent[k].level_db, engine_before.independent[k].level_db) << k;
     }
     for (int d = 0; d < max_loudspeakers; ++d) {
         const bool named = d < b.staging.dependent_count;
         EXPECT_EQ(b.record.dependent[d].name_index,
-                  named ? c.dependent_names[d] : record_before.dependent[d].name_index) << d;
+                  named ? c.dependent_names[d] : record_before.dependent[d].name_index)
+            << d;
         EXPECT_EQ(b.engine.dependent[d].level_db, engine_before.dependent[d].level_db) << d;
     }
 }
 
 // Names by role: 1 left main (and the woofers of its cabinet), 2 right main, 3 centre, 4 and
 // 5 the dipole surrounds, 6 and 7 the rear loudspeakers, 8 the subwoofer.
-INSTANTIATE_TEST_SUITE_P(
-    wizards, wizard_commit,
-    testing::Values(commit_case{"stereo", wizard_stereo, {1}, {2}},
-                    commit_case{"stereo_woofers", wizard_stereo_woofers, {1}, {1, 1, 2, 2, 2}},
-                    commit_case{"stereo_centre", wizard_stereo_centre, {1}, {2, 3}},
-                    commit_case{"subwoofer", wizard_subwoofer, {8}, {}},
-                    commit_case{"five_matched", wizard_five_matched, {1}, {2, 3, 6, 7}},
-                    commit_case{"dipole_surrounds", wizard_dipole_surrounds, {1, 4}, {2, 3, 5}}),
-    [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(wizards, wizard_commit,
+                         testing::Values(commit_case{"stereo", wizard_stereo, {1}, {2}},
+                                         commit_case{"stereo_woofers", wizard_stereo_woofers, {1}, {1, 1, 2, 2, 2}},
+                                         commit_case{"stereo_centre", wizard_stereo_centre, {1}, {2, 3}},
+                                         commit_case{"subwoofer", wizard_subwoofer, {8}, {}},
+                                         commit_case{"five_matched", wizard_five_matched, {1}, {2, 3, 6, 7}},
+                                         commit_case{"dipole_surrounds", wizard_dipole_surrounds, {1, 4}, {2, 3, 5}}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // A choice that is no wizard ("Don't use wizards" among them) changes nothing anywhere.
-TEST(run_wizard, a_choice_that_is_no_wizard_changes_nothing)
-{
+TEST(run_wizard, a_choice_that_is_no_wizard_changes_nothing) {
     wizard_bench b(reference_room_m);
     const configuration_staging staging_before = b.staging;
     const room_configuration record_before = b.record;
@@ -407,8 +388,7 @@ TEST(run_wizard, a_choice_that_is_no_wizard_changes_nothing)
 // The top woofer keeps a centimetre below the ceiling with the lowest woofer at the top of
 // its box, two feet up: (2.6 - 0.01 - 2f) / 3 for four woofers in a 2.6 m room. A room lower
 // than the box itself leaves no spacing at all.
-TEST(woofer_arrays, largest_spacing_keeps_the_top_woofer_under_the_ceiling)
-{
+TEST(woofer_arrays, largest_spacing_keeps_the_top_woofer_under_the_ceiling) {
     EXPECT_NEAR(largest_woofer_spacing_m(2.6f, 4), (2.6 - 0.01 - 2.0 * foot) / 3.0, 1e-6);
     EXPECT_NEAR(largest_woofer_spacing_m(2.6f, 2), 2.6 - 0.01 - 2.0 * foot, 1e-6);
     EXPECT_EQ(largest_woofer_spacing_m(0.6f, 3), 0.0f);
@@ -430,8 +410,7 @@ class empty_box : public testing::TestWithParam<empty_case> {};
 
 // A box whose minimum passes its maximum is named, the listener's first; an axis tied to the
 // listener and a loudspeaker beyond the count are not looked at.
-TEST_P(empty_box, first_empty_box_is_named)
-{
+TEST_P(empty_box, first_empty_box_is_named) {
     room_configuration r = test::distinct_room(0);
     r.independent_count = 2;
     for (int axis = 0; axis < 3; ++axis) {
@@ -449,36 +428,36 @@ TEST_P(empty_box, first_empty_box_is_named)
 
 INSTANTIATE_TEST_SUITE_P(
     wizards, empty_box,
-    testing::Values(
-        empty_case{"none", [](room_configuration&) {}, ""},
-        empty_case{"subwoofer_listener_in_a_2_5_m_room",
-                   [](room_configuration& r) {
-                       r.listener.minimum[0] = 0.9452f;
-                       r.listener.maximum[0] = 0.6712f;
-                   },
-                   "Listener limits have their minimum above their maximum (x)"},
-        empty_case{"listener_before_a_loudspeaker",
-                   [](room_configuration& r) {
-                       r.listener.minimum[2] = 2.5f;
-                       r.independent[0].minimum[1] = 0.6f;
-                   },
-                   "Listener limits have their minimum above their maximum (z)"},
-        empty_case{"second_loudspeaker", [](room_configuration& r) { r.independent[1].minimum[1] = 0.6f; },
-                   "Independent loudspeaker 2 limits have their minimum above their maximum (y)"},
-        empty_case{"not_a_number", [](room_configuration& r) { r.independent[0].maximum[0] = std::nanf(""); },
-                   "Independent loudspeaker 1 limits have their minimum above their maximum (x)"},
-        empty_case{"tied_axis",
-                   [](room_configuration& r) {
-                       r.independent[0].minimum[0] = 0.6f;
-                       r.independent[0].constrain_to_listener[0] = constrain_maximum;
-                   },
-                   ""},
-        empty_case{"beyond_the_count",
-                   [](room_configuration& r) {
-                       r.independent_count = 1;
-                       r.independent[1].minimum[1] = 0.6f;
-                   },
-                   ""}),
+    testing::Values(empty_case{"none", [](room_configuration&) {}, ""},
+                    empty_case{"subwoofer_listener_in_a_2_5_m_room",
+                               [](room_configuration& r) {
+                                   r.listener.minimum[0] = 0.9452f;
+                                   r.listener.maximum[0] = 0.6712f;
+                               },
+                               "Listener limits have their minimum above their maximum (x)"},
+                    empty_case{"listener_before_a_loudspeaker",
+                               [](room_configuration& r) {
+                                   r.listener.minimum[2] = 2.5f;
+                                   r.independent[0].minimum[1] = 0.6f;
+                               },
+                               "Listener limits have their minimum above their maximum (z)"},
+                    empty_case{"second_loudspeaker", [](room_configuration& r) { r.independent[1].minimum[1] = 0.6f; },
+                               "Independent loudspeaker 2 limits have their minimum above their maximum (y)"},
+                    empty_case{"not_a_number",
+                               [](room_configuration& r) { r.independent[0].maximum[0] = std::nanf(""); },
+                               "Independent loudspeaker 1 limits have their minimum above their maximum (x)"},
+                    empty_case{"tied_axis",
+                               [](room_configuration& r) {
+                                   r.independent[0].minimum[0] = 0.6f;
+                                   r.independent[0].constrain_to_listener[0] = constrain_maximum;
+                               },
+                               ""},
+                    empty_case{"beyond_the_count",
+                               [](room_configuration& r) {
+                                   r.independent_count = 1;
+                                   r.independent[1].minimum[1] = 0.6f;
+                               },
+                               ""}),
     [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace

@@ -41,13 +41,9 @@ inline constraint_settings default_constraints() {
     return c;
 }
 
-inline bool same_settings(const run_settings& a, const run_settings& b) {
-    return a == b;
-}
+inline bool same_settings(const run_settings& a, const run_settings& b) { return a == b; }
 
-inline bool same_constraints(const constraint_settings& a, const constraint_settings& b) {
-    return a == b;
-}
+inline bool same_constraints(const constraint_settings& a, const constraint_settings& b) { return a == b; }
 
 // Scroll bar state as a test reads it.
 struct bar_state {

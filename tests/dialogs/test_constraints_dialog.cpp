@@ -93,10 +93,12 @@ TEST_F(stereo_dialog_test, ok_stores_into_both_copies) {
         constraint_settings expected;
     };
     const row rows[] = {
-        {"metres", length_units::metres,
+        {"metres",
+         length_units::metres,
          {"uncheck 204", "type 1.5 in 200", "type 0.9 in 201", "type 1.2 in 202"},
          {0, 1.5f, 1, 0.9f, 1.2f}},
-        {"feet_and_inches", length_units::feet_and_inches,
+        {"feet_and_inches",
+         length_units::feet_and_inches,
          {"uncheck 203", "type 3'6\" in 200", "type 0.5 in 201", "type 5.0 in 202"},
          {1, 1.0668f, 0, 0.5f, 5.0f}},
         {"equal_ratios", length_units::metres, {"type 0.88 in 201", "type 0.88 in 202"}, {1, 0.6096f, 1, 0.88f, 0.88f}},
@@ -153,15 +155,14 @@ TEST_F(stereo_dialog_test, refuses_bad_entries) {
         const constraint_settings before = record;
         bool open_after = false;
         std::string distance_after, min_after, max_after;
-        dialogs.expect(stereo_dialog, {"uncheck 204", "type " + r.distance + " in 200",
-                                       "type " + r.ratio_min + " in 201",
-                                       "type " + r.ratio_max + " in 202", "press 1",
-                                       inspect([&](scripted_controls& c) {
-                                           open_after = !c.ended();
-                                           distance_after = c.text(ctl_stereo_min_distance);
-                                           min_after = c.text(ctl_stereo_ratio_min);
-                                           max_after = c.text(ctl_stereo_ratio_max);
-                                       })});
+        dialogs.expect(stereo_dialog,
+                       {"uncheck 204", "type " + r.distance + " in 200", "type " + r.ratio_min + " in 201",
+                        "type " + r.ratio_max + " in 202", "press 1", inspect([&](scripted_controls& c) {
+                            open_after = !c.ended();
+                            distance_after = c.text(ctl_stereo_min_distance);
+                            min_after = c.text(ctl_stereo_ratio_min);
+                            max_after = c.text(ctl_stereo_ratio_max);
+                        })});
         boxes.expect(r.message);
         EXPECT_EQ(edit_stereo_constraints(dialogs, boxes, record, engine_copy, r.units), ctl_stereo_cancel);
         EXPECT_TRUE(open_after);
@@ -217,13 +218,13 @@ TEST_F(stereo_dialog_test, reset_restores_the_opening_values) {
     const constraint_settings before = record_;
     std::string distance, ratio_max;
     bool distance_on = false;
-    dialogs_.expect(stereo_dialog, {"uncheck 204", "type 3 in 200", "type 2 in 202", "press 4",
-                                    inspect([&](scripted_controls& c) {
-                                        distance = c.text(ctl_stereo_min_distance);
-                                        ratio_max = c.text(ctl_stereo_ratio_max);
-                                        distance_on = c.checked(ctl_stereo_min_distance_enabled);
-                                    }),
-                                    "press 1"});
+    dialogs_.expect(stereo_dialog,
+                    {"uncheck 204", "type 3 in 200", "type 2 in 202", "press 4", inspect([&](scripted_controls& c) {
+                         distance = c.text(ctl_stereo_min_distance);
+                         ratio_max = c.text(ctl_stereo_ratio_max);
+                         distance_on = c.checked(ctl_stereo_min_distance_enabled);
+                     }),
+                     "press 1"});
     EXPECT_EQ(run(), ctl_stereo_ok);
     EXPECT_EQ(distance, "0.6096");
     EXPECT_EQ(ratio_max, "1.33");

@@ -32,8 +32,10 @@ TEST(lock_messages, reports_become_message_boxes) {
         scripted_message_boxes boxes;
         boxes.answer(box_answer::ok);
         const lock_reports reports = lock_message_boxes(boxes);
-        if (r.abandoned) reports.abandoned(r.operation);
-        else reports.release_failed(r.operation);
+        if (r.abandoned)
+            reports.abandoned(r.operation);
+        else
+            reports.release_failed(r.operation);
         const std::vector<message_box_request> shown = boxes.requests();
         ASSERT_EQ(shown.size(), 1u);
         EXPECT_EQ(shown[0].text, r.operation);

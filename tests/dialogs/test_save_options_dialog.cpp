@@ -35,9 +35,7 @@ protected:
         ASSERT_EQ(dialogs_.runs()[0].name, options_dialog);
         ASSERT_TRUE(dialogs_.runs()[0].ended_by_handler);
     }
-    bool checked_at_close(int control) const {
-        return dialogs_.last_run().controls.at(control).checked;
-    }
+    bool checked_at_close(int control) const { return dialogs_.last_run().controls.at(control).checked; }
 
     std::atomic<int32_t> unsaved_{0};
     scripted_message_boxes boxes_;
@@ -55,12 +53,15 @@ TEST(save_results_templates, templates_have_their_controls) {
         std::vector<int> controls;
     };
     const row rows[] = {
-        {&file_save_after_template(), "File save after", "Save results",
-         {ctl_save_after_previous_run, ctl_save_after_next_run_options, ctl_save_after_ok,
-          ctl_save_after_cancel}},
-        {&save_results_template(), "Save results", "Save all results and configuration",
-         {ctl_save_results_yes, ctl_save_results_no, ctl_save_results_set_filename,
-          ctl_save_results_ok, ctl_save_results_name}},
+        {&file_save_after_template(),
+         "File save after",
+         "Save results",
+         {ctl_save_after_previous_run, ctl_save_after_next_run_options, ctl_save_after_ok, ctl_save_after_cancel}},
+        {&save_results_template(),
+         "Save results",
+         "Save all results and configuration",
+         {ctl_save_results_yes, ctl_save_results_no, ctl_save_results_set_filename, ctl_save_results_ok,
+          ctl_save_results_name}},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -136,8 +137,7 @@ TEST_F(save_options_test, yes_without_a_name_and_cancelled_changes_nothing) {
 TEST_F(save_options_test, yes_without_a_name_takes_the_chosen_file) {
     common_.answer_save(chosen_name);
     std::string shown_after_yes;
-    open_with({"check 6",
-               inspect([&](scripted_controls& c) { shown_after_yes = c.text(ctl_save_results_name); }),
+    open_with({"check 6", inspect([&](scripted_controls& c) { shown_after_yes = c.text(ctl_save_results_name); }),
                "press 1"});
     EXPECT_TRUE(checked_at_close(ctl_save_results_yes));
     EXPECT_EQ(saver_.state().results_file_mode, results_mode_named);
@@ -190,16 +190,15 @@ TEST_F(save_options_test, set_filename_by_mode) {
         saver.state().results_file_name = "";
         common.answer_save(r.answer);
         std::string shown_after;
-        dialogs.expect(options_dialog,
-                       {"press 500",
-                        inspect([&](scripted_controls& c) { shown_after = c.text(ctl_save_results_name); }),
-                        "press 1"});
+        dialogs.expect(
+            options_dialog,
+            {"press 500", inspect([&](scripted_controls& c) { shown_after = c.text(ctl_save_results_name); }),
+             "press 1"});
         saver.save_results_command();
         ASSERT_EQ(dialogs.runs().size(), 1u);
         EXPECT_EQ(saver.state().results_file_mode, r.mode_after);
         EXPECT_EQ(saver.state().results_file_name, r.name_after);
-        EXPECT_EQ(dialogs.last_run().controls.at(ctl_save_results_yes).checked,
-                  r.mode_after == results_mode_named);
+        EXPECT_EQ(dialogs.last_run().controls.at(ctl_save_results_yes).checked, r.mode_after == results_mode_named);
         EXPECT_EQ(shown_after, r.name_after);
     }
 }
@@ -220,8 +219,7 @@ TEST_F(save_options_test, only_ok_closes) {
 // Radio buttons that will not take a selection, standing in for a control that fails.
 class refusing_controls final : public scripted_controls {
 public:
-    refusing_controls(const dialog_template& t, std::set<int> stuck)
-        : scripted_controls(t), stuck_(std::move(stuck)) {}
+    refusing_controls(const dialog_template& t, std::set<int> stuck) : scripted_controls(t), stuck_(std::move(stuck)) {}
     void set_checked(int control, bool on) override {
         if (!stuck_.count(control)) scripted_controls::set_checked(control, on);
     }
@@ -266,8 +264,7 @@ TEST_F(save_options_test, radio_button_that_fails_is_reported) {
     const row rows[] = {
         {"yes", "press 6", results_mode_none, ctl_save_results_yes, "Radio button check problem 3", false},
         {"no", "press 7", results_mode_named, ctl_save_results_no, "Radio button check problem 4", false},
-        {"set_filename", "press 500", results_mode_saved, ctl_save_results_yes,
-         "Radio button check problem 5", true},
+        {"set_filename", "press 500", results_mode_saved, ctl_save_results_yes, "Radio button check problem 5", true},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.name);

@@ -4,11 +4,11 @@
 
 #include <atomic>
 #include <cerrno>
-#include <functional>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -40,9 +40,7 @@ std::string read_file(const fs::path& p) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-void write_file(const fs::path& p, const std::string& text) {
-    std::ofstream(p, std::ios::binary) << text;
-}
+void write_file(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
 
 // Each test gets its own temporary directory (as $TMPDIR) and a folder for the user's files.
 class save_results_test : public ::testing::Test {
@@ -59,8 +57,10 @@ protected:
         setenv("TMPDIR", temp_dir_.c_str(), 1);
     }
     void TearDown() override {
-        if (old_tmpdir_) setenv("TMPDIR", old_tmpdir_->c_str(), 1);
-        else unsetenv("TMPDIR");
+        if (old_tmpdir_)
+            setenv("TMPDIR", old_tmpdir_->c_str(), 1);
+        else
+            unsetenv("TMPDIR");
         fs::remove_all(root_);
     }
 
@@ -195,8 +195,10 @@ TEST_F(save_results_test, temporary_directory_falls_back_to_tmp) {
         {"empty", std::string()},
     };
     for (const row& r : rows) {
-        if (r.tmpdir) setenv("TMPDIR", r.tmpdir->c_str(), 1);
-        else unsetenv("TMPDIR");
+        if (r.tmpdir)
+            setenv("TMPDIR", r.tmpdir->c_str(), 1);
+        else
+            unsetenv("TMPDIR");
         const std::string path = saver_.results_path_for_run();
         EXPECT_EQ(fs::path(path).parent_path(), fs::path("/tmp")) << r.name;
         EXPECT_TRUE(fs::exists(path)) << r.name;
@@ -215,8 +217,7 @@ TEST_F(save_results_test, a_temporary_file_that_cannot_be_made_is_refused_with_t
     const std::string missing = (root_ / "missing").string();
     const std::string too_long = "/" + std::string(300, 'd');
     const row rows[] = {
-        {"missing", missing,
-         "Cannot make a temporary results file in " + missing + ": " + std::strerror(ENOENT)},
+        {"missing", missing, "Cannot make a temporary results file in " + missing + ": " + std::strerror(ENOENT)},
         {"too_long", too_long,
          "The temporary directory " + too_long + " gives a results path longer than 256 characters"},
     };
@@ -275,12 +276,11 @@ TEST_F(save_results_test, saving_after_a_run_copies_the_temporary_file) {
     const std::string chosen = (user_dir_ / "kept.txt").string();
     bool options_preselected = false;
     bool previous_preselected = true;
-    dialogs_.expect(question_dialog,
-                    {inspect([&](scripted_controls& c) {
-                         options_preselected = c.checked(ctl_save_after_next_run_options);
-                         previous_preselected = c.checked(ctl_save_after_previous_run);
-                     }),
-                     "check 101", "press 1"});
+    dialogs_.expect(question_dialog, {inspect([&](scripted_controls& c) {
+                                          options_preselected = c.checked(ctl_save_after_next_run_options);
+                                          previous_preselected = c.checked(ctl_save_after_previous_run);
+                                      }),
+                                      "check 101", "press 1"});
     common_.answer_save(chosen);
     saver_.save_results_command();
 
@@ -328,7 +328,9 @@ TEST_F(save_results_test, question_answers_that_do_not_save) {
     };
     const row rows[] = {
         {"ok_with_options", {"press 1"}, false, {question_dialog, options_dialog}},
-        {"options_after_changing_mind", {"check 101", "check 102", "press 1"}, false,
+        {"options_after_changing_mind",
+         {"check 101", "check 102", "press 1"},
+         false,
          {question_dialog, options_dialog}},
         {"cancel", {"check 101", "press 2"}, false, {question_dialog}},
         {"escape", {"check 101", "cancel"}, false, {question_dialog}},
@@ -465,8 +467,7 @@ TEST_F(save_results_test, saving_after_a_named_run) {
         struct stat after {};
         ASSERT_EQ(stat(named.c_str(), &after), 0);
         EXPECT_EQ(after.st_ino, before.st_ino) << "the named file was replaced";
-        EXPECT_TRUE(after.st_mtim.tv_sec == before.st_mtim.tv_sec &&
-                    after.st_mtim.tv_nsec == before.st_mtim.tv_nsec)
+        EXPECT_TRUE(after.st_mtim.tv_sec == before.st_mtim.tv_sec && after.st_mtim.tv_nsec == before.st_mtim.tv_nsec)
             << "the named file was written";
         EXPECT_TRUE(fs::is_symlink(link));
         if (!r.next_run_name.empty()) {
@@ -581,8 +582,8 @@ TEST_F(save_results_test, overwrite_question_before_a_run) {
         saver_.state().results_file_mode = r.mode;
 
         EXPECT_EQ(saver_.confirm_results_overwrite(), r.may_start);
-        expect_question(r.asked, {"Existing results file will be overwritten", "Continue?",
-                                  box_icon::question, box_buttons::ok_cancel, box_answer::ok});
+        expect_question(r.asked, {"Existing results file will be overwritten", "Continue?", box_icon::question,
+                                  box_buttons::ok_cancel, box_answer::ok});
     }
 }
 
@@ -603,21 +604,26 @@ TEST_F(save_results_test, start_question_for_unsaved_temporary_results) {
         {"no_run_yet", [] {}, box_answer::no, false, true},
         {"unsaved_temporary_yes", temporary_run, box_answer::yes, true, true},
         {"unsaved_temporary_no", temporary_run, box_answer::no, true, false},
-        {"next_run_named", [&] {
+        {"next_run_named",
+         [&] {
              run_that_writes();
              saver_.state().results_file_name = named;
              saver_.state().results_file_mode = results_mode_named;
-         }, box_answer::no, true, false},
-        {"next_run_without_file", [this] {
+         },
+         box_answer::no, true, false},
+        {"next_run_without_file",
+         [this] {
              run_that_writes();
              saver_.state().results_file_mode = results_mode_none;
-         }, box_answer::no, true, false},
-        {"saved", [&] {
+         },
+         box_answer::no, true, false},
+        {"saved",
+         [&] {
              run_that_writes();
              save_previous_run_onto((user_dir_ / "kept.txt").string());
-         }, box_answer::no, false, true},
-        {"unsaved_named_run", [&] { named_run(named, "named run\n"); },
+         },
          box_answer::no, false, true},
+        {"unsaved_named_run", [&] { named_run(named, "named run\n"); }, box_answer::no, false, true},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -631,9 +637,8 @@ TEST_F(save_results_test, start_question_for_unsaved_temporary_results) {
         if (r.asked) boxes_.answer(r.answer);
 
         EXPECT_EQ(saver_.confirm_unsaved_results_replaced(), r.may_start);
-        expect_question(r.asked, {"Your results have not been saved, start a new optimization?",
-                                  "Start optimization", box_icon::none, box_buttons::yes_no,
-                                  box_answer::no});
+        expect_question(r.asked, {"Your results have not been saved, start a new optimization?", "Start optimization",
+                                  box_icon::none, box_buttons::yes_no, box_answer::no});
     }
 }
 

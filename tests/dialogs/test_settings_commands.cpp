@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/settings_dialog_fixture.h"
 #include "resources/drawmenu.h"
 #include "resources/settings_dialogs.h"
-#include "dialogs/settings_dialog_fixture.h"
 #include "shell/shell_fixture.h"
 
 namespace tessaly {
@@ -25,8 +25,8 @@ using testing::weighting_dialog;
 // Templates
 
 const dialog_control* find_control(const dialog_template& t, int id) {
-    const auto it = std::find_if(t.controls.begin(), t.controls.end(),
-                                 [id](const dialog_control& c) { return c.id == id; });
+    const auto it =
+        std::find_if(t.controls.begin(), t.controls.end(), [id](const dialog_control& c) { return c.id == id; });
     return it == t.controls.end() ? nullptr : &*it;
 }
 
@@ -53,32 +53,60 @@ TEST(settings_templates, names_captions_controls_and_labels) {
     };
     using c = dialog_control;
     const row rows[] = {
-        {&error_parameter_template(), "Error parameter calculation", "Error parameter calculation",
-         {{105, c::static_text, nullptr}, {106, c::static_text, nullptr}, {130, c::scroll_bar_vertical, nullptr},
-          {1, c::default_push_button, "&OK"}, {2, c::push_button, "&Cancel"}},
+        {&error_parameter_template(),
+         "Error parameter calculation",
+         "Error parameter calculation",
+         {{105, c::static_text, nullptr},
+          {106, c::static_text, nullptr},
+          {130, c::scroll_bar_vertical, nullptr},
+          {1, c::default_push_button, "&OK"},
+          {2, c::push_button, "&Cancel"}},
          {"% of error parameter due to:", "Short term spectrum", "Long term spectrum"}},
-        {&frequency_range_template(), "Frequency range of optimization", "Frequency range of optimization",
-         {{120, c::static_text, nullptr}, {121, c::static_text, nullptr}, {130, c::scroll_bar_vertical, nullptr},
-          {131, c::scroll_bar_vertical, nullptr}, {150, c::push_button, "&Reset"}, {2, c::push_button, "&Cancel"},
+        {&frequency_range_template(),
+         "Frequency range of optimization",
+         "Frequency range of optimization",
+         {{120, c::static_text, nullptr},
+          {121, c::static_text, nullptr},
+          {130, c::scroll_bar_vertical, nullptr},
+          {131, c::scroll_bar_vertical, nullptr},
+          {150, c::push_button, "&Reset"},
+          {2, c::push_button, "&Cancel"},
           {1, c::default_push_button, "&OK"}},
          {"Lowest frequency (Hz)", "Highest frequency (Hz)"}},
-        {&number_of_solutions_template(), "Number of solutions", "Set number of solutions",
-         {{101, c::static_text, nullptr}, {130, c::scroll_bar_vertical, nullptr},
-          {107, c::check_box, "Confirm each solution"}, {108, c::static_text, "n solutions will be found"},
-          {1, c::default_push_button, "&OK"}, {2, c::push_button, "&Cancel"}},
+        {&number_of_solutions_template(),
+         "Number of solutions",
+         "Set number of solutions",
+         {{101, c::static_text, nullptr},
+          {130, c::scroll_bar_vertical, nullptr},
+          {107, c::check_box, "Confirm each solution"},
+          {108, c::static_text, "n solutions will be found"},
+          {1, c::default_push_button, "&OK"},
+          {2, c::push_button, "&Cancel"}},
          {"Number of solutions to seek from unique starting points :"}},
-        {&termination_criteria_template(), "Simplex Termination Criteria", "Simplex Termination Criteria",
-         {{201, c::radio_button, "within 1mm (.04\") of each other"}, {202, c::radio_button, "within a % error of"},
-          {203, c::radio_button, "Either of the above criteria"}, {205, c::edit, nullptr}, {206, c::edit, nullptr},
-          {2, c::push_button, "&Cancel"}, {4, c::push_button, "&Reset"}, {1, c::default_push_button, "&OK"}},
+        {&termination_criteria_template(),
+         "Simplex Termination Criteria",
+         "Simplex Termination Criteria",
+         {{201, c::radio_button, "within 1mm (.04\") of each other"},
+          {202, c::radio_button, "within a % error of"},
+          {203, c::radio_button, "Either of the above criteria"},
+          {205, c::edit, nullptr},
+          {206, c::edit, nullptr},
+          {2, c::push_button, "&Cancel"},
+          {4, c::push_button, "&Reset"},
+          {1, c::default_push_button, "&OK"}},
          {"Simplex routine terminates when all the nodes are:",
           "NB Simplex always terminates if the number of iteration exceeds"}},
-        {&stereo_constraints_template(), "Stereo constraints", "Stereo and other constraints",
+        {&stereo_constraints_template(),
+         "Stereo constraints",
+         "Stereo and other constraints",
          {{204, c::check_box, "Set minimum listener to driver distance for all loudspeakers"},
           {200, c::edit, nullptr},
           {203, c::check_box, "Apply stereo constraints for independant loudspeaker 1"},
-          {201, c::edit, nullptr}, {202, c::edit, nullptr}, {4, c::push_button, "&Reset"},
-          {2, c::push_button, "&Cancel"}, {1, c::default_push_button, "&OK"}},
+          {201, c::edit, nullptr},
+          {202, c::edit, nullptr},
+          {4, c::push_button, "&Reset"},
+          {2, c::push_button, "&Cancel"},
+          {1, c::default_push_button, "&OK"}},
          {"Minimum distance :", "Minimum distance ratio", "Maximum distance ratio"}},
     };
     for (const row& r : rows) {
@@ -115,15 +143,23 @@ TEST_F(shell_test, advanced_commands_open_their_dialogs_and_store) {
         std::function<bool(program_state&)> stored;
     };
     const row rows[] = {
-        {cmd_error_parameter, weighting_dialog, {"scroll 130 line_down", "press 1"},
+        {cmd_error_parameter,
+         weighting_dialog,
+         {"scroll 130 line_down", "press 1"},
          [](program_state& s) {
              return s.eng().settings.weight_short_term == 49 && s.eng().settings.weight_long_term == 51;
          }},
-        {cmd_frequency_range, frequency_dialog, {"scroll 131 page_down", "press 1"},
+        {cmd_frequency_range,
+         frequency_dialog,
+         {"scroll 131 page_down", "press 1"},
          [](program_state& s) { return s.eng().settings.frequency_high == 280.0f; }},
-        {cmd_number_of_solutions, solutions_dialog, {"scroll 130 line_up", "press 1"},
+        {cmd_number_of_solutions,
+         solutions_dialog,
+         {"scroll 130 line_up", "press 1"},
          [](program_state& s) { return s.eng().settings.solutions == 3; }},
-        {cmd_termination_criteria, termination_dialog, {"type 77 in 206", "press 1"},
+        {cmd_termination_criteria,
+         termination_dialog,
+         {"type 77 in 206", "press 1"},
          [](program_state& s) { return s.eng().settings.max_iterations == 77; }},
     };
     for (const row& r : rows) {

@@ -41,21 +41,26 @@ struct cancel_case {
 // Test names and failure reports show the case by its name.
 void PrintTo(const cancel_case& c, std::ostream* os) { *os << c.name; }
 
-void settings_unchanged(const edited_settings& before, const edited_settings& after,
-                        const scripted_message_boxes&) {
+void settings_unchanged(const edited_settings& before, const edited_settings& after, const scripted_message_boxes&) {
     EXPECT_TRUE(same_settings(after.settings, before.settings));
 }
 
 const cancel_case cancel_cases[] = {
     // The weights stay as they were whatever was scrolled.
-    {"weighting", testing::weighting_dialog, {"scroll 130 line_up", "scroll 130 line_up"}, ctl_weighting_cancel,
+    {"weighting",
+     testing::weighting_dialog,
+     {"scroll 130 line_up", "scroll 130 line_up"},
+     ctl_weighting_cancel,
      [](edited_settings&) {},
      [](scripted_dialog_host& dialogs, scripted_message_boxes&, edited_settings& e) {
          return edit_error_weighting(dialogs, e.settings);
      },
      settings_unchanged},
     // The range stays as it was, fractions included, after a scroll and Reset.
-    {"frequency_range", testing::frequency_dialog, {"scroll 130 page_up", "press 150"}, ctl_frequency_cancel,
+    {"frequency_range",
+     testing::frequency_dialog,
+     {"scroll 130 page_up", "press 150"},
+     ctl_frequency_cancel,
      [](edited_settings& e) {
          e.settings.frequency_low = 35.5f;
          e.settings.frequency_high = 120.25f;
@@ -65,15 +70,21 @@ const cancel_case cancel_cases[] = {
      },
      settings_unchanged},
     // The count and the confirming factor stay as they were.
-    {"solutions", testing::solutions_dialog, {"scroll 130 line_up", "uncheck 107"}, ctl_solutions_cancel,
+    {"solutions",
+     testing::solutions_dialog,
+     {"scroll 130 line_up", "uncheck 107"},
+     ctl_solutions_cancel,
      [](edited_settings&) {},
      [](scripted_dialog_host& dialogs, scripted_message_boxes&, edited_settings& e) {
          return edit_number_of_solutions(dialogs, e.settings);
      },
      settings_unchanged},
     // The criteria stay as they were even after valid entries, and nothing is said.
-    {"termination", testing::termination_dialog, {"check 201", "type 0.5 in 205", "type 20 in 206"},
-     ctl_termination_cancel, [](edited_settings&) {},
+    {"termination",
+     testing::termination_dialog,
+     {"check 201", "type 0.5 in 205", "type 20 in 206"},
+     ctl_termination_cancel,
+     [](edited_settings&) {},
      [](scripted_dialog_host& dialogs, scripted_message_boxes& boxes, edited_settings& e) {
          return edit_termination_criteria(dialogs, boxes, e.settings);
      },
@@ -83,8 +94,13 @@ const cancel_case cancel_cases[] = {
      }},
     // The record stays as it was, and the engine's copy is made equal to the record whatever
     // it held before.
-    {"stereo_constraints", testing::stereo_dialog, {"uncheck 203", "type 2.5 in 200"}, ctl_stereo_cancel,
-     [](edited_settings& e) { e.engine_copy = constraint_settings{0, 9.0f, 0, 2.0f, 3.0f}; },
+    {"stereo_constraints",
+     testing::stereo_dialog,
+     {"uncheck 203", "type 2.5 in 200"},
+     ctl_stereo_cancel,
+     [](edited_settings& e) {
+         e.engine_copy = constraint_settings{0, 9.0f, 0, 2.0f, 3.0f};
+     },
      [](scripted_dialog_host& dialogs, scripted_message_boxes& boxes, edited_settings& e) {
          return edit_stereo_constraints(dialogs, boxes, e.record, e.engine_copy, length_units::metres);
      },

@@ -77,8 +77,8 @@ TEST_F(settings_dialog_test, termination_ok_stores_valid_entries) {
         scripted_dialog_host dialogs;
         scripted_message_boxes boxes;
         run_settings s = settings_;
-        dialogs.expect(termination_dialog, {r.radio, "type " + r.tolerance + " in 205",
-                                            "type " + r.iterations + " in 206", "press 1"});
+        dialogs.expect(termination_dialog,
+                       {r.radio, "type " + r.tolerance + " in 205", "type " + r.iterations + " in 206", "press 1"});
         EXPECT_EQ(edit_termination_criteria(dialogs, boxes, s), ctl_termination_ok);
         EXPECT_TRUE(boxes.shown().empty());
         EXPECT_EQ(s.termination_mode, r.mode);
@@ -126,13 +126,13 @@ TEST_F(settings_dialog_test, termination_refuses_bad_entries) {
         const run_settings before = s;
         bool open_after = false;
         std::string tolerance_after, iterations_after;
-        dialogs.expect(termination_dialog, {"check 201", "type " + r.tolerance + " in 205",
-                                            "type " + r.iterations + " in 206", "press 1",
-                                            inspect([&](scripted_controls& c) {
-                                                open_after = !c.ended();
-                                                tolerance_after = c.text(ctl_termination_tolerance);
-                                                iterations_after = c.text(ctl_termination_iterations);
-                                            })});
+        dialogs.expect(termination_dialog,
+                       {"check 201", "type " + r.tolerance + " in 205", "type " + r.iterations + " in 206", "press 1",
+                        inspect([&](scripted_controls& c) {
+                            open_after = !c.ended();
+                            tolerance_after = c.text(ctl_termination_tolerance);
+                            iterations_after = c.text(ctl_termination_iterations);
+                        })});
         boxes.expect(r.message);
         EXPECT_EQ(edit_termination_criteria(dialogs, boxes, s), ctl_termination_cancel);
         EXPECT_TRUE(open_after);
@@ -178,8 +178,8 @@ TEST_F(settings_dialog_test, termination_reset_restores_the_opening_values) {
                                          inspect([&](scripted_controls& c) {
                                              iterations = c.text(ctl_termination_iterations);
                                              tolerance = c.text(ctl_termination_tolerance);
-                                             within_error = c.checked(ctl_termination_within_error)
-                                                            && !c.checked(ctl_termination_within_1mm);
+                                             within_error = c.checked(ctl_termination_within_error) &&
+                                                            !c.checked(ctl_termination_within_1mm);
                                          }),
                                          "press 1"});
     boxes_.expect("Minimum error for termination out of bounds");

@@ -5,7 +5,7 @@
 namespace tessaly {
 namespace {
 
-const scheme_colours stored{rgb(10, 20, 30), rgb(200, 0, 0), rgb(0, 200, 0), rgb(0, 0, 200),
+const scheme_colours stored{rgb(10, 20, 30),    rgb(200, 0, 0),  rgb(0, 200, 0), rgb(0, 0, 200),
                             rgb(240, 240, 240), rgb(40, 50, 60), rgb(90, 90, 90)};
 
 struct pen_row {
@@ -17,17 +17,35 @@ struct pen_row {
 };
 
 const pen_row expected_pens[] = {
-    {"text", &colour_set::text_pen, {pen_style::solid, stored.text}, {pen_style::solid, colour_white},
+    {"text",
+     &colour_set::text_pen,
+     {pen_style::solid, stored.text},
+     {pen_style::solid, colour_white},
      {pen_style::solid, colour_black}},
-    {"worst", &colour_set::worst_pen, {pen_style::solid, stored.worst}, {pen_style::dashed, colour_white},
+    {"worst",
+     &colour_set::worst_pen,
+     {pen_style::solid, stored.worst},
+     {pen_style::dashed, colour_white},
      {pen_style::dashed, colour_black}},
-    {"best", &colour_set::best_pen, {pen_style::solid, stored.best}, {pen_style::solid, colour_white},
+    {"best",
+     &colour_set::best_pen,
+     {pen_style::solid, stored.best},
+     {pen_style::solid, colour_white},
      {pen_style::solid, colour_black}},
-    {"current", &colour_set::current_pen, {pen_style::solid, stored.current},
-     {pen_style::dotted, colour_white}, {pen_style::dotted, colour_black}},
-    {"logo", &colour_set::logo_pen, {pen_style::solid, stored.logo}, {pen_style::solid, colour_black},
+    {"current",
+     &colour_set::current_pen,
+     {pen_style::solid, stored.current},
+     {pen_style::dotted, colour_white},
+     {pen_style::dotted, colour_black}},
+    {"logo",
+     &colour_set::logo_pen,
+     {pen_style::solid, stored.logo},
+     {pen_style::solid, colour_black},
      {pen_style::solid, colour_white}},
-    {"grid", &colour_set::grid_pen, {pen_style::dotted, stored.grid}, {pen_style::dotted, colour_white},
+    {"grid",
+     &colour_set::grid_pen,
+     {pen_style::dotted, stored.grid},
+     {pen_style::dotted, colour_white},
      {pen_style::dotted, colour_black}},
 };
 

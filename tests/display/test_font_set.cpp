@@ -15,11 +15,8 @@ struct size_row {
 };
 
 const size_row expected_sizes[] = {
-    {"character height 15", -15, -19, -12},
-    {"cell height 22", 22, 29, 17},
-    {"cell height 36", 36, 47, 29},
-    {"character height 44", -44, -58, -35},
-    {"default height", 0, 0, 0},
+    {"character height 15", -15, -19, -12}, {"cell height 22", 22, 29, 17}, {"cell height 36", 36, 47, 29},
+    {"character height 44", -44, -58, -35}, {"default height", 0, 0, 0},
 };
 
 // The five fonts take their heights from the base by the integer ratios 29/22 and 29/36.
@@ -64,10 +61,8 @@ struct printer_row {
 
 // 10 units per mm: -15 px * 0.258333 mm/px * 10 = -38.75, truncated to -38 before scaling.
 const printer_row expected_printer_heights[] = {
-    {"full scale", 1000, 100, -15, 1.0f, -38},
-    {"half scale truncates after", 1000, 100, -15, 0.5f, -19},
-    {"two thirds", 1000, 100, -15, 2.0f / 3.0f, -25},
-    {"zero scale gives zero height", 1000, 100, -15, 0.0f, 0},
+    {"full scale", 1000, 100, -15, 1.0f, -38},        {"half scale truncates after", 1000, 100, -15, 0.5f, -19},
+    {"two thirds", 1000, 100, -15, 2.0f / 3.0f, -25}, {"zero scale gives zero height", 1000, 100, -15, 0.0f, 0},
     {"cell height", 2000, 100, 13, 1.0f, 67},  // 20 * 13 * 0.258333 = 67.17
 };
 

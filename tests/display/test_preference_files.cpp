@@ -11,8 +11,8 @@
 #include "display/font_set.h"
 #include "display/preference_files.h"
 #include "display/preferences.h"
-#include "support/temp_directory.h"
 #include "support/scripted_message_boxes.h"
+#include "support/temp_directory.h"
 
 namespace tessaly {
 namespace {
@@ -49,7 +49,8 @@ names_file_contents sample_names() {
     n.print.print_flags[3] = 0;
     n.print.print_colour_scheme = 1;
     n.print.only_best = 1;
-    const char* names[] = {"Unnamed", "Left", "Right", "Centre", "Dipole 1", "Dipole 2", "Rear 1", "Rear 2", "Sub", "Extra"};
+    const char* names[] = {"Unnamed",  "Left",   "Right",  "Centre", "Dipole 1",
+                           "Dipole 2", "Rear 1", "Rear 2", "Sub",    "Extra"};
     for (const char* name : names) {
         set_speaker_name(n.names, n.names.speaker_name_count, name);
         ++n.names.speaker_name_count;
@@ -273,8 +274,8 @@ TEST_F(preferences_in_directory, unwritable_file_reported) {
         const std::string missing_dir = dir.app_directory() + "no-such-directory/";
         scripted_message_boxes boxes;
         boxes.answer(box_answer::ok);
-        const bool saved = row.colours ? save_colours(missing_dir, display, boxes)
-                                       : save_names(missing_dir, names, boxes);
+        const bool saved =
+            row.colours ? save_colours(missing_dir, display, boxes) : save_names(missing_dir, names, boxes);
         EXPECT_FALSE(saved) << row.name;
         ASSERT_EQ(boxes.shown().size(), 1u) << row.name;
         EXPECT_NE(boxes.texts()[0].find(row.file_name), std::string::npos) << row.name;
@@ -288,8 +289,8 @@ TEST(colour_file, font_height_beyond_the_largest_refused) {
     const struct {
         int32_t height;
         bool accepted;
-    } rows[] = {{2147483647, false}, {-2147483647 - 1, false}, {max_font_height + 1, false},
-                {-max_font_height - 1, false}, {max_font_height, true}, {-max_font_height, true}};
+    } rows[] = {{2147483647, false},           {-2147483647 - 1, false}, {max_font_height + 1, false},
+                {-max_font_height - 1, false}, {max_font_height, true},  {-max_font_height, true}};
     for (const auto& row : rows) {
         colour_file_contents c = sample_colours();
         c.screen_font.height = row.height;
@@ -393,8 +394,9 @@ TEST_F(preferences_in_directory, saved_in_place_where_the_folder_is_closed) {
     display.stored.colours.background = 0x00FF00;
     const std::string expected = encode_colour_file(display.stored);
     const std::string folder = dir.app_directory().substr(0, dir.app_directory().size() - 1);
-    EXPECT_TRUE(test::with_folder_closed(folder, dir.file(colours_file_name),
-                                         [&] { return write_colour_file(dir.file(colours_file_name), display.stored); }));
+    EXPECT_TRUE(test::with_folder_closed(folder, dir.file(colours_file_name), [&] {
+        return write_colour_file(dir.file(colours_file_name), display.stored);
+    }));
     EXPECT_EQ(read_file(dir.file(colours_file_name)), expected);
 }
 

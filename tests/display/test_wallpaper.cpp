@@ -11,8 +11,8 @@ namespace {
 const rectangle client{0, 0, 1400, 1000};
 constexpr int wells = wallpaper_prime + 1;
 
-const colour_set colours = make_color_scheme(
-    scheme_colours{rgb(0, 0, 80), 0, 0, 0, rgb(250, 250, 250), rgb(0, 40, 160), 0});
+const colour_set colours =
+    make_color_scheme(scheme_colours{rgb(0, 0, 80), 0, 0, 0, rgb(250, 250, 250), rgb(0, 40, 160), 0});
 
 // The wells of the first diffuser: depth (k^2 mod 11) * 10 below its top at 100.
 const rectangle expected_first_wells[wells] = {
@@ -27,9 +27,8 @@ struct element_row {
     int x0, y_top;
 };
 const element_row expected_elements[] = {
-    {0, 0, 70, 100},  {0, 1, 250, 125},  {0, 2, 430, 200},  {0, 3, 610, 150},
-    {0, 4, 790, 150}, {0, 5, 970, 200},  {0, 6, 1150, 125}, {1, 0, 70, 400},
-    {1, 3, 610, 450}, {2, 0, 70, 700},   {2, 6, 1150, 725},
+    {0, 0, 70, 100},   {0, 1, 250, 125}, {0, 2, 430, 200}, {0, 3, 610, 150}, {0, 4, 790, 150},  {0, 5, 970, 200},
+    {0, 6, 1150, 125}, {1, 0, 70, 400},  {1, 3, 610, 450}, {2, 0, 70, 700},  {2, 6, 1150, 725},
 };
 
 // The first diffuser's wells lie exactly where the quadratic-residue sequence puts them.

@@ -19,9 +19,7 @@ using testing::open_room;
 using testing::set_box;
 using testing::stereo_pair_room;
 
-float distance(const float* a, const float* b) {
-    return std::hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
-}
+float distance(const float* a, const float* b) { return std::hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]); }
 
 float ratio_of(const room_configuration& c, const float v[]) {
     return (v[listener_element(c, 0)] - v[0]) / std::fabs(2.0f * v[1] - c.room_dimensions[1]);
@@ -124,8 +122,7 @@ TEST(enforce_stereo_ratio, one_five_percent_step_per_try) {
         room_configuration c = stereo_pair_room();
         c.constraints.stereo_ratio_min = 0.62f;
         set_box(c.listener.minimum, c.listener.maximum, 0.5f, 5.0f, 2.0f, 2.0f, 1.14f, 1.14f);
-        set_box(c.independent[0].minimum, c.independent[0].maximum, 0.2f, 2.0f, 0.2f, 2.0f, 0.305f,
-                0.305f);
+        set_box(c.independent[0].minimum, c.independent[0].maximum, 0.2f, 2.0f, 0.2f, 2.0f, 0.305f, 0.305f);
         float v[6] = {1.0f, 0.5f, 0.305f, 3.0f, 2.0f, 1.14f};
         int32_t predict = start_seed;
         const float u = uniform_random(predict);
@@ -166,8 +163,7 @@ TEST_P(stereo_on_centre_line, infinite_and_undefined_ratios) {
     room_configuration c = stereo_pair_room();
     const float half_width = 0.5f * c.room_dimensions[1];
     set_box(c.listener.minimum, c.listener.maximum, t.listener_x, t.listener_x, 1.0f, 1.0f, 1.14f, 1.14f);
-    set_box(c.independent[0].minimum, c.independent[0].maximum, t.speaker_x, t.speaker_x, 0.5f, 3.5f,
-            0.305f, 0.305f);
+    set_box(c.independent[0].minimum, c.independent[0].maximum, t.speaker_x, t.speaker_x, 0.5f, 3.5f, 0.305f, 0.305f);
     float v[6] = {t.speaker_x, half_width, 0.305f, t.listener_x, 1.0f, 1.14f};
     int32_t seed = 1;
     EXPECT_EQ(enforce_stereo_ratio(c, v, seed), t.expected_result);

@@ -71,8 +71,8 @@ struct expected_default_room {
 
 // Default room, order 10, band 20 to 300 Hz.
 struct expected_default_grid {
-    int short_exponent = 6;    // M 64
-    int long_exponent = 8;     // N 256
+    int short_exponent = 6;  // M 64
+    int long_exponent = 8;   // N 256
     int short_band[2] = {3, 20};
     int long_band[2] = {7, 77};
     int frequency_based_order = 2;
@@ -297,27 +297,26 @@ const capacity_case capacity_cases[] = {
     {"default_room_order_20", {5.791f, 4.267f, 3.048f}, 20, 0, false, 0},
     {"default_room_frequency_based", {5.791f, 4.267f, 3.048f}, 10, 1, false, 0},
     // 121^3 arrivals per source, two sources.
-    {"order_60_exceeds_the_arrivals", {5.791f, 4.267f, 3.048f}, 60, 0, false,
-     capacity_arrivals_exceeded},
+    {"order_60_exceeds_the_arrivals", {5.791f, 4.267f, 3.048f}, 60, 0, false, capacity_arrivals_exceeded},
     // 26 diagonals of a 57 m diagonal need 4390 samples: N 8192.
-    {"large_room_exceeds_the_long_window", {40.0f, 40.0f, 10.0f}, 25, 0, false,
-     capacity_long_window_exceeded},
+    {"large_room_exceeds_the_long_window", {40.0f, 40.0f, 10.0f}, 25, 0, false, capacity_long_window_exceeded},
     // A 0.6 m cube gets frequency-based image order 20: 41^3 arrivals times 20 sources.
-    {"small_room_frequency_based_exceeds_the_arrivals", {0.6f, 0.6f, 0.6f}, 1, 1, true,
-     capacity_arrivals_exceeded},
+    {"small_room_frequency_based_exceeds_the_arrivals", {0.6f, 0.6f, 0.6f}, 1, 1, true, capacity_arrivals_exceeded},
     // The same room in time-based mode at order 10: 21^3 times 20 fits.
     {"small_room_time_based_fits", {0.6f, 0.6f, 0.6f}, 10, 0, true, 0},
     // 1,400,001^3 arrivals times 20 sources overflow a 64-bit count; the window (3566
     // samples) fits.
-    {"millimetre_cube_order_700000_twenty_sources", {0.001f, 0.001f, 0.001f}, 700000, 0, true,
+    {"millimetre_cube_order_700000_twenty_sources",
+     {0.001f, 0.001f, 0.001f},
+     700000,
+     0,
+     true,
      capacity_arrivals_exceeded},
     // 352 modes per axis up to 600 Hz: 44 million.
-    {"cube_of_100_m_frequency_based_exceeds_the_modes", {100.0f, 100.0f, 100.0f}, 0, 1, false,
-     capacity_modes_exceeded},
+    {"cube_of_100_m_frequency_based_exceeds_the_modes", {100.0f, 100.0f, 100.0f}, 0, 1, false, capacity_modes_exceeded},
     // 2823 modes per axis, 2.2e10 in all: more than an int32 counts. The window, 4076
     // samples, fits.
-    {"cube_of_800_m_frequency_based_exceeds_the_modes", {800.0f, 800.0f, 800.0f}, 0, 1, false,
-     capacity_modes_exceeded},
+    {"cube_of_800_m_frequency_based_exceeds_the_modes", {800.0f, 800.0f, 800.0f}, 0, 1, false, capacity_modes_exceeded},
     {"cube_of_800_m_time_based_fits", {800.0f, 800.0f, 800.0f}, 0, 0, false, 0},
     // The grid's refusals come through: a one-bin long-term band, and a window beyond an int32.
     {"small_cube_order_0", {0.6f, 0.6f, 0.6f}, 0, 0, false, grid_long_band_too_narrow},

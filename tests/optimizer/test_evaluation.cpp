@@ -32,9 +32,7 @@ std::unique_ptr<optimization_results> snapshot(const optimization_results& r) {
     return copy;
 }
 
-bool same_results(const optimization_results& a, const optimization_results& b) {
-    return a == b;
-}
+bool same_results(const optimization_results& a, const optimization_results& b) { return a == b; }
 
 // The first successful evaluation of a run becomes both best and worst, and the history holds
 // one point at index 0 with that error as its minimum and maximum.
@@ -135,7 +133,8 @@ TEST(evaluate_arrangement, best_and_worst_follow_the_errors) {
             lowest = error;
             for (int s = 0; s < 2; ++s)
                 EXPECT_EQ(std::memcmp(r.best_reflection_points[s], t.e->reflection_points[s],
-                                      sizeof(t.e->reflection_points[s])), 0);
+                                      sizeof(t.e->reflection_points[s])),
+                          0);
             EXPECT_EQ(r.positions[result_best][0], v[0]);
         }
         highest = std::max(highest, error);
@@ -214,8 +213,7 @@ TEST(evaluate_arrangement, long_run_history_covers_the_whole_run) {
     ASSERT_EQ(errors.size(), 30000u);
     expect_entries_of_the_run(r, errors);
     int per_tenth[10] = {};
-    for (int k = 1; k <= r.history_count; ++k)
-        ++per_tenth[std::min(9, static_cast<int>(r.history_index[k] / 3000.0f))];
+    for (int k = 1; k <= r.history_count; ++k) ++per_tenth[std::min(9, static_cast<int>(r.history_index[k] / 3000.0f))];
     for (int tenth = 0; tenth < 10; ++tenth) EXPECT_GE(per_tenth[tenth], 50) << "tenth " << tenth;
 }
 
@@ -265,8 +263,7 @@ TEST(compact_error_history, examples_group_by_group) {
         for (float kept : group.kept) {
             expected_values.push_back(kept);
             const auto at = std::find(group.values.begin(), group.values.end(), kept);
-            expected_indices.push_back(static_cast<float>(10 * g) +
-                                       static_cast<float>(at - group.values.begin()));
+            expected_indices.push_back(static_cast<float>(10 * g) + static_cast<float>(at - group.values.begin()));
         }
     }
     ++count;
@@ -291,9 +288,7 @@ TEST(compact_error_history, examples_group_by_group) {
 }
 
 // Errors from 2 to 3, scattered over the evaluations.
-float scattered_error(int evaluation) {
-    return 2.0f + static_cast<float>((evaluation * 37) % 101) * 0.01f;
-}
+float scattered_error(int evaluation) { return 2.0f + static_cast<float>((evaluation * 37) % 101) * 0.01f; }
 
 // A history whose older part was compacted already (every 100th evaluation) and whose recent
 // part holds every evaluation is compacted evenly over the run: the sparse part keeps nearly
@@ -345,8 +340,8 @@ TEST(compact_error_history, short_history_unchanged) {
 }
 
 // The reflection points a source was given with a listener at y.
-void expect_points_with_listener_y(const engine& e, const optimization_results& r, int source,
-                                   const float vector[], float listener_y) {
+void expect_points_with_listener_y(const engine& e, const optimization_results& r, int source, const float vector[],
+                                   float listener_y) {
     float listener[3] = {vector[3], listener_y, vector[5]};
     const placed_source s = place_source(e.work, source, vector, listener);
     float row[reflection_planes][plane_walls];
@@ -484,8 +479,7 @@ TEST(evaluate_arrangement, locks_in_order_repaint_inside_and_run_state_read) {
     std::vector<float> v = vec(default_vector);
     float error = 0.0f;
     EXPECT_EQ(evaluate_arrangement(*t.e, error, v.data(), 6), 0);
-    const std::vector<std::string> expected_log = {"take 0", "take 1", "repaint", "release 0",
-                                                   "release 1"};
+    const std::vector<std::string> expected_log = {"take 0", "take 1", "repaint", "release 0", "release 1"};
     EXPECT_EQ(t.locks.log, expected_log);
     EXPECT_EQ(t.e->engine_run_state, run_stop_requested);
 }

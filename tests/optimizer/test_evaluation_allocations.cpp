@@ -42,9 +42,7 @@ void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
     return std::malloc(size == 0 ? 1 : size);
 }
 void* operator new(std::size_t size, std::align_val_t align) { return counted_aligned_allocation(size, align); }
-void* operator new[](std::size_t size, std::align_val_t align) {
-    return counted_aligned_allocation(size, align);
-}
+void* operator new[](std::size_t size, std::align_val_t align) { return counted_aligned_allocation(size, align); }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
@@ -93,7 +91,7 @@ TEST_P(allocation_free, batch_of_evaluations_allocates_nothing) {
     int failures = 0;
     const long before = allocations.load();
     for (int i = 0; i < batch; ++i) {
-        float w[6] = {1.0f + 0.01f * static_cast<float>(i), 0.9f, 0.305f,
+        float w[6] = {1.0f + 0.01f * static_cast<float>(i),  0.9f,    0.305f,
                       3.3f + 0.005f * static_cast<float>(i), 2.1335f, 1.14f};
         if (evaluate_arrangement(*t.e, error, w, 6) != 0) ++failures;
     }

@@ -32,10 +32,10 @@ struct edge_case {
     const char* name;
     int time_based_order;
     int frequency_based;
-    int type;           // the spectrum whose first band bin is checked
-    int width;          // its smoothing width
-    int first_bin;      // of its band
-    int from, to;       // the bins averaged into the first band bin
+    int type;       // the spectrum whose first band bin is checked
+    int width;      // its smoothing width
+    int first_bin;  // of its band
+    int from, to;   // the bins averaged into the first band bin
 };
 
 // Default room and band (20 to 300 Hz). The short-term band starts at bin 3 and its levels
@@ -43,17 +43,13 @@ struct edge_case {
 // frequency-based at order 1 the long band starts at bin 3, at order 0 at bin 2, and the
 // modal sum has levels from bin 2 on.
 const edge_case edge_cases[] = {
-    {"short_width_7", 10, 0, short_term, 7, 3, 1, 5},
-    {"short_width_8", 10, 0, short_term, 8, 3, 1, 6},
-    {"short_width_9", 10, 0, short_term, 9, 3, 1, 5},
-    {"long_order_4_width_9", 4, 0, long_term, 9, 4, 1, 7},
-    {"modal_order_1_width_5", 1, 1, long_term, 5, 3, 2, 4},
-    {"modal_order_0_width_3", 0, 1, long_term, 3, 2, 2, 2},
+    {"short_width_7", 10, 0, short_term, 7, 3, 1, 5},       {"short_width_8", 10, 0, short_term, 8, 3, 1, 6},
+    {"short_width_9", 10, 0, short_term, 9, 3, 1, 5},       {"long_order_4_width_9", 4, 0, long_term, 9, 4, 1, 7},
+    {"modal_order_1_width_5", 1, 1, long_term, 5, 3, 2, 4}, {"modal_order_0_width_3", 0, 1, long_term, 3, 2, 2, 2},
 };
 
 float& level(engine& e, int type, int k) {
-    return type == short_term ? e.short_re[static_cast<std::size_t>(k)]
-                              : e.long_re[static_cast<std::size_t>(k)];
+    return type == short_term ? e.short_re[static_cast<std::size_t>(k)] : e.long_re[static_cast<std::size_t>(k)];
 }
 
 class band_edge : public ::testing::TestWithParam<edge_case> {};
@@ -65,8 +61,8 @@ TEST_P(band_edge, first_band_level_averages_computed_levels_only) {
     const edge_case& c = GetParam();
     evaluation_engine smoothed(c.time_based_order, c.frequency_based);
     evaluation_engine raw(c.time_based_order, c.frequency_based);
-    int& width = c.type == short_term ? smoothed.e->constants.smoothing_width_short
-                                      : smoothed.e->constants.smoothing_width_long;
+    int& width =
+        c.type == short_term ? smoothed.e->constants.smoothing_width_short : smoothed.e->constants.smoothing_width_long;
     width = c.width;
     raw.e->constants.smoothing_width_short = 1;
     raw.e->constants.smoothing_width_long = 1;
@@ -107,11 +103,10 @@ void use_two_free_loudspeakers(room_configuration& c) {
     const float* d = c.room_dimensions;
     for (int i = 0; i < 2; ++i) {
         c.independent[i].level_db = 0.0f;
-        set_box(c.independent[i].minimum, c.independent[i].maximum, 0.05f, d[0] - 0.05f, 0.05f,
-                d[1] - 0.05f, 0.05f, d[2] - 0.05f);
+        set_box(c.independent[i].minimum, c.independent[i].maximum, 0.05f, d[0] - 0.05f, 0.05f, d[1] - 0.05f, 0.05f,
+                d[2] - 0.05f);
     }
-    set_box(c.listener.minimum, c.listener.maximum, 0.05f, d[0] - 0.05f, 0.05f, d[1] - 0.05f,
-            0.05f, d[2] - 0.05f);
+    set_box(c.listener.minimum, c.listener.maximum, 0.05f, d[0] - 0.05f, 0.05f, d[1] - 0.05f, 0.05f, d[2] - 0.05f);
 }
 
 struct numbering_case {
@@ -144,8 +139,7 @@ TEST_P(loudspeaker_numbering, does_not_change_the_error) {
         ASSERT_TRUE(t.prepare_ok);
         const float* one = near_first ? near_position : far_position;
         const float* two = near_first ? far_position : near_position;
-        std::vector<float> v = {one[0], one[1], one[2], two[0], two[1], two[2],
-                                listener[0], listener[1], listener[2]};
+        std::vector<float> v = {one[0], one[1], one[2], two[0], two[1], two[2], listener[0], listener[1], listener[2]};
         ASSERT_EQ(evaluate_arrangement(*t.e, errors[near_first], v.data(), 9), 0) << c.name;
         ASSERT_TRUE(std::isfinite(errors[near_first])) << c.name;
     }

@@ -55,10 +55,9 @@ void use_two_free_loudspeakers(room_configuration& c) {
     c.constraints.stereo_enabled = 0;
     const float* d = c.room_dimensions;
     for (int i = 0; i < 2; ++i)
-        set_box(c.independent[i].minimum, c.independent[i].maximum, 0.05f, d[0] - 0.05f, 0.05f,
-                d[1] - 0.05f, 0.05f, d[2] - 0.05f);
-    set_box(c.listener.minimum, c.listener.maximum, 0.05f, d[0] - 0.05f, 0.05f, d[1] - 0.05f,
-            0.05f, d[2] - 0.05f);
+        set_box(c.independent[i].minimum, c.independent[i].maximum, 0.05f, d[0] - 0.05f, 0.05f, d[1] - 0.05f, 0.05f,
+                d[2] - 0.05f);
+    set_box(c.listener.minimum, c.listener.maximum, 0.05f, d[0] - 0.05f, 0.05f, d[1] - 0.05f, 0.05f, d[2] - 0.05f);
 }
 
 struct path_case {
@@ -140,8 +139,7 @@ TEST_P(fast_path, agrees_with_direct_transcription) {
         const optimization_results& rd = direct.shared.results;
         for (int type = 0; type < 2; ++type)
             for (int k = ef.grid.first_bin[type]; k <= ef.grid.last_bin[type]; ++k) {
-                const float d = std::fabs(rf.spectra[result_current][type][k] -
-                                          rd.spectra[result_current][type][k]);
+                const float d = std::fabs(rf.spectra[result_current][type][k] - rd.spectra[result_current][type][k]);
                 worst_db = std::max(worst_db, d);
                 EXPECT_LE(d, spectrum_tolerance_db) << "trial " << trial << " type " << type << " bin " << k;
             }
@@ -155,14 +153,13 @@ TEST_P(fast_path, agrees_with_direct_transcription) {
             ASSERT_EQ(ef.modal_sources.count, sources);
             ASSERT_EQ(ed.modal_sources.count, sources);
             for (int s = 0; s < sources; ++s)
-                for (int a = 0; a < 3; ++a)
-                    EXPECT_EQ(ef.modal_sources.position[s][a], ed.modal_sources.position[s][a]);
+                for (int a = 0; a < 3; ++a) EXPECT_EQ(ef.modal_sources.position[s][a], ed.modal_sources.position[s][a]);
         }
     }
     // Most random arrangements are valid ones; the comparison must not pass on none.
     EXPECT_GE(evaluated, vectors_per_case / 2);
-    std::printf("    %d arrangements, worst differences %.6f dB and %.2e of the error\n", evaluated,
-                worst_db, worst_relative);
+    std::printf("    %d arrangements, worst differences %.6f dB and %.2e of the error\n", evaluated, worst_db,
+                worst_relative);
 }
 
 INSTANTIATE_TEST_SUITE_P(arrangements, fast_path, ::testing::ValuesIn(path_cases),

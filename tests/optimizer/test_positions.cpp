@@ -42,20 +42,49 @@ struct dependent_case {
 // Room 4.267 m wide (the default room); the controlling loudspeaker's level is 3 dB and the
 // dependent one's own level -6 dB.
 const dependent_case dependent_cases[] = {
-    {"mirror_y_about_room_centre", mirror_y, {0, 0, 0}, {1.2f, 1.0f, 0.3f}, {3, 2, 1.1f},
-     {1.2f, 4.267f - 1.0f, 0.3f}, 1},
-    {"displacement_added_before_mirror", displaced | mirror_y, {0, 0, 0.3f}, {1.2f, 1.0f, 0.3f},
-     {3, 2, 1.1f}, {1.2f, 4.267f - 1.0f, 0.6f}, 1},
-    {"y_displacement_is_mirrored_too", displaced | mirror_y, {0, 0.2f, 0}, {1.2f, 1.0f, 0.3f},
-     {3, 2, 1.1f}, {1.2f, 4.267f - 1.2f, 0.3f}, 1},
-    {"mirror_about_listener", mirror_y | mirror_about_listener, {0, 0, 0}, {1.2f, 1.2f, 0.3f},
-     {3, 2.0f, 1.1f}, {1.2f, 2.8f, 0.3f}, 1},
-    {"mirror_x_and_z_about_room_centre", mirror_x | mirror_z, {0, 0, 0}, {1.0f, 1.0f, 0.5f},
-     {3, 2, 1.1f}, {5.791f - 1.0f, 1.0f, 3.048f - 0.5f}, 1},
-    {"phase_inverted_copy", phase_inverted, {0, 0, 0}, {1.2f, 1.0f, 0.3f}, {3, 2, 1.1f},
-     {1.2f, 1.0f, 0.3f}, -1},
-    {"displaced_without_mirror", displaced, {0.1f, -0.2f, 0.4f}, {1.2f, 1.0f, 0.3f}, {3, 2, 1.1f},
-     {1.3f, 0.8f, 0.7f}, 1},
+    {"mirror_y_about_room_centre",
+     mirror_y,
+     {0, 0, 0},
+     {1.2f, 1.0f, 0.3f},
+     {3, 2, 1.1f},
+     {1.2f, 4.267f - 1.0f, 0.3f},
+     1},
+    {"displacement_added_before_mirror",
+     displaced | mirror_y,
+     {0, 0, 0.3f},
+     {1.2f, 1.0f, 0.3f},
+     {3, 2, 1.1f},
+     {1.2f, 4.267f - 1.0f, 0.6f},
+     1},
+    {"y_displacement_is_mirrored_too",
+     displaced | mirror_y,
+     {0, 0.2f, 0},
+     {1.2f, 1.0f, 0.3f},
+     {3, 2, 1.1f},
+     {1.2f, 4.267f - 1.2f, 0.3f},
+     1},
+    {"mirror_about_listener",
+     mirror_y | mirror_about_listener,
+     {0, 0, 0},
+     {1.2f, 1.2f, 0.3f},
+     {3, 2.0f, 1.1f},
+     {1.2f, 2.8f, 0.3f},
+     1},
+    {"mirror_x_and_z_about_room_centre",
+     mirror_x | mirror_z,
+     {0, 0, 0},
+     {1.0f, 1.0f, 0.5f},
+     {3, 2, 1.1f},
+     {5.791f - 1.0f, 1.0f, 3.048f - 0.5f},
+     1},
+    {"phase_inverted_copy", phase_inverted, {0, 0, 0}, {1.2f, 1.0f, 0.3f}, {3, 2, 1.1f}, {1.2f, 1.0f, 0.3f}, -1},
+    {"displaced_without_mirror",
+     displaced,
+     {0.1f, -0.2f, 0.4f},
+     {1.2f, 1.0f, 0.3f},
+     {3, 2, 1.1f},
+     {1.3f, 0.8f, 0.7f},
+     1},
 };
 
 class dependent_placement : public ::testing::TestWithParam<dependent_case> {};
@@ -69,8 +98,7 @@ TEST_P(dependent_placement, follows_its_controlling_loudspeaker) {
     c.dependent[0].level_db = -6.0f;
     c.dependent[0].mode_flags = t.flags;
     for (int a = 0; a < 3; ++a) c.dependent[0].displacement[a] = t.displacement[a];
-    float vector[6] = {t.control[0], t.control[1], t.control[2], t.listener[0], t.listener[1],
-                       t.listener[2]};
+    float vector[6] = {t.control[0], t.control[1], t.control[2], t.listener[0], t.listener[1], t.listener[2]};
 
     const placed_source s = place_source(c, 1, vector, t.listener);
     for (int a = 0; a < 3; ++a) EXPECT_NEAR(s.position[a], t.expected[a], position_tolerance_m) << a;
@@ -126,8 +154,7 @@ TEST(place_source, centre_front_on_centre_line_at_controlling_distance) {
     EXPECT_NEAR(s.position[2], 0.505f, position_tolerance_m);
     EXPECT_LT(s.position[0], r[0]);
     const double control_distance = std::hypot(vector[0] - r[0], vector[1] - r[1], vector[2] - r[2]);
-    const double centre_distance =
-        std::hypot(s.position[0] - r[0], s.position[1] - r[1], s.position[2] - r[2]);
+    const double centre_distance = std::hypot(s.position[0] - r[0], s.position[1] - r[1], s.position[2] - r[2]);
     EXPECT_NEAR(centre_distance, control_distance, 1e-5);
     EXPECT_EQ(s.polarity, -1);
 }
@@ -186,11 +213,8 @@ TEST(limits_of, box_and_ties_as_the_clamp_reads_them) {
         axis_limits expected;
     };
     const row rows[] = {
-        {0, 0, {0.5f, 2.0f, false}},
-        {0, 1, {1.25f, 2.0f, true}},
-        {0, 2, {1.2f, 1.2f, true}},
-        {1, 0, {3.0f, 4.0f, false}},
-        {1, 2, {1.1f, 1.3f, false}},
+        {0, 0, {0.5f, 2.0f, false}}, {0, 1, {1.25f, 2.0f, true}}, {0, 2, {1.2f, 1.2f, true}},
+        {1, 0, {3.0f, 4.0f, false}}, {1, 2, {1.1f, 1.3f, false}},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(std::to_string(r.point) + " " + std::to_string(r.axis));
@@ -208,7 +232,9 @@ TEST(clamp_to_limits, listener_into_its_box_maximum_wins) {
     c.listener.maximum[0] = 2.5f;
     c.listener.minimum[1] = 1.0f;
     c.listener.maximum[1] = 2.0f;
-    struct { float in_x, in_y, out_x, out_y; } rows[] = {
+    struct {
+        float in_x, in_y, out_x, out_y;
+    } rows[] = {
         {1.0f, 0.5f, 2.5f, 1.0f},
         {2.7f, 1.5f, 2.5f, 1.5f},
         {5.0f, 3.0f, 2.5f, 2.0f},

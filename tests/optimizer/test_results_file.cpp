@@ -79,27 +79,47 @@ TEST(results_file, dependent_loudspeaker_lines_for_each_kind_of_mode_flags) {
     const std::string centre = "\"is center front speaker locked to independent speaker\"          ,";
     const dependent_case cases[] = {
         {"no_flags", 0, 1, {0, 0, 0}, {head, about_centre}},
-        {"mirror_x_and_y_undisplaced", mirror_x | mirror_y, 1, {0, 0, 0},
+        {"mirror_x_and_y_undisplaced",
+         mirror_x | mirror_y,
+         1,
+         {0, 0, 0},
          {head, "\"mirrors position of independent loudspeaker\",   1,\" in the X-axis\"",
           "\"mirrors position of independent loudspeaker\",   1,\" in the Y-axis\"", about_centre}},
-        {"displaced_and_mirrored_in_y", displaced | mirror_y, 2, {0.1f, -0.2f, 0.3f},
+        {"displaced_and_mirrored_in_y",
+         displaced | mirror_y,
+         2,
+         {0.1f, -0.2f, 0.3f},
          {head, "\"displaced from independent loudspeaker\",   2,\"by\",  0.100, -0.200,  0.300",
           "\"and mirrors position of the independent loudspeaker\" in the Y-axis\"", about_centre}},
-        {"displaced_and_all_mirrors", displaced | mirror_x | mirror_y | mirror_z, 1, {0, 0, 1.25f},
+        {"displaced_and_all_mirrors",
+         displaced | mirror_x | mirror_y | mirror_z,
+         1,
+         {0, 0, 1.25f},
          {head, "\"displaced from independent loudspeaker\",   1,\"by\",  0.000,  0.000,  1.250",
           "\"and mirrors position of the independent loudspeaker\" in the X-axis\"",
           "\"and mirrors position of the independent loudspeaker\" in the Y-axis\"",
           "\"and mirrors position of the independent loudspeaker\" in the Z-axis\"", about_centre}},
-        {"displaced_only", displaced, 1, {0, 0, -0.3f},
-         {head, "\"displaced from independent loudspeaker\",   1,\"by\",  0.000,  0.000, -0.300",
-          about_centre}},
-        {"mirror_z_about_listener", mirror_z | mirror_about_listener, 1, {0, 0, 0},
+        {"displaced_only",
+         displaced,
+         1,
+         {0, 0, -0.3f},
+         {head, "\"displaced from independent loudspeaker\",   1,\"by\",  0.000,  0.000, -0.300", about_centre}},
+        {"mirror_z_about_listener",
+         mirror_z | mirror_about_listener,
+         1,
+         {0, 0, 0},
          {head, "\"mirrors position of independent loudspeaker\",   1,\" in the Z-axis\"", about_listener}},
         {"about_listener_without_mirrors", mirror_about_listener, 1, {0, 0, 0}, {head, about_listener}},
-        {"phase_inverted_mirror", mirror_y | phase_inverted, 1, {0, 0, 0},
+        {"phase_inverted_mirror",
+         mirror_y | phase_inverted,
+         1,
+         {0, 0, 0},
          {head, "\"mirrors position of independent loudspeaker\",   1,\" in the Y-axis\"", about_centre, phase}},
         {"centre_front", centre_front, 1, {0.5f, 0.4f, 0.2f}, {head, centre + " 1"}},
-        {"centre_front_displaced", centre_front | displaced | mirror_y, 2, {0.5f, 0.4f, 0.2f},
+        {"centre_front_displaced",
+         centre_front | displaced | mirror_y,
+         2,
+         {0.5f, 0.4f, 0.2f},
          {head, centre + " 2", "\"displaced from independent loudspeaker\",   2,\"by\",  0.000,  0.000,  0.200"}},
         {"centre_front_out_of_phase", centre_front | phase_inverted, 1, {0, 0, 0}, {head, centre + " 1", phase}},
     };
@@ -159,10 +179,7 @@ TEST(results_file, constraints_off_and_no_dependent_loudspeakers) {
     const std::vector<std::string> lines = lines_of(out);
     const std::vector<std::string> tail(lines.begin() + 13, lines.end());
     const std::vector<std::string> expected_tail = {
-        " ", " ", " ",
-        "\"Error parameter weightings for spectra (%)\"",
-        "\"short term\",100,\"long term\",  0",
-        " ",
+        " ", " ", " ", "\"Error parameter weightings for spectra (%)\"", "\"short term\",100,\"long term\",  0", " ",
     };
     EXPECT_EQ(tail, expected_tail);
 }
@@ -186,8 +203,8 @@ TEST(results_file, number_fields) {
 TEST(results_file, solution_records) {
     std::string out;
     write_solution_record(out, true, 1, termination_iteration_limit, 2.0f);
-    EXPECT_EQ(lines_of(out), (std::vector<std::string>{"\"Optimization terminated by user\"",
-                                                        "\"Not a solution at termination:\""}));
+    EXPECT_EQ(lines_of(out),
+              (std::vector<std::string>{"\"Optimization terminated by user\"", "\"Not a solution at termination:\""}));
     out.clear();
     write_solution_record(out, false, 3, termination_iteration_limit, 1.23456f);
     const std::vector<std::string> expected = {
@@ -198,8 +215,8 @@ TEST(results_file, solution_records) {
     EXPECT_EQ(lines_of(out), expected);
     out.clear();
     write_solution_record(out, false, 12, termination_below_error_tolerance, -0.5f);
-    EXPECT_EQ(lines_of(out)[1], "\"Termination because simplex nodes below user defined error tolerance\"" +
-                                    std::string(51, ' '));
+    EXPECT_EQ(lines_of(out)[1],
+              "\"Termination because simplex nodes below user defined error tolerance\"" + std::string(51, ' '));
     EXPECT_EQ(lines_of(out)[2], "\"Current simplex value at this point\",-0.5000");
 }
 
@@ -215,8 +232,8 @@ TEST(results_file, solution_block_of_the_default_configuration) {
     for (int k = 0; k < 2; ++k)
         for (int p = 0; p < reflection_planes; ++p)
             for (int w = 0; w < plane_walls; ++w)
-                r->best_reflection_points[k][p][w] = 0.1f * static_cast<float>(k + 1) +
-                                                     0.01f * static_cast<float>(4 * p + w + 1);
+                r->best_reflection_points[k][p][w] =
+                    0.1f * static_cast<float>(k + 1) + 0.01f * static_cast<float>(4 * p + w + 1);
     r->first_bin[short_term] = 2;
     r->last_bin[short_term] = 3;
     r->bin_width[short_term] = 1000.0f / 256.0f;
@@ -401,8 +418,7 @@ TEST_F(results_file_on_disk, a_file_size_limit_fails_the_write_at_a_record_bound
         if (!f.write(record_1)) _exit(4);
         if (f.write(record_2)) _exit(5);
         const std::string& error = f.error();
-        if (::write(message[1], error.data(), error.size()) != static_cast<ssize_t>(error.size()))
-            _exit(6);
+        if (::write(message[1], error.data(), error.size()) != static_cast<ssize_t>(error.size())) _exit(6);
         f.close();
         _exit(0);
     }
@@ -412,7 +428,8 @@ TEST_F(results_file_on_disk, a_file_size_limit_fails_the_write_at_a_record_bound
     EXPECT_EQ(end.status, 0);
     std::string error;
     char buffer[512];
-    for (ssize_t n; (n = read(message[0], buffer, sizeof buffer)) > 0;) error.append(buffer, static_cast<std::size_t>(n));
+    for (ssize_t n; (n = read(message[0], buffer, sizeof buffer)) > 0;)
+        error.append(buffer, static_cast<std::size_t>(n));
     close(message[0]);
     EXPECT_EQ(error, "Cannot write the results file " + path_ + ": " + std::strerror(EFBIG));
     EXPECT_EQ(text_of_file(path_), record_1);

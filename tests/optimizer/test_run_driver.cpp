@@ -140,8 +140,7 @@ TEST(run_driver, two_confirmed_solutions_make_four_searches) {
     EXPECT_EQ(d->shared.results_unsaved.load(), 1);
 
     const std::vector<std::string> lines = lines_of(file_text(path));
-    for (int k = 1; k <= 4; ++k)
-        EXPECT_EQ(count_lines(lines, "\"Solution number\",   " + std::to_string(k)), 1) << k;
+    for (int k = 1; k <= 4; ++k) EXPECT_EQ(count_lines(lines, "\"Solution number\",   " + std::to_string(k)), 1) << k;
     EXPECT_EQ(count_lines(lines, "\"Best and worst spectra found at this point to follow\""), 4);
     EXPECT_EQ(count_lines(lines, "\"Optimization terminated by user\""), 0);
     std::remove(path.c_str());
@@ -473,8 +472,8 @@ TEST(run_driver, boxes_outside_the_room_are_refused) {
              w.independent[0].maximum[0] = -1.0f;
          },
          nullptr},
-        {"minimum above maximum", [](room_configuration& w) { std::swap(w.listener.minimum[0], w.listener.maximum[0]); },
-         nullptr},
+        {"minimum above maximum",
+         [](room_configuration& w) { std::swap(w.listener.minimum[0], w.listener.maximum[0]); }, nullptr},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -542,7 +541,10 @@ TEST(run_driver, temporary_results_files) {
     std::string a, b, error;
     ASSERT_TRUE(make_temporary_results_file(a, error)) << error;
     ASSERT_TRUE(make_temporary_results_file(b, error)) << error;
-    if (old) setenv("TMPDIR", saved.c_str(), 1); else unsetenv("TMPDIR");
+    if (old)
+        setenv("TMPDIR", saved.c_str(), 1);
+    else
+        unsetenv("TMPDIR");
     EXPECT_NE(a, b);
     std::string prefix = dir;
     if (prefix.back() != '/') prefix += '/';

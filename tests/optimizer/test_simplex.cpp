@@ -188,12 +188,10 @@ TEST(simplex, spread_test_comes_before_the_1mm_test) {
     t.values[1] = 1.0f;
     t.values[2] = 1.0f;
     function_evaluator f([](float*, int, int) { return 1.0f; });
-    EXPECT_EQ(simplex_minimise(t, 2, settings_with(termination_either, 10), f),
-              termination_below_error_tolerance);
+    EXPECT_EQ(simplex_minimise(t, 2, settings_with(termination_either, 10), f), termination_below_error_tolerance);
 
     t.values[2] = 2.0f;  // spread 66 % : only the 1 mm test can end it in mode 11
-    EXPECT_EQ(simplex_minimise(t, 2, settings_with(termination_either, 10), f),
-              termination_within_tolerance_1mm);
+    EXPECT_EQ(simplex_minimise(t, 2, settings_with(termination_either, 10), f), termination_within_tolerance_1mm);
     EXPECT_EQ(f.calls(), 0);
 }
 
@@ -241,8 +239,7 @@ TEST(simplex, mode_1_ends_on_the_1mm_test) {
     t.values[1] = 50.0f;
     t.values[2] = 100.0f;
     function_evaluator f([](float*, int, int) { return 0.0f; });
-    EXPECT_EQ(simplex_minimise(t, 2, settings_with(termination_within_1mm, 100), f),
-              termination_within_tolerance_1mm);
+    EXPECT_EQ(simplex_minimise(t, 2, settings_with(termination_within_1mm, 100), f), termination_within_tolerance_1mm);
     EXPECT_EQ(f.calls(), 0);
 }
 
@@ -277,8 +274,7 @@ TEST(simplex, lowest_numbered_of_equal_lowest_values_is_best) {
     t.values[2] = 1.0f;
     // Reflection and contraction both worse than the worst: shrink.
     function_evaluator f([](float*, int, int call) { return call < 2 ? 100.0f : 7.0f; });
-    EXPECT_EQ(simplex_minimise(t, 2, settings_with(termination_within_1mm, 1), f),
-              termination_iteration_limit);
+    EXPECT_EQ(simplex_minimise(t, 2, settings_with(termination_within_1mm, 1), f), termination_iteration_limit);
     EXPECT_EQ(f.calls(), 4);  // reflection, contraction, two shrunk vertices
     EXPECT_FLOAT_EQ(t.vertices[0][0], 0.0f);
     EXPECT_FLOAT_EQ(t.vertices[0][1], 0.0f);
@@ -293,7 +289,9 @@ TEST(simplex, lowest_numbered_of_equal_lowest_values_is_best) {
 // the midpoint as computed, because only a copy is handed to the evaluation.
 TEST(simplex, moved_trial_points_and_the_shrink_copy) {
     // The evaluation clamps the first coordinate to at most 0.25.
-    auto clamp_first = [](float v[]) { if (v[0] > 0.25f) v[0] = 0.25f; };
+    auto clamp_first = [](float v[]) {
+        if (v[0] > 0.25f) v[0] = 0.25f;
+    };
 
     vertex_table t{};
     const float origin[2] = {0.0f, 0.0f};
@@ -301,7 +299,10 @@ TEST(simplex, moved_trial_points_and_the_shrink_copy) {
     t.values[0] = 1.0f;
     t.values[1] = 2.0f;
     t.values[2] = 10.0f;  // worst: (0,1); centroid (0.5, 0); reflection (1, -1)
-    function_evaluator moved([&](float v[], int, int) { clamp_first(v); return 1.5f; });
+    function_evaluator moved([&](float v[], int, int) {
+        clamp_first(v);
+        return 1.5f;
+    });
     simplex_minimise(t, 2, settings_with(termination_within_1mm, 1), moved);
     EXPECT_FLOAT_EQ(t.vertices[2][0], 0.25f);
     EXPECT_FLOAT_EQ(t.vertices[2][1], -1.0f);
@@ -313,10 +314,13 @@ TEST(simplex, moved_trial_points_and_the_shrink_copy) {
     s.values[0] = 1.0f;
     s.values[1] = 3.0f;
     s.values[2] = 2.0f;
-    function_evaluator shrink([&](float v[], int, int call) { clamp_first(v); return call < 2 ? 100.0f : 5.0f; });
+    function_evaluator shrink([&](float v[], int, int call) {
+        clamp_first(v);
+        return call < 2 ? 100.0f : 5.0f;
+    });
     simplex_minimise(s, 2, settings_with(termination_within_1mm, 1), shrink);
     ASSERT_EQ(shrink.calls(), 4);
-    EXPECT_FLOAT_EQ(s.vertices[1][0], 1.0f);  // midpoint of 2.0 and 0.0, not clamped
+    EXPECT_FLOAT_EQ(s.vertices[1][0], 1.0f);        // midpoint of 2.0 and 0.0, not clamped
     EXPECT_FLOAT_EQ(shrink.points()[2][0], 0.25f);  // the copy was clamped
 }
 
@@ -452,8 +456,7 @@ TEST(simplex, converges_to_within_1mm_in_mode_1) {
     EXPECT_EQ(simplex_minimise(t, n, settings_with(termination_within_1mm, 10000), f),
               termination_within_tolerance_1mm);
     EXPECT_TRUE(vertices_within_tolerance(t, n));
-    for (int j = 0; j < n; ++j)
-        EXPECT_NEAR(t.vertices[0][j], 0.5f + 0.25f * static_cast<float>(j), 0.02f);
+    for (int j = 0; j < n; ++j) EXPECT_NEAR(t.vertices[0][j], 0.5f + 0.25f * static_cast<float>(j), 0.02f);
 }
 
 // An iteration limit of k makes exactly k iterations: one reflection each on a function

@@ -88,9 +88,13 @@ const std::vector<control_case> cases = {
     {"limit_counts_characters",
      [](control_driver& d) {
          d.controls().set_text_limit(edit, 2);
-         d.controls().set_text(edit, "\xc3\xa9\xe2\x82\xac" "x");
+         d.controls().set_text(edit,
+                               "\xc3\xa9\xe2\x82\xac"
+                               "x");
          EXPECT_EQ(d.controls().text(edit), "\xc3\xa9\xe2\x82\xac");
-         d.controls().set_text(edit, "\xf0\x9f\x98\x80" "a");
+         d.controls().set_text(edit,
+                               "\xf0\x9f\x98\x80"
+                               "a");
          EXPECT_EQ(d.controls().text(edit), "\xf0\x9f\x98\x80");
      }},
     // Bytes that are not UTF-8 are taken as Latin-1 characters.

@@ -8,8 +8,8 @@
 
 namespace tessaly::sample {
 
-constexpr int cmd_exit = 100, cmd_print = 103, cmd_metric = 501, cmd_colour = 1000, cmd_start = 201,
-              cmd_stop = 202, cmd_advanced = 604;
+constexpr int cmd_exit = 100, cmd_print = 103, cmd_metric = 501, cmd_colour = 1000, cmd_start = 201, cmd_stop = 202,
+              cmd_advanced = 604;
 
 inline menu_item item(int command, const char* text, bool grayed = false, bool checked = false) {
     menu_item m;

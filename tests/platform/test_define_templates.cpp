@@ -98,12 +98,13 @@ QString plain(const QString& text) {
 
 std::string describe(QWidget* w) {
     QString text;
-    if (auto* l = qobject_cast<QLabel*>(w)) text = l->text();
-    else if (auto* b = qobject_cast<QAbstractButton*>(w)) text = plain(b->text());
+    if (auto* l = qobject_cast<QLabel*>(w))
+        text = l->text();
+    else if (auto* b = qobject_cast<QAbstractButton*>(w))
+        text = plain(b->text());
     const QRect r = w->geometry();
-    return std::string(w->metaObject()->className()) + " \"" + text.toStdString() + "\" at " +
-           std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
-           std::to_string(r.height());
+    return std::string(w->metaObject()->className()) + " \"" + text.toStdString() + "\" at " + std::to_string(r.x()) +
+           "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" + std::to_string(r.height());
 }
 
 // What is wrong with one control's size for its text, or empty when it fits.
@@ -120,8 +121,8 @@ std::string misfit(QWidget* w) {
         // A check box or radio button is as tall as its text or its indicator; the style's
         // size hint adds a margin for the focus frame that the dialog's rows do not need.
         const bool radio = qobject_cast<QRadioButton*>(w) != nullptr;
-        const int indicator = w->style()->pixelMetric(radio ? QStyle::PM_ExclusiveIndicatorHeight
-                                                            : QStyle::PM_IndicatorHeight, nullptr, w);
+        const int indicator = w->style()->pixelMetric(
+            radio ? QStyle::PM_ExclusiveIndicatorHeight : QStyle::PM_IndicatorHeight, nullptr, w);
         need = QSize(button->sizeHint().width(), std::max(fm.height(), indicator));
     } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
         need = QSize(0, e->minimumSizeHint().height());
@@ -173,18 +174,42 @@ TEST_F(define_templates_test, names_captions_and_numbers) {
         std::set<int> numbers;
     };
     const expected rows[] = {
-        {&new_configuration_template, "Define new configuration", "Define new configuration", 301, 184,
+        {&new_configuration_template,
+         "Define new configuration",
+         "Define new configuration",
+         301,
+         184,
          {1, 2, 100, 101, 102, 103, 104, 105, 106, 110, 200}},
-        {&room_dimensions_template, "Room dimensions", "Room dimensions", 210, 171,
+        {&room_dimensions_template,
+         "Room dimensions",
+         "Room dimensions",
+         210,
+         171,
          {100, 111, 112, 113, 136, 140, 141, 142}},
         {&woofer_spacing_template, "Woofer spacing", "Woofer configuration", 232, 93, {100, 102, 111, 136, 150}},
-        {&listener_limits_template, "Listener limits", "Listener limits", 255, 141,
+        {&listener_limits_template,
+         "Listener limits",
+         "Listener limits",
+         255,
+         141,
          {100, 111, 136, 140, 141, 142, 143, 144, 145, 150}},
-        {&number_of_loudspeakers_template, "Number of loudspeakers", "Number of loudspeakers", 156, 123,
+        {&number_of_loudspeakers_template,
+         "Number of loudspeakers",
+         "Number of loudspeakers",
+         156,
+         123,
          {100, 111, 136, 140, 141, 150}},
-        {&independent_limits_template, "Independent driver limits", "Independent driver limits", 367, 186,
+        {&independent_limits_template,
+         "Independent driver limits",
+         "Independent driver limits",
+         367,
+         186,
          {100, 111, 136, 140, 141, 142, 143, 144, 145, 150, 240, 241, 242, 340, 999, 1240, 1241, 1242}},
-        {&dependent_position_template, "dependent driver position", "Dependent driver positions", 354, 186,
+        {&dependent_position_template,
+         "dependent driver position",
+         "Dependent driver positions",
+         354,
+         186,
          {100, 104, 111, 120, 121, 122, 125, 128, 130, 131, 132, 136, 140, 141, 142, 150, 340, 999}},
     };
     for (const expected& e : rows) {
@@ -227,17 +252,32 @@ TEST_F(define_templates_test, tab_order_is_reading_order) {
     const auto& rows_of = every_template();
     const row rows[] = {
         {"new_configuration", &new_configuration_template, rows_of[0].init, {100, 1, 2}, ctl_new_ok},
-        {"room_dimensions", &room_dimensions_template, rows_of[1].init, {140, 141, 142, 112, 136, 111},
+        {"room_dimensions",
+         &room_dimensions_template,
+         rows_of[1].init,
+         {140, 141, 142, 112, 136, 111},
          ctl_define_next},
         {"woofer_spacing", &woofer_spacing_template, nullptr, {100, 102, 150, 136, 111}, ctl_define_next},
-        {"listener_limits", &listener_limits_template, nullptr, {140, 143, 141, 144, 142, 145, 150, 136, 111},
+        {"listener_limits",
+         &listener_limits_template,
+         nullptr,
+         {140, 143, 141, 144, 142, 145, 150, 136, 111},
          ctl_define_next},
-        {"number_of_loudspeakers", &number_of_loudspeakers_template, nullptr, {140, 141, 150, 136, 111},
+        {"number_of_loudspeakers",
+         &number_of_loudspeakers_template,
+         nullptr,
+         {140, 141, 150, 136, 111},
          ctl_define_next},
-        {"independent_limits", &independent_limits_template, nullptr,
-         {140, 240, 143, 1240, 141, 241, 144, 1241, 142, 242, 145, 1242, 340, 999, 150, 136, 111}, ctl_define_next},
-        {"dependent_position", &dependent_position_template, rows_of[6].init,
-         {340, 999, 104, 140, 141, 142, 125, 120, 121, 122, 131, 128, 132, 150, 136, 111}, ctl_define_next},
+        {"independent_limits",
+         &independent_limits_template,
+         nullptr,
+         {140, 240, 143, 1240, 141, 241, 144, 1241, 142, 242, 145, 1242, 340, 999, 150, 136, 111},
+         ctl_define_next},
+        {"dependent_position",
+         &dependent_position_template,
+         rows_of[6].init,
+         {340, 999, 104, 140, 141, 142, 125, 120, 121, 122, 131, 128, 132, 150, 136, 111},
+         ctl_define_next},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -271,8 +311,8 @@ TEST_F(define_templates_test, tab_order_is_reading_order) {
 // The independent dialog's name list is shown below its line with room for several names;
 // the dependent dialog's drops down, taking no more room than its line.
 TEST_F(define_templates_test, name_lists_shown_and_dropped_down) {
-    const char* const names[] = {"Unnamed", "Left front", "Right front", "Center", "Left surround",
-                                 "Right surround", "Left rear", "Right rear", "Subwoofer"};
+    const char* const names[] = {"Unnamed",        "Left front", "Right front", "Center",   "Left surround",
+                                 "Right surround", "Left rear",  "Right rear",  "Subwoofer"};
     auto fill = [&](dialog_controls& d) {
         for (const char* n : names) d.add_item(ctl_name_box, n);
     };

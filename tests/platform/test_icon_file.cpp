@@ -36,7 +36,8 @@ struct icon_file_test : ::testing::Test {
 // Several images go into one file and come back with their sizes, colours and transparency.
 TEST_F(icon_file_test, images_round_trip) {
     const QString path = dir.filePath("two.ico");
-    ASSERT_TRUE(write_icon_file(path.toStdString(), {sample(32, qRgba(200, 20, 40, 255)), sample(48, qRgba(1, 2, 3, 255))}));
+    ASSERT_TRUE(
+        write_icon_file(path.toStdString(), {sample(32, qRgba(200, 20, 40, 255)), sample(48, qRgba(1, 2, 3, 255))}));
     const std::vector<QImage> back = read_all(path);
     ASSERT_EQ(back.size(), 2u);
     EXPECT_EQ(back[0].size(), QSize(32, 32));

@@ -362,7 +362,9 @@ TEST_F(qt_common_dialogs_test, colour_dialog_cancel_keeps_added_custom_colours) 
 
 struct qt_file_dialog_test : qt_common_dialogs_test {
     QTemporaryDir folder;
-    std::string path(const char* name) const { return QDir(folder.path()).filePath(QString::fromLatin1(name)).toStdString(); }
+    std::string path(const char* name) const {
+        return QDir(folder.path()).filePath(QString::fromLatin1(name)).toStdString();
+    }
     void make_file(const char* name) {
         QFile f(QString::fromStdString(path(name)));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));

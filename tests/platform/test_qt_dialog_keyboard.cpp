@@ -60,7 +60,9 @@ void press(qt_dialog* d, std::initializer_list<Qt::Key> keys) {
     for (Qt::Key k : keys) press(d, k);
 }
 
-dialog_scroll_bar* bar(qt_dialog* d, int control) { return qobject_cast<dialog_scroll_bar*>(d->control_widget(control)); }
+dialog_scroll_bar* bar(qt_dialog* d, int control) {
+    return qobject_cast<dialog_scroll_bar*>(d->control_widget(control));
+}
 
 void send_mouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButtons held) {
     const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
@@ -161,7 +163,7 @@ TEST_F(qt_dialog_keyboard_test, frequency_bars_take_line_and_page_keys) {
     int result = 0;
     run([&] { result = edit_frequency_range(host, settings); },
         [&](qt_dialog* d) {
-            press(d, {Qt::Key_Up, Qt::Key_Up, Qt::Key_Up, Qt::Key_Down});                     // 22
+            press(d, {Qt::Key_Up, Qt::Key_Up, Qt::Key_Up, Qt::Key_Down});                      // 22
             press(d, {Qt::Key_PageUp, Qt::Key_PageUp, Qt::Key_PageDown});                      // 42
             press(d, {Qt::Key_Left, Qt::Key_Left, Qt::Key_Right, Qt::Key_Home, Qt::Key_End});  // 43
             low_shown = d->text(ctl_frequency_low_value);
@@ -227,7 +229,8 @@ TEST_F(qt_dialog_keyboard_test, settings_bars_have_a_trough) {
     };
     const row rows[] = {
         {"error_weighting", [&] { edit_error_weighting(host, settings); }, {ctl_weighting_scroll}},
-        {"frequency_range", [&] { edit_frequency_range(host, settings); },
+        {"frequency_range",
+         [&] { edit_frequency_range(host, settings); },
          {ctl_frequency_low_scroll, ctl_frequency_high_scroll}},
         {"number_of_solutions", [&] { edit_number_of_solutions(host, settings); }, {ctl_solutions_scroll}},
     };
@@ -316,7 +319,9 @@ TEST_F(qt_dialog_keyboard_test, enter_presses_the_default_or_focused_button) {
 TEST_F(qt_dialog_keyboard_test, escape_cancels_where_there_is_cancel) {
     int result = 0;
     run([&] { result = edit_error_weighting(host, settings); },
-        [&](qt_dialog* d) { press(d, {Qt::Key_Up, Qt::Key_Escape}); });
+        [&](qt_dialog* d) {
+            press(d, {Qt::Key_Up, Qt::Key_Escape});
+        });
     EXPECT_EQ(result, ctl_weighting_cancel);
     EXPECT_EQ(settings.weight_short_term, 50);
     EXPECT_EQ(settings.weight_long_term, 50);
@@ -350,7 +355,8 @@ TEST_F(qt_dialog_keyboard_test, arrows_select_within_a_radio_run) {
             focused_first = focused_control(d);
             press(d, Qt::Key_Up);
             focused_after = focused_control(d);
-            previous_run_selected = d->checked(ctl_save_after_previous_run) && !d->checked(ctl_save_after_next_run_options);
+            previous_run_selected =
+                d->checked(ctl_save_after_previous_run) && !d->checked(ctl_save_after_next_run_options);
             press(d, Qt::Key_Return);
         });
     EXPECT_EQ(focused_first, ctl_save_after_next_run_options);

@@ -55,8 +55,8 @@ struct gray_page {
 gray_page rasterise(const std::string& pdf, int page, const std::string& folder) {
     const std::string stem = folder + "/raster";
     const std::string n = std::to_string(page);
-    std::system(("pdftoppm -gray -singlefile -r " + std::to_string(raster_dots_per_inch) + " -f " + n + " -l " + n + " " +
-                 quoted(pdf) + " " + quoted(stem) + " >/dev/null 2>&1")
+    std::system(("pdftoppm -gray -singlefile -r " + std::to_string(raster_dots_per_inch) + " -f " + n + " -l " + n +
+                 " " + quoted(pdf) + " " + quoted(stem) + " >/dev/null 2>&1")
                     .c_str());
     gray_page image;
     std::ifstream in(stem + ".pgm", std::ios::binary);
@@ -96,8 +96,7 @@ void draw_text_and_lines(canvas& c, const rectangle& area, int page, int pages) 
     c.select_font(font);
     c.set_text_colour(black);
     c.set_text_align(text_align_vertical::top, text_align_horizontal::left);
-    c.text_out(area.width() / 10, area.height() / 10,
-               "Page " + std::to_string(page) + " of " + std::to_string(pages));
+    c.text_out(area.width() / 10, area.height() / 10, "Page " + std::to_string(page) + " of " + std::to_string(pages));
     c.select_pen(pen{pen_style::solid, black});
     c.move_to(area.width() / 10, area.height() / 5);
     c.line_to(area.width() * 9 / 10, area.height() * 4 / 5);
@@ -155,7 +154,8 @@ ino_t inode_of(const std::string& path) {
 }
 
 bool is_whole_pdf(const std::string& bytes) {
-    return bytes.rfind("%PDF-", 0) == 0 && bytes.find("%%EOF", bytes.size() > 32 ? bytes.size() - 32 : 0) != std::string::npos;
+    return bytes.rfind("%PDF-", 0) == 0 &&
+           bytes.find("%%EOF", bytes.size() > 32 ? bytes.size() - 32 : 0) != std::string::npos;
 }
 
 QPageLayout layout_of(QPageSize::PageSizeId size, QPageLayout::Orientation orientation, double margin_mm) {
@@ -200,7 +200,9 @@ struct qt_print_device_test : ::testing::Test {
         start_headless_application();
         ASSERT_TRUE(folder.isValid());
     }
-    std::string path(const char* name) const { return QDir(folder.path()).filePath(QString::fromLatin1(name)).toStdString(); }
+    std::string path(const char* name) const {
+        return QDir(folder.path()).filePath(QString::fromLatin1(name)).toStdString();
+    }
     QTemporaryDir folder;
 };
 
@@ -237,7 +239,8 @@ TEST_F(qt_print_device_test, pdf_device_writes_every_page_on_its_paper) {
         EXPECT_TRUE(device->error().empty()) << paper.name;
         ASSERT_TRUE(is_whole_pdf(contents_of(file))) << paper.name;
 
-        if (!have_program("pdfinfo") || !have_program("pdftotext")) GTEST_SKIP() << "pdfinfo or pdftotext is not installed";
+        if (!have_program("pdfinfo") || !have_program("pdftotext"))
+            GTEST_SKIP() << "pdfinfo or pdftotext is not installed";
         const pdf_facts facts = read_pdf_facts(file);
         EXPECT_EQ(facts.pages, 3) << paper.name;
         EXPECT_NEAR(facts.width_pt, paper.width_pt, 0.5) << paper.name;
@@ -246,7 +249,8 @@ TEST_F(qt_print_device_test, pdf_device_writes_every_page_on_its_paper) {
         for (int page = 1; page <= 3; ++page) {
             const std::string n = std::to_string(page);
             const std::string text = pdf_page_text(file, page);
-            EXPECT_NE(text.find("Page " + n + " of 3"), std::string::npos) << paper.name << ", page " << n << ": " << text;
+            EXPECT_NE(text.find("Page " + n + " of 3"), std::string::npos)
+                << paper.name << ", page " << n << ": " << text;
         }
     }
 }
@@ -264,11 +268,12 @@ struct margin_case {
 TEST_F(qt_print_device_test, page_rectangle_is_the_printable_area) {
     if (!have_program("pdftoppm")) GTEST_SKIP() << "pdftoppm is not installed";
     const std::vector<margin_case> cases = {
-        {"PDF device, A4 portrait", [](const std::string& p) { return make_pdf_print_device(p, pdf_page_size::a4, false); },
-         595, 842, 0},
+        {"PDF device, A4 portrait",
+         [](const std::string& p) { return make_pdf_print_device(p, pdf_page_size::a4, false); }, 595, 842, 0},
         {"printer, A4 portrait, 20 mm margins",
          [](const std::string& p) -> std::unique_ptr<print_device> {
-             return std::make_unique<qt_print_device>(file_printer(p, layout_of(QPageSize::A4, QPageLayout::Portrait, 20)));
+             return std::make_unique<qt_print_device>(
+                 file_printer(p, layout_of(QPageSize::A4, QPageLayout::Portrait, 20)));
          },
          595, 842, 20},
         {"printer, letter landscape, 10 mm margins",

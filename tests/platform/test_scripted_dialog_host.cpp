@@ -152,8 +152,8 @@ TEST(scripted_dialog_host, check_select_and_function_steps) {
     scripted_dialog_host host;
     number_handler handler;
     std::string seen;
-    host.expect("", {"check 170", "select 1 in 190",
-                     [&](scripted_controls& c) { seen = c.text(combo_units); }, "cancel"});
+    host.expect("",
+                {"check 170", "select 1 in 190", [&](scripted_controls& c) { seen = c.text(combo_units); }, "cancel"});
     host.run_modal(sample_template(), handler);
     EXPECT_EQ(seen, "feet");
     EXPECT_TRUE(host.last_run().controls.at(check_option).checked);

@@ -239,11 +239,13 @@ TEST(scripted_hosts, answers_left_unused_fail_the_test) {
         const char* failure;
     } rows[] = {
         {"open", [](scripted_common_dialogs& d) { d.answer_open(std::nullopt); }, "1 scripted open-file answer(s)"},
-        {"save", [](scripted_common_dialogs& d) { d.answer_save(std::string("a.roi")); }, "1 scripted save-file answer(s)"},
+        {"save", [](scripted_common_dialogs& d) { d.answer_save(std::string("a.roi")); },
+         "1 scripted save-file answer(s)"},
         {"colour", [](scripted_common_dialogs& d) { d.answer_colour(rgb(1, 2, 3)); }, "1 scripted colour answer(s)"},
         {"font", [](scripted_common_dialogs& d) { d.answer_font(std::nullopt); }, "1 scripted font answer(s)"},
         {"print", [](scripted_common_dialogs& d) { d.answer_print_with_new_device(); }, "1 scripted print answer(s)"},
-        {"setup", [](scripted_common_dialogs& d) { d.answer_printer_setup(true); }, "1 scripted printer set-up answer(s)"},
+        {"setup", [](scripted_common_dialogs& d) { d.answer_printer_setup(true); },
+         "1 scripted printer set-up answer(s)"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -291,9 +293,9 @@ TEST(test_folders, temporary_folder_is_removed_with_its_files) {
 TEST(scripted_hosts, answers_all_used_pass) {
     scripted_message_boxes boxes;
     boxes.answer(box_answer::cancel);
-    EXPECT_EQ(boxes.show(message_box_request{"text", "caption", box_icon::stop, box_buttons::ok_cancel,
-                                             box_answer::ok}),
-              box_answer::cancel);
+    EXPECT_EQ(
+        boxes.show(message_box_request{"text", "caption", box_icon::stop, box_buttons::ok_cancel, box_answer::ok}),
+        box_answer::cancel);
     scripted_common_dialogs dialogs;
     dialogs.answer_printer_setup(true);
     EXPECT_TRUE(dialogs.printer_setup());

@@ -74,12 +74,21 @@ TEST(pages_to_print, order_and_gates) {
         std::vector<int32_t> expected;
     } rows[] = {
         {"all with a wizard", print_settings{}, 100, true, every},
-        {"no wizard used", print_settings{}, 0, true,
+        {"no wizard used",
+         print_settings{},
+         0,
+         true,
          {cmd_view_configuration, cmd_view_data, cmd_view_grp, cmd_view_error, cmd_view_spectra, cmd_view_room}},
         {"no results", print_settings{}, 102, false, {cmd_view_configuration, cmd_view_wizard_info}},
-        {"wizard page not chosen", only({cmd_view_configuration, cmd_view_room}), 100, true,
+        {"wizard page not chosen",
+         only({cmd_view_configuration, cmd_view_room}),
+         100,
+         true,
          {cmd_view_configuration, cmd_view_room}},
-        {"graphs after texts", only({cmd_view_room, cmd_view_data, cmd_view_spectra}), 0, true,
+        {"graphs after texts",
+         only({cmd_view_room, cmd_view_data, cmd_view_spectra}),
+         0,
+         true,
          {cmd_view_data, cmd_view_spectra, cmd_view_room}},
         {"nothing chosen", only({}), 100, true, {}},
         {"only results views without results", only({cmd_view_data, cmd_view_room}), 0, false, {}},
@@ -140,8 +149,8 @@ TEST_F(print_fixture, header_on_the_first_page) {
 TEST_F(print_fixture, header_wider_than_the_page_wraps) {
     print_request s = run().request();
     s.configuration_file = "/" + std::string(240, 'r') + "/room.roi";  // 249 characters of 8 units
-    fonts.font[font_heading].height = -40;  // 40 units a line
-    const rectangle small_page{0, 0, 1600, 2200};  // 200 characters across
+    fonts.font[font_heading].height = -40;                             // 40 units a line
+    const rectangle small_page{0, 0, 1600, 2200};                      // 200 characters across
     device.set_page(small_page, 93);
     ASSERT_EQ(print(only({cmd_view_configuration}), s), print_outcome::printed);
     const page_geometry g = page_geometry_of(small_page);
@@ -171,8 +180,8 @@ TEST_F(print_fixture, portrait_pages_cut_the_graphs) {
         SCOPED_TRACE(c.name);
         recording_print_device d;
         d.set_page(c.page, c.cut ? 279 : 203);
-        ASSERT_EQ(print_views_on(d, only({cmd_view_spectra, cmd_view_room, cmd_view_error}), run().request(), run().sources,
-                                 print_look{colours, fonts, preferences}),
+        ASSERT_EQ(print_views_on(d, only({cmd_view_spectra, cmd_view_room, cmd_view_error}), run().request(),
+                                 run().sources, print_look{colours, fonts, preferences}),
                   print_outcome::printed);
         const page_geometry g = page_geometry_of(c.page);
         const int bottom = c.cut ? g.margin_y + static_cast<int>(g.height * 0.7518796992481204) : g.margin_y + g.height;
@@ -302,7 +311,8 @@ TEST_F(print_fixture, cancel_while_a_page_is_drawn) {
     ASSERT_EQ(device.pages(), 1);
     // The room view is thousands of calls; the page stopped after the third question.
     recording_print_device whole;
-    print_views_on(whole, only({cmd_view_room}), run().request(), run().sources, print_look{colours, fonts, preferences});
+    print_views_on(whole, only({cmd_view_room}), run().request(), run().sources,
+                   print_look{colours, fonts, preferences});
     const auto drawing_calls = [](recording_canvas& page) {
         return std::count_if(page.calls().begin(), page.calls().end(), [](const canvas_call& c) {
             return c.op == canvas_op::move_to || c.op == canvas_op::line_to || c.op == canvas_op::polyline ||

@@ -54,9 +54,12 @@ TEST(print_to_pdf, every_view_on_its_own_page_in_order) {
     const std::string info = command_output("pdfinfo '" + path + "'");
     EXPECT_NE(info.find("Pages:           7"), std::string::npos) << info;
     EXPECT_NE(info.find("Page size:       595 x 842 pts (A4)"), std::string::npos) << info;
-    const char* titles[] = {"Room dimensions", "Wizard information",
-                            "Optimization data", "Geometric re",
-                            "Error parameter progress graph", "Frequency responses",
+    const char* titles[] = {"Room dimensions",
+                            "Wizard information",
+                            "Optimization data",
+                            "Geometric re",
+                            "Error parameter progress graph",
+                            "Frequency responses",
                             "2D View of Room"};
     for (int page = 1; page <= 7; ++page) {
         SCOPED_TRACE(page);

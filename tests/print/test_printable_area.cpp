@@ -45,15 +45,27 @@ box text_box(const recorded_text& t) {
     const int length = cell / 2 * recording_canvas::characters(t.text);
     int along_from = 0;  // from the reference point, in the direction of writing
     switch (t.align_h) {
-        case text_align_horizontal::left: along_from = 0; break;
-        case text_align_horizontal::centre: along_from = -length / 2; break;
-        case text_align_horizontal::right: along_from = -length; break;
+        case text_align_horizontal::left:
+            along_from = 0;
+            break;
+        case text_align_horizontal::centre:
+            along_from = -length / 2;
+            break;
+        case text_align_horizontal::right:
+            along_from = -length;
+            break;
     }
     int across_from = 0;  // from the reference point, towards the glyphs' feet
     switch (t.align_v) {
-        case text_align_vertical::top: across_from = 0; break;
-        case text_align_vertical::baseline: across_from = -ascent; break;
-        case text_align_vertical::bottom: across_from = -cell; break;
+        case text_align_vertical::top:
+            across_from = 0;
+            break;
+        case text_align_vertical::baseline:
+            across_from = -ascent;
+            break;
+        case text_align_vertical::bottom:
+            across_from = -cell;
+            break;
     }
     if (t.font.escapement == escapement_upwards)
         return {t.x + across_from, t.y - along_from - length, t.x + across_from + cell, t.y - along_from};
@@ -84,7 +96,8 @@ protected:
         fonts = printer_font_set(screen, device, much_larger);
         print_settings settings;
         settings.font_size_choice = much_larger;
-        ASSERT_EQ(print_views_on(device, settings, run().request(100), run().sources, print_look{colours, fonts, preferences}),
+        ASSERT_EQ(print_views_on(device, settings, run().request(100), run().sources,
+                                 print_look{colours, fonts, preferences}),
                   print_outcome::printed);
         ASSERT_EQ(device.pages(), 7);
     }

@@ -38,7 +38,8 @@ protected:
         lock_service* service;
     };
     std::vector<service_row> services() {
-        return {{"in_process", &in_process_}, {"named_engine_side", named_.get()},
+        return {{"in_process", &in_process_},
+                {"named_engine_side", named_.get()},
                 {"named_window_side", &named_->window_side()}};
     }
 

@@ -4,14 +4,14 @@
 
 #include <atomic>
 #include <chrono>
-#include <cstdint>
-#include <new>
 #include <csignal>
-#include <mutex>
-#include <ostream>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <mutex>
+#include <new>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -34,8 +34,7 @@ class named_locks_test : public ::testing::Test {
 protected:
     void SetUp() override {
         static int counter = 0;
-        const std::string stem = "/tessaly-test-" + std::to_string(getpid()) + "-" +
-                                 std::to_string(++counter) + "-";
+        const std::string stem = "/tessaly-test-" + std::to_string(getpid()) + "-" + std::to_string(++counter) + "-";
         names_ = named_lock_names{{stem + "wbymutex", stem + "hwndmutex"}};
     }
     void TearDown() override {
@@ -43,9 +42,8 @@ protected:
     }
 
     lock_reports recording_reports() {
-        return lock_reports{
-            [this](std::string_view op) { record(abandoned_, op); },
-            [this](std::string_view op) { record(release_failures_, op); }};
+        return lock_reports{[this](std::string_view op) { record(abandoned_, op); },
+                            [this](std::string_view op) { record(release_failures_, op); }};
     }
     std::vector<std::string> abandoned() {
         std::lock_guard<std::mutex> hold(reports_mutex_);
@@ -147,11 +145,12 @@ TEST_P(existing_mode_test, an_existing_object_is_narrowed_to_the_owner) {
 }
 
 INSTANTIATE_TEST_SUITE_P(modes, existing_mode_test,
-                         ::testing::Values(mode_t{0666}, mode_t{0644}, mode_t{0660}, mode_t{0604},
-                                           mode_t{0700}, mode_t{0400}),
-                         [](const auto& row) { return "mode_0" + std::to_string(row.param / 64) +
-                                                       std::to_string(row.param / 8 % 8) +
-                                                       std::to_string(row.param % 8); });
+                         ::testing::Values(mode_t{0666}, mode_t{0644}, mode_t{0660}, mode_t{0604}, mode_t{0700},
+                                           mode_t{0400}),
+                         [](const auto& row) {
+                             return "mode_0" + std::to_string(row.param / 64) + std::to_string(row.param / 8 % 8) +
+                                    std::to_string(row.param % 8);
+                         });
 
 // The layout and magic word of an object made by a build whose mutex is a plain robust one.
 struct plain_kind_block {
@@ -243,8 +242,7 @@ TEST_F(named_locks_test, survivors_still_get_the_lock_after_holders_are_killed) 
         std::atomic<int> overlaps;
         std::atomic<unsigned> rounds[workers];
     };
-    void* memory = mmap(nullptr, sizeof(shared_counts), PROT_READ | PROT_WRITE,
-                        MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    void* memory = mmap(nullptr, sizeof(shared_counts), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
     ASSERT_NE(memory, MAP_FAILED);
     auto* counts = new (memory) shared_counts{};
     named_locks parent_locks(names_, recording_reports());
@@ -358,21 +356,24 @@ TEST_F(named_locks_test, the_two_locks_are_independent) {
 // a write of a shared counter under the lock lose no increment.
 TEST_F(named_locks_test, two_processes_exclude_each_other) {
     constexpr int increments_each = 2000;
-    void* memory = mmap(nullptr, sizeof(int), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS,
-                        -1, 0);
+    void* memory = mmap(nullptr, sizeof(int), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
     ASSERT_NE(memory, MAP_FAILED);
     volatile int* counter = static_cast<volatile int*>(memory);
     *counter = 0;
 
     auto count = [&](named_locks& locks, bool window_side) {
         for (int i = 0; i < increments_each; ++i) {
-            if (window_side) locks.take_ownership_of_mutex_c(wbymutex);
-            else locks.take_ownership_of_mutex_f(wbymutex);
+            if (window_side)
+                locks.take_ownership_of_mutex_c(wbymutex);
+            else
+                locks.take_ownership_of_mutex_f(wbymutex);
             const int seen = *counter;
             sched_yield();
             *counter = seen + 1;
-            if (window_side) locks.release_ownership_of_mutex_c(wbymutex);
-            else locks.release_ownership_of_mutex_f(wbymutex);
+            if (window_side)
+                locks.release_ownership_of_mutex_c(wbymutex);
+            else
+                locks.release_ownership_of_mutex_f(wbymutex);
         }
     };
 
@@ -452,8 +453,7 @@ const abandoned_case abandoned_cases[] = {
     {"engine_side", false, "take_ownership_of_mutex_f"},
 };
 
-class abandoned_lock_test : public named_locks_test,
-                            public ::testing::WithParamInterface<abandoned_case> {};
+class abandoned_lock_test : public named_locks_test, public ::testing::WithParamInterface<abandoned_case> {};
 
 // An owner killed while holding the lock is reported once, under the taking operation's
 // name; the taker owns the lock, and afterwards it works as before.
@@ -473,12 +473,16 @@ TEST_P(abandoned_lock_test, killed_owner_is_reported_and_the_lock_recovers) {
     ASSERT_TRUE(WIFSIGNALED(status));
 
     auto take = [&] {
-        if (c.window_side) locks.take_ownership_of_mutex_c(wbymutex);
-        else locks.take_ownership_of_mutex_f(wbymutex);
+        if (c.window_side)
+            locks.take_ownership_of_mutex_c(wbymutex);
+        else
+            locks.take_ownership_of_mutex_f(wbymutex);
     };
     auto release = [&] {
-        if (c.window_side) locks.release_ownership_of_mutex_c(wbymutex);
-        else locks.release_ownership_of_mutex_f(wbymutex);
+        if (c.window_side)
+            locks.release_ownership_of_mutex_c(wbymutex);
+        else
+            locks.release_ownership_of_mutex_f(wbymutex);
     };
     take();
     EXPECT_TRUE(abandoned().empty()) << "reported while the taker holds the lock";
@@ -532,17 +536,18 @@ TEST_F(named_locks_test, an_abandoned_lock_is_reported_after_every_lock_is_relea
     std::vector<std::string> reported;
     bool painted_while_reporting = false;
     named_locks* shared = nullptr;
-    const lock_reports reports{
-        [&](std::string_view operation) {
-            reported.emplace_back(operation);
-            std::thread painter([&] {
-                // Far longer than a paint waits; a report made under the lock holds it out for good.
-                timed_held_locks held(&shared->window_side(), std::chrono::seconds(5), wbymutex, hwndmutex);
-                painted_while_reporting = held.held();
-            });
-            painter.join();
-        },
-        {}};
+    const lock_reports reports{[&](std::string_view operation) {
+                                   reported.emplace_back(operation);
+                                   std::thread painter([&] {
+                                       // Far longer than a paint waits; a report made under the lock holds it out for
+                                       // good.
+                                       timed_held_locks held(&shared->window_side(), std::chrono::seconds(5), wbymutex,
+                                                             hwndmutex);
+                                       painted_while_reporting = held.held();
+                                   });
+                                   painter.join();
+                               },
+                               {}};
     named_locks locks(names_, reports);
     shared = &locks;
     ASSERT_EQ(locks.create_locks(wbymutex), 0);
@@ -578,8 +583,7 @@ const release_case release_cases[] = {
     {"engine_side", false, "release_ownership_of_mutex_f"},
 };
 
-class failed_release_test : public named_locks_test,
-                            public ::testing::WithParamInterface<release_case> {};
+class failed_release_test : public named_locks_test, public ::testing::WithParamInterface<release_case> {};
 
 // Releasing a lock the caller does not own fails, and the failure is reported under the
 // releasing operation's name.
@@ -587,8 +591,10 @@ TEST_P(failed_release_test, release_without_ownership_is_reported) {
     const release_case& c = GetParam();
     named_locks locks(names_, recording_reports());
     ASSERT_EQ(locks.create_locks(hwndmutex), 0);
-    if (c.window_side) locks.release_ownership_of_mutex_c(hwndmutex);
-    else locks.release_ownership_of_mutex_f(hwndmutex);
+    if (c.window_side)
+        locks.release_ownership_of_mutex_c(hwndmutex);
+    else
+        locks.release_ownership_of_mutex_f(hwndmutex);
     EXPECT_EQ(release_failures(), std::vector<std::string>{c.operation});
     EXPECT_TRUE(abandoned().empty());
 }
@@ -651,8 +657,7 @@ const broken_object_case broken_objects[] = {
     {"sized_with_garbage", 4096, 0xab},
 };
 
-class broken_object_test : public named_locks_test,
-                           public ::testing::WithParamInterface<broken_object_case> {};
+class broken_object_test : public named_locks_test, public ::testing::WithParamInterface<broken_object_case> {};
 
 // A half-made object is repaired: the lock then excludes another thread as it should.
 TEST_P(broken_object_test, crashed_initialiser_is_repaired) {
@@ -700,8 +705,7 @@ TEST_F(named_locks_test, another_users_object_is_refused) {
 
     named_locks locks(names_, recording_reports());
     EXPECT_EQ(locks.create_locks(wbymutex), -1);
-    EXPECT_NE(locks.creation_error(wbymutex).find("refusing"), std::string::npos)
-        << locks.creation_error(wbymutex);
+    EXPECT_NE(locks.creation_error(wbymutex).find("refusing"), std::string::npos) << locks.creation_error(wbymutex);
     EXPECT_EQ(locks.create_locks(hwndmutex), 0) << "the other lock is ours and still works";
 }
 
@@ -728,8 +732,16 @@ TEST_F(named_locks_test, objects_outlive_the_program_and_are_reused) {
 
 // What somebody may leave at a lock's name in the shared-memory folder, which every user can
 // write to. "Ours" is the user who then starts the program; "other" is somebody else.
-enum class planted_kind { link_to_our_object, dangling_link, our_fifo, our_write_protected_fifo, our_folder,
-                          other_users_open_object, other_users_private_object, other_users_read_only_fifo };
+enum class planted_kind {
+    link_to_our_object,
+    dangling_link,
+    our_fifo,
+    our_write_protected_fifo,
+    our_folder,
+    other_users_open_object,
+    other_users_private_object,
+    other_users_read_only_fifo
+};
 
 struct planted_case {
     const char* name;
@@ -806,20 +818,32 @@ protected:
         planted_ = shm_path(names_.names[wbymutex]);
         target_ = planted_ + "-target";
         switch (kind) {
-        case planted_kind::link_to_our_object:
-            make_object(target_, 0600, ours);
-            make_link();
-            break;
-        case planted_kind::dangling_link: make_link(); break;
-        case planted_kind::our_fifo: make_fifo(0600, ours); break;
-        case planted_kind::our_write_protected_fifo: make_fifo(0400, ours); break;
-        case planted_kind::our_folder:
-            ASSERT_EQ(mkdir(planted_.c_str(), 0700), 0);
-            ASSERT_EQ(chown(planted_.c_str(), ours, ours), 0);
-            break;
-        case planted_kind::other_users_open_object: make_object(planted_, 0666, 0); break;
-        case planted_kind::other_users_private_object: make_object(planted_, 0600, 0); break;
-        case planted_kind::other_users_read_only_fifo: make_fifo(0444, 0); break;
+            case planted_kind::link_to_our_object:
+                make_object(target_, 0600, ours);
+                make_link();
+                break;
+            case planted_kind::dangling_link:
+                make_link();
+                break;
+            case planted_kind::our_fifo:
+                make_fifo(0600, ours);
+                break;
+            case planted_kind::our_write_protected_fifo:
+                make_fifo(0400, ours);
+                break;
+            case planted_kind::our_folder:
+                ASSERT_EQ(mkdir(planted_.c_str(), 0700), 0);
+                ASSERT_EQ(chown(planted_.c_str(), ours, ours), 0);
+                break;
+            case planted_kind::other_users_open_object:
+                make_object(planted_, 0666, 0);
+                break;
+            case planted_kind::other_users_private_object:
+                make_object(planted_, 0600, 0);
+                break;
+            case planted_kind::other_users_read_only_fifo:
+                make_fifo(0444, 0);
+                break;
         }
     }
 
@@ -861,8 +885,7 @@ private:
 TEST_P(planted_object_test, is_refused_with_a_reason_and_left_alone) {
     const planted_case& c = GetParam();
     const bool root = geteuid() == 0;
-    if (planted_by_another_user(c.kind) && !root)
-        GTEST_SKIP() << "planting an object of another user needs root";
+    if (planted_by_another_user(c.kind) && !root) GTEST_SKIP() << "planting an object of another user needs root";
     const uid_t ours = root ? unprivileged_uid : geteuid();
     plant(c.kind, ours);
     if (HasFatalFailure()) return;

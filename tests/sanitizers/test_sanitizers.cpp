@@ -12,16 +12,14 @@ namespace {
 volatile int large = INT_MAX;
 int* volatile leaked = nullptr;
 
-[[maybe_unused]] int overflowing_sum()
-{
+[[maybe_unused]] int overflowing_sum() {
     int value = large;
     return value + 1;
 }
 
 // A signed overflow is a report that ends the process: without -fno-sanitize-recover the
 // program would print it and go on, and the test that met it would pass.
-TEST(sanitizers, undefined_behaviour_ends_the_program)
-{
+TEST(sanitizers, undefined_behaviour_ends_the_program) {
 #ifndef TESSALY_UBSAN
     GTEST_SKIP() << "built without the undefined-behaviour sanitizer";
 #else
@@ -30,8 +28,7 @@ TEST(sanitizers, undefined_behaviour_ends_the_program)
 }
 
 // A block of ours that nothing points to at exit is reported and fails the program.
-TEST(sanitizers, own_leak_is_reported)
-{
+TEST(sanitizers, own_leak_is_reported) {
 #ifndef TESSALY_ASAN
     GTEST_SKIP() << "built without AddressSanitizer";
 #else

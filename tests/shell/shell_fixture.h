@@ -11,13 +11,13 @@
 
 #include "config/configuration_file.h"
 #include "define/define_state.h"
-#include "support/temp_directory.h"
+#include "optimizer/lock_service.h"
 #include "resources/drawmenu.h"
 #include "resources/menus.h"
-#include "optimizer/lock_service.h"
 #include "shell/configuration_commands.h"
 #include "shell/main_window.h"
 #include "support/scripted_platform.h"
+#include "support/temp_directory.h"
 
 namespace tessaly::testing {
 

@@ -8,8 +8,8 @@ namespace tessaly {
 namespace {
 
 using test::read_file;
-using testing::shell_test;
 using test::write_file;
+using testing::shell_test;
 
 // The save dialog has its title, filter, extension and overwrite question; the load dialog
 // requires an existing file.

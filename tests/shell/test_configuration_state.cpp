@@ -147,8 +147,7 @@ TEST_F(configuration_state_test, load_asks_about_an_unsaved_configuration) {
 
     platform.boxes.answer(box_answer::no);
     platform.window.choose(menu_file, cmd_load_configuration);
-    expect_only_question("Your configuration has not been saved, continue?", "Loading configuration",
-                         box_icon::none);
+    expect_only_question("Your configuration has not been saved, continue?", "Loading configuration", box_icon::none);
     EXPECT_TRUE(platform.common.open_requests().empty());
     EXPECT_EQ(state().record.room_dimensions[0], edited);
 
@@ -235,15 +234,27 @@ TEST_F(configuration_state_test, define_dialogs_end_the_report_only_by_a_change)
         bool ends_the_report;
     };
     const row rows[] = {
-        {"number of solutions cancelled", cmd_number_of_solutions, "Number of solutions",
-         {"scroll 130 line_up", "press 2"}, false},
+        {"number of solutions cancelled",
+         cmd_number_of_solutions,
+         "Number of solutions",
+         {"scroll 130 line_up", "press 2"},
+         false},
         {"whole configuration unchanged", cmd_whole_configuration, "Room dimensions", {next}, false},
-        {"stereo constraints changed", cmd_stereo_constraints, "Stereo constraints", {"type 1.2 in 200", "press 1"},
+        {"stereo constraints changed",
+         cmd_stereo_constraints,
+         "Stereo constraints",
+         {"type 1.2 in 200", "press 1"},
          true},
-        {"number of solutions changed", cmd_number_of_solutions, "Number of solutions",
-         {"scroll 130 line_up", "press 1"}, true},
-        {"whole configuration with a longer room", cmd_whole_configuration, "Room dimensions",
-         {"type 6.5 in 140", next}, true},
+        {"number of solutions changed",
+         cmd_number_of_solutions,
+         "Number of solutions",
+         {"scroll 130 line_up", "press 1"},
+         true},
+        {"whole configuration with a longer room",
+         cmd_whole_configuration,
+         "Room dimensions",
+         {"type 6.5 in 140", next},
+         true},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.name);

@@ -89,8 +89,9 @@ TEST(menu_bar, items_texts_and_states) {
 // The order of the File menu, separators included.
 TEST(menu_bar, file_menu_order) {
     const auto& file = main_menu().items[menu_file].submenu;
-    const std::vector<int> expected = {cmd_save_results, 0, cmd_load_configuration, cmd_save_configuration, 0,
-                                       cmd_print, cmd_printer_setup, 0, cmd_exit};
+    const std::vector<int> expected = {cmd_save_results,       0, cmd_load_configuration,
+                                       cmd_save_configuration, 0, cmd_print,
+                                       cmd_printer_setup,      0, cmd_exit};
     ASSERT_EQ(file.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(file[i].command, expected[i]) << i;

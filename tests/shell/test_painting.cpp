@@ -39,9 +39,9 @@ TEST_F(shell_test, lock_order_of_paint_erase_and_redraw) {
     platform.window.paint();
     using e = recording_locks::event;
     const std::vector<e> expected = {
-        {true, hwndmutex}, {false, hwndmutex},                                       // redraw
-        {true, hwndmutex}, {false, hwndmutex},                                       // erase
-        {true, wbymutex},  {true, hwndmutex}, {false, wbymutex}, {false, hwndmutex}  // paint
+        {true, hwndmutex}, {false, hwndmutex},                                        // redraw
+        {true, hwndmutex}, {false, hwndmutex},                                        // erase
+        {true, wbymutex},  {true, hwndmutex},  {false, wbymutex}, {false, hwndmutex}  // paint
     };
     EXPECT_EQ(locks_seen->events, expected);
 }
@@ -105,8 +105,7 @@ TEST_F(shell_test, wallpaper_by_screen_and_switch) {
             platform.window.back_buffer().clear();
             platform.window.paint();
             const bool expected = more == 1 ? row.with_more_wallpaper : row.without_more_wallpaper;
-            EXPECT_EQ(has_wallpaper(platform.window.back_buffer()), expected)
-                << row.name << " more_wallpaper " << more;
+            EXPECT_EQ(has_wallpaper(platform.window.back_buffer()), expected) << row.name << " more_wallpaper " << more;
         }
     }
 }
@@ -326,8 +325,8 @@ TEST_F(refused_paint_test, a_refused_paint_keeps_the_picture_and_tries_again) {
 
 // The busy notice waits for its time: a single missed paint leaves the title alone.
 TEST_F(refused_paint_test, a_short_wait_leaves_the_title_alone) {
-    window->set_lock_timing(window_lock_timing{std::chrono::milliseconds(1), std::chrono::milliseconds(250),
-                                               std::chrono::hours(1)});
+    window->set_lock_timing(
+        window_lock_timing{std::chrono::milliseconds(1), std::chrono::milliseconds(250), std::chrono::hours(1)});
     platform.window.set_title("Tessaly: room.roi");
     state().window_title = "Tessaly: room.roi";
     locks->refuse = true;
@@ -363,8 +362,8 @@ TEST_F(shell_test, views_draw_from_a_copy_without_the_locks) {
     platform.window.paint();
     using e = recording_locks::event;
     const std::vector<e> copy_only = {
-        {true, hwndmutex}, {false, hwndmutex},                                       // erase
-        {true, wbymutex},  {true, hwndmutex}, {false, wbymutex}, {false, hwndmutex}  // the copy
+        {true, hwndmutex}, {false, hwndmutex},                                        // erase
+        {true, wbymutex},  {true, hwndmutex},  {false, wbymutex}, {false, hwndmutex}  // the copy
     };
     EXPECT_EQ(seen_while_drawing, copy_only);
     EXPECT_EQ(before, 1.25f);

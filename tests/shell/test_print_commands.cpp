@@ -169,41 +169,47 @@ TEST_F(print_test, cancels_and_failures_in_their_order) {
     } rows[] = {
         {"nothing selected",
          [](scripted_platform&) { return std::shared_ptr<recording_print_device>(); },
-         {"Print screens: Nothing selected to print"}, false},
+         {"Print screens: Nothing selected to print"},
+         false},
         {"print dialog cancelled",
          [](scripted_platform& p) {
              p.common.answer_print({});
              return std::shared_ptr<recording_print_device>();
          },
-         {"cancel?: Problem with printing or cancel selected"}, false},
+         {"cancel?: Problem with printing or cancel selected"},
+         false},
         {"no bitmaps",
          [](scripted_platform& p) {
              auto d = p.common.answer_print_with_new_device();
              d->refuse_bitmaps();
              return d;
          },
-         {"Device Error, printing aborted: Printer cannot handle bitmaps."}, false},
+         {"Device Error, printing aborted: Printer cannot handle bitmaps."},
+         false},
         {"start of document",
          [](scripted_platform& p) {
              auto d = p.common.answer_print_with_new_device();
              d->fail_start_document();
              return d;
          },
-         {"error: StartDoc"}, false},
+         {"error: StartDoc"},
+         false},
         {"start of a page",
          [](scripted_platform& p) {
              auto d = p.common.answer_print_with_new_device();
              d->fail_page(2);
              return d;
          },
-         {"error: StartPage"}, true},
+         {"error: StartPage"},
+         true},
         {"end of document",
          [](scripted_platform& p) {
              auto d = p.common.answer_print_with_new_device();
              d->fail_end_document();
              return d;
          },
-         {"error: EndDoc"}, true},
+         {"error: EndDoc"},
+         true},
     };
     for (const row& c : rows) {
         SCOPED_TRACE(c.name);
@@ -212,7 +218,8 @@ TEST_F(print_test, cancels_and_failures_in_their_order) {
         const bool none = std::string(c.name) == "nothing selected";
         dialog_script script;
         if (none)
-            for (int v = ctl_print_first_view; v <= ctl_print_last_view; ++v) script.push_back("uncheck " + std::to_string(v));
+            for (int v = ctl_print_first_view; v <= ctl_print_last_view; ++v)
+                script.push_back("uncheck " + std::to_string(v));
         script.push_back("press 1");
         platform.dialogs.expect("Print screens", script);
         auto printer = c.printer(platform);
@@ -259,7 +266,8 @@ TEST_F(print_test, during_the_job) {
     EXPECT_EQ(state().display.display_scheme, scheme_color);
     EXPECT_TRUE(platform.window.enabled());
     const auto& first = printer->page(0).calls();
-    const auto fill = std::find_if(first.begin(), first.end(), [](const canvas_call& k) { return k.op == canvas_op::fill_rectangle; });
+    const auto fill = std::find_if(first.begin(), first.end(),
+                                   [](const canvas_call& k) { return k.op == canvas_op::fill_rectangle; });
     ASSERT_NE(fill, first.end());
     EXPECT_EQ(fill->brush_value.colour_value, colour_black);
     // wbymutex then hwndmutex for the job's copy, given back in the same order.
@@ -326,7 +334,8 @@ TEST_F(print_test, printer_fonts_from_the_stored_choice) {
     platform.dialogs.expect("Print screens", {"press 1"});
     choose_print();
     ASSERT_EQ(printer->pages(), 1);
-    const font_description expected = printer_font_set(state().display.stored.screen_font, *printer, 0).font[font_normal];
+    const font_description expected =
+        printer_font_set(state().display.stored.screen_font, *printer, 0).font[font_normal];
     EXPECT_NE(expected.height, 0);
     EXPECT_EQ(state().display.font_sets[font_set_printer].font[font_normal].height, expected.height);
 }
@@ -339,8 +348,8 @@ class contended_print_test : public shell_test {};
 TEST_F(contended_print_test, waits_for_another_instance) {
     contended_locks* locks = nullptr;
     ASSERT_EQ(start(startup_with(locks)), 0);
-    window->set_lock_timing(window_lock_timing{std::chrono::milliseconds(1), std::chrono::milliseconds(1),
-                                               std::chrono::milliseconds(0)});
+    window->set_lock_timing(
+        window_lock_timing{std::chrono::milliseconds(1), std::chrono::milliseconds(1), std::chrono::milliseconds(0)});
     state().shared.results_produced = 1;
     state().shared.results.evaluations_recorded = 1;
     const std::string title = platform.window.title();
@@ -371,7 +380,6 @@ TEST_F(contended_print_test, waits_for_another_instance) {
     EXPECT_TRUE(platform.boxes.requests().empty());
     locks->refusals = 0;
 }
-
 
 // A run goes on recording while a job prints: the job copies the results once, under the
 // locks, and lets go, so an evaluation that finishes while the pages are drawn takes the

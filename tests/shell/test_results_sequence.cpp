@@ -98,8 +98,7 @@ struct nothing_scored_row {
 
 std::ostream& operator<<(std::ostream& out, const nothing_scored_row& r) { return out << r.name; }
 
-class nothing_scored_test : public results_sequence_test,
-                            public ::testing::WithParamInterface<nothing_scored_row> {
+class nothing_scored_test : public results_sequence_test, public ::testing::WithParamInterface<nothing_scored_row> {
 protected:
     // The "tsy" files in the test's temporary directory.
     std::vector<std::string> temporary_files() const {
@@ -163,11 +162,15 @@ TEST_F(results_sequence_test, a_run_leaves_the_configuration_saved) {
 const nothing_scored_row nothing_scored_rows[] = {
     {"listener_limit_outside_the_room",
      [](engine& e) { e.work.listener.maximum[0] = e.work.room_dimensions[0] + 0.5f; },
-     "Listener limits lie outside the room", {"Listener limits lie outside the room (x)"}},
-    {"long_term_band_of_one_bin", make_one_bin_long_term_room, "fewer than 2 of its frequency bins",
+     "Listener limits lie outside the room",
+     {"Listener limits lie outside the room (x)"}},
+    {"long_term_band_of_one_bin",
+     make_one_bin_long_term_room,
+     "fewer than 2 of its frequency bins",
      {"The room and image order give a long-term window so short"}},
     {"every_evaluation_fails_the_stereo_constraint",
-     [](engine& e) { make_stereo_impossible(e.work); }, "failed to find any suitable starting points",
+     [](engine& e) { make_stereo_impossible(e.work); },
+     "failed to find any suitable starting points",
      {"The optimization routine has failed to find any suitable starting points",
       "The optimisation routine could not comply with stereo angular constraints"}},
 };

@@ -4,13 +4,13 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
-#include <functional>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
+#include "run_fixture.h"
 #include "shell/configuration_commands.h"
 #include "shell/exit_sequence.h"
-#include "run_fixture.h"
 
 namespace tessaly::testing {
 namespace {
@@ -50,8 +50,10 @@ TEST_F(run_commands_test, start_switches_only_from_screens_without_results) {
         int before;
         int during;
     };
-    const row rows[] = {{view_startup, cmd_view_room}, {cmd_view_configuration, cmd_view_room},
-                        {cmd_view_spectra, cmd_view_spectra}, {cmd_view_error, cmd_view_error}};
+    const row rows[] = {{view_startup, cmd_view_room},
+                        {cmd_view_configuration, cmd_view_room},
+                        {cmd_view_spectra, cmd_view_spectra},
+                        {cmd_view_error, cmd_view_error}};
     for (const row& r : rows) {
         state().eng().settings.max_iterations = 2000;
         state().view_mode = r.before;
@@ -252,9 +254,7 @@ TEST_F(run_commands_test, save_results_after_a_run) {
 // A run into a named file that exists asks first: Cancel starts nothing, OK runs into it.
 TEST_F(run_commands_test, start_asks_before_replacing_a_named_results_file) {
     const std::string named = dir.file("named.txt");
-    {
-        std::ofstream(named) << "earlier results";
-    }
+    { std::ofstream(named) << "earlier results"; }
     state().results_files.results_file_name = named;
     state().results_files.results_file_mode = results_mode_named;
 
@@ -310,9 +310,7 @@ TEST_F(run_commands_test, yes_to_the_unsaved_question_leads_to_the_overwrite_que
     run_to_finish();
     const std::string temp = state().results_files.temp_results_path;
     const std::string named = dir.file("named.txt");
-    {
-        std::ofstream(named) << "earlier results";
-    }
+    { std::ofstream(named) << "earlier results"; }
     state().results_files.results_file_name = named;
     state().results_files.results_file_mode = results_mode_named;
     platform.boxes.clear();
@@ -331,9 +329,9 @@ TEST_F(run_commands_test, yes_to_the_unsaved_question_leads_to_the_overwrite_que
 
 // The commands that write the engine's settings or the configuration, which a run reads.
 const int engine_or_configuration_writers[] = {
-    cmd_load_configuration,  cmd_new_configuration, cmd_whole_configuration,  cmd_error_parameter,
-    cmd_frequency_range,     cmd_number_of_solutions, cmd_extreme_starts,     cmd_repeatable_starts,
-    cmd_termination_criteria, cmd_stereo_constraints, cmd_frequency_based_modal,
+    cmd_load_configuration,   cmd_new_configuration,   cmd_whole_configuration,   cmd_error_parameter,
+    cmd_frequency_range,      cmd_number_of_solutions, cmd_extreme_starts,        cmd_repeatable_starts,
+    cmd_termination_criteria, cmd_stereo_constraints,  cmd_frequency_based_modal,
 };
 
 // During a run every command that writes the engine or the configuration does nothing, as

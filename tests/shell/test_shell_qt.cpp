@@ -9,11 +9,11 @@
 #include <filesystem>
 #include <string>
 
-#include "support/temp_directory.h"
 #include "platform/qt/qt_platform.h"
 #include "resources/drawmenu.h"
 #include "resources/menus.h"
 #include "shell/main_window.h"
+#include "support/temp_directory.h"
 
 namespace tessaly {
 namespace {
@@ -99,9 +99,9 @@ TEST_F(shell_on_qt, menu_bar_texts) {
 TEST_F(shell_on_qt, accelerators_are_shortcuts) {
     QStringList keys;
     for (const QShortcut* s : platform->window().findChildren<QShortcut*>()) keys << s->key().toString();
-    for (const char* expected : {"Alt+F4", "Ctrl+W", "Ctrl+N", "Ctrl+P", "Ctrl+S", "F1", "Ctrl+Shift+C",
-                                 "Ctrl+Shift+D", "Ctrl+Shift+R", "Ctrl+Shift+A", "Ctrl+Shift+W",
-                                 "Ctrl+Shift+G", "Ctrl+Shift+E", "Ctrl+Shift+S", "Ctrl+Shift+P"}) {
+    for (const char* expected :
+         {"Alt+F4", "Ctrl+W", "Ctrl+N", "Ctrl+P", "Ctrl+S", "F1", "Ctrl+Shift+C", "Ctrl+Shift+D", "Ctrl+Shift+R",
+          "Ctrl+Shift+A", "Ctrl+Shift+W", "Ctrl+Shift+G", "Ctrl+Shift+E", "Ctrl+Shift+S", "Ctrl+Shift+P"}) {
         EXPECT_TRUE(keys.contains(QString::fromLatin1(expected))) << expected;
     }
 }

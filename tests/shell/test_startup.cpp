@@ -18,7 +18,10 @@ TEST_F(shell_test, creation_handler_order) {
     std::string engine_path;
     startup_services real = startup();
     startup_services s = real;
-    s.current_directory = [&] { steps.push_back("app_directory"); return real.current_directory(); };
+    s.current_directory = [&] {
+        steps.push_back("app_directory");
+        return real.current_directory();
+    };
     s.start_engine = [&](engine& e, const std::string& path) {
         steps.push_back("start_engine");
         engine_path = path;
@@ -33,8 +36,8 @@ TEST_F(shell_test, creation_handler_order) {
         return real.create_locks(boxes);
     };
     ASSERT_EQ(start(s), 0);
-    const std::vector<std::string> expected_steps = {"app_directory", "start_engine",
-                                                     "read_preferences", "create_locks"};
+    const std::vector<std::string> expected_steps = {"app_directory", "start_engine", "read_preferences",
+                                                     "create_locks"};
     EXPECT_EQ(steps, expected_steps);
     EXPECT_EQ(engine_path, dir.file("ls_room.ini"));
     EXPECT_EQ(state().app_directory, dir.app_directory());
@@ -139,7 +142,11 @@ TEST_F(shell_test, entry_runs_the_loop_only_after_a_good_start) {
     bool attached = false;
     int loops = 0;
     const int good = run_main_window(
-        services, [&](window_events& e) { attached = true; platform.window.set_events(&e); },
+        services,
+        [&](window_events& e) {
+            attached = true;
+            platform.window.set_events(&e);
+        },
         [&] {
             ++loops;
             EXPECT_GT(platform.window.invalidations(), 0);
@@ -155,7 +162,12 @@ TEST_F(shell_test, entry_runs_the_loop_only_after_a_good_start) {
     platform_services ps = p.services();
     p.boxes.expect(preference_file_message);
     const int failed = run_main_window(
-        ps, [&](window_events& e) { p.window.set_events(&e); }, [&] { ++loops; return 7; }, startup());
+        ps, [&](window_events& e) { p.window.set_events(&e); },
+        [&] {
+            ++loops;
+            return 7;
+        },
+        startup());
     EXPECT_EQ(failed, 0);
     EXPECT_EQ(loops, 1);
     EXPECT_TRUE(p.window.destroyed());

@@ -32,7 +32,8 @@ pdf_facts read_pdf_facts(const std::string& path) {
     for (std::string line; std::getline(lines, line);) {
         const auto value = [&line] { return line.substr(line.find_first_not_of(' ', line.find(':') + 1)); };
         if (line.rfind("Pages:", 0) == 0) facts.pages = std::stoi(value());
-        if (line.rfind("Page size:", 0) == 0) std::sscanf(value().c_str(), "%lf x %lf", &facts.width_pt, &facts.height_pt);
+        if (line.rfind("Page size:", 0) == 0)
+            std::sscanf(value().c_str(), "%lf x %lf", &facts.width_pt, &facts.height_pt);
         if (line.rfind("Title:", 0) == 0) facts.title = value();
     }
     return facts;

@@ -95,9 +95,8 @@ void recording_canvas::text_out(int x, int y, std::string_view text) {
 
 int recording_canvas::characters(std::string_view text) {
     // UTF-8 continuation bytes do not start a character.
-    return static_cast<int>(std::count_if(text.begin(), text.end(), [](char ch) {
-        return (static_cast<unsigned char>(ch) & 0xc0) != 0x80;
-    }));
+    return static_cast<int>(std::count_if(text.begin(), text.end(),
+                                          [](char ch) { return (static_cast<unsigned char>(ch) & 0xc0) != 0x80; }));
 }
 
 text_size recording_canvas::text_extent(std::string_view text) {

@@ -39,7 +39,7 @@ struct canvas_call {
     int x = 0, y = 0;            // move_to / line_to target, text_out reference point
     int from_x = 0, from_y = 0;  // line_to start (the current position before it)
     rectangle rect{0, 0, 0, 0};
-    std::vector<int> xs, ys;     // polyline
+    std::vector<int> xs, ys;  // polyline
     std::string text;
     pen pen_value{};
     brush brush_value{};

@@ -78,7 +78,8 @@ std::optional<font_description> scripted_common_dialogs::pick_font(const font_de
 
 std::unique_ptr<print_device> scripted_common_dialogs::print_dialog() {
     ++print_requests_;
-    std::shared_ptr<recording_print_device> device = next(print_answers_, std::shared_ptr<recording_print_device>{}, "print");
+    std::shared_ptr<recording_print_device> device =
+        next(print_answers_, std::shared_ptr<recording_print_device>{}, "print");
     if (!device) return nullptr;
     return std::make_unique<shared_print_device>(std::move(device));
 }

@@ -163,7 +163,8 @@ int scripted_dialog_host::run_modal(const dialog_template& t, dialog_handler& ha
     if (!scripts_.empty()) {
         run.scripted = true;
         if (!scripts_.front().name.empty() && scripts_.front().name != t.name) {
-            ADD_FAILURE() << "dialog \"" << t.name << "\" opened where \"" << scripts_.front().name << "\" was expected";
+            ADD_FAILURE() << "dialog \"" << t.name << "\" opened where \"" << scripts_.front().name
+                          << "\" was expected";
         }
         script = std::move(scripts_.front().script);
         scripts_.pop_front();

@@ -38,8 +38,10 @@ bool reachable_in(const std::vector<menu_item>& items, int command, bool& found)
 
 void set_checks(std::vector<menu_item>& items, int command, bool checked) {
     for (menu_item& item : items) {
-        if (!item.submenu.empty()) set_checks(item.submenu, command, checked);
-        else if (!item.separator && item.command == command) item.checked = checked;
+        if (!item.submenu.empty())
+            set_checks(item.submenu, command, checked);
+        else if (!item.separator && item.command == command)
+            item.checked = checked;
     }
 }
 

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "platform/main_window_host.h"
-#include "platform/window_events.h"
 #include "platform/menu_types.h"
+#include "platform/window_events.h"
 #include "support/recording_canvas.h"
 
 namespace tessaly {

@@ -48,7 +48,7 @@ public:
 
 private:
     struct scripted_box {
-        std::optional<std::string> text;  // none: any box will do
+        std::optional<std::string> text;   // none: any box will do
         std::optional<box_answer> answer;  // none: the box's default button
     };
 

@@ -53,9 +53,7 @@ struct data_view_case {
         v[1] = y;
         v[2] = z;
     }
-    void set_listener(float x, float y, float z) {
-        set_best(configuration.independent_count, x, y, z);
-    }
+    void set_listener(float x, float y, float z) { set_best(configuration.independent_count, x, y, z); }
     // Adds a dependent loudspeaker that follows independent loudspeaker 1.
     void add_dependent(int32_t flags, float dx, float dy, float dz, int32_t name_index = 0) {
         dependent_driver& d = configuration.dependent[configuration.dependent_count++];
@@ -66,9 +64,7 @@ struct data_view_case {
         d.mode_flags = flags;
         d.name_index = name_index;
     }
-    data_view_source source() const {
-        return data_view_source{&results, solutions_found, &configuration, &names};
-    }
+    data_view_source source() const { return data_view_source{&results, solutions_found, &configuration, &names}; }
 };
 
 bool has_line(const recording_canvas& r, const std::string& line) {
@@ -152,8 +148,7 @@ TEST(data_view, external_leading_in_line_heights_and_rules) {
     EXPECT_EQ(best->y, heading_line + 6 * leading);
     EXPECT_EQ(worst->y - best->y, normal_line);
     EXPECT_EQ(rules[1].y0, solutions->y + normal_line + 3 * leading);
-    const auto heading =
-        test::find(f.target, "Listener and Loudspeaker Coordinates for best solution so far: ");
+    const auto heading = test::find(f.target, "Listener and Loudspeaker Coordinates for best solution so far: ");
     ASSERT_TRUE(heading.has_value());
     EXPECT_EQ(heading->y, rules[1].y0 + 3 * leading);
 }
@@ -248,10 +243,8 @@ TEST(data_view, loudspeakers_listed_independent_then_dependent) {
     ASSERT_GE(lines.size(), 5u);
     const std::vector<std::string> tail(lines.end() - 5, lines.end());
     const std::vector<std::string> expected = {
-        "Listener position: (3,2,1.2 ) m",
-        "Left front (ILS1): ( 1,1,0.8 ) m",
-        "Independent loudspeaker 2: ( 1,3,0.8 ) m",
-        "Right front (DLS1): ( 1,1,1.3 ) m",
+        "Listener position: (3,2,1.2 ) m",          "Left front (ILS1): ( 1,1,0.8 ) m",
+        "Independent loudspeaker 2: ( 1,3,0.8 ) m", "Right front (DLS1): ( 1,1,1.3 ) m",
         "Dependent loudspeaker 2: ( 1,1,1.8 ) m",
     };
     EXPECT_EQ(tail, expected);
@@ -268,19 +261,30 @@ void PrintTo(const dependent_row& row, std::ostream* os) { *os << row.name; }
 
 // Room 6 x 4 x 3 m, listener at (3, 2, 1.2).
 const dependent_row dependent_rows[] = {
-    {"mirrored_in_y_about_the_room_centre", mirror_y, {0, 0, 0}, {1.0f, 1.0f, 0.8f},
+    {"mirrored_in_y_about_the_room_centre",
+     mirror_y,
+     {0, 0, 0},
+     {1.0f, 1.0f, 0.8f},
      "Dependent loudspeaker 1: ( 1,3,0.8 ) m"},
-    {"mirrored_in_y_about_the_listener", mirror_y | mirror_about_listener, {0, 0, 0},
-     {1.0f, 1.25f, 0.8f}, "Dependent loudspeaker 1: ( 1,2.75,0.8 ) m"},
-    {"displaced_then_mirrored", displaced | mirror_y, {0, 0.5f, 0.25f}, {1.0f, 1.0f, 0.8f},
+    {"mirrored_in_y_about_the_listener",
+     mirror_y | mirror_about_listener,
+     {0, 0, 0},
+     {1.0f, 1.25f, 0.8f},
+     "Dependent loudspeaker 1: ( 1,2.75,0.8 ) m"},
+    {"displaced_then_mirrored",
+     displaced | mirror_y,
+     {0, 0.5f, 0.25f},
+     {1.0f, 1.0f, 0.8f},
      "Dependent loudspeaker 1: ( 1,2.5,1.05 ) m"},
-    {"mirrored_in_x_and_y_about_the_listener", mirror_x | mirror_y | mirror_about_listener,
-     {0, 0, 0}, {1.0f, 1.0f, 0.8f}, "Dependent loudspeaker 1: ( 5,3,0.8 ) m"},
+    {"mirrored_in_x_and_y_about_the_listener",
+     mirror_x | mirror_y | mirror_about_listener,
+     {0, 0, 0},
+     {1.0f, 1.0f, 0.8f},
+     "Dependent loudspeaker 1: ( 5,3,0.8 ) m"},
     // The controlling loudspeaker stands 2.5 m from the listener at its height; raised by
     // 1.5 m at that distance, the centre loudspeaker stands 2 m in front of the listener, on
     // the centre line.
-    {"centre_front", centre_front, {0, 0, 1.5f}, {1.0f, 0.5f, 1.2f},
-     "Dependent loudspeaker 1: ( 1,2,2.7 ) m"},
+    {"centre_front", centre_front, {0, 0, 1.5f}, {1.0f, 0.5f, 1.2f}, "Dependent loudspeaker 1: ( 1,2,2.7 ) m"},
 };
 
 class data_view_dependent : public testing::TestWithParam<dependent_row> {};

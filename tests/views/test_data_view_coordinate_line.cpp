@@ -10,7 +10,6 @@
 namespace tessaly {
 namespace {
 
-
 struct marker_row {
     const char* name;
     float value;
@@ -49,9 +48,8 @@ TEST(coordinate_line, one_line_in_each_unit) {
         recording_canvas r;
         text_cursor cursor{20, 40};
         coordinate_line(r, cursor, "by ( ", values, rectangle{20, 0, 1000, 500}, 16, units);
-        const std::string expected = units == length_units::metres
-                                         ? "by ( 1.5,listener, ) m"
-                                         : "by ( 4'11.1\",listener, )";
+        const std::string expected =
+            units == length_units::metres ? "by ( 1.5,listener, ) m" : "by ( 4'11.1\",listener, )";
         EXPECT_EQ(test::line_at(r, 40), expected);
         EXPECT_EQ(r.texts().front().x, 20);
         EXPECT_EQ(cursor.y, 40);
@@ -82,8 +80,7 @@ TEST(coordinate_line, continues_from_the_cursor) {
     recording_canvas r;
     text_cursor cursor{200, 10};
     const float values[3] = {0.0f, 0.0f, 0.3f};
-    coordinate_line(r, cursor, ",  and (", values, rectangle{0, 0, 1000, 500}, 16,
-                    length_units::metres);
+    coordinate_line(r, cursor, ",  and (", values, rectangle{0, 0, 1000, 500}, 16, length_units::metres);
     ASSERT_FALSE(r.texts().empty());
     EXPECT_EQ(r.texts().front().x, 200);
     EXPECT_EQ(test::line_at(r, 10), ",  and (0,0,0.3 ) m");

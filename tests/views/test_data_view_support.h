@@ -85,8 +85,7 @@ inline std::vector<canvas_call> polylines(const recording_canvas& r) {
 inline std::vector<recorded_line> straight_lines(const recording_canvas& r) {
     std::vector<recorded_line> found;
     for (const canvas_call& c : r.calls())
-        if (c.op == canvas_op::line_to)
-            found.push_back({c.from_x, c.from_y, c.x, c.y, c.pen_value});
+        if (c.op == canvas_op::line_to) found.push_back({c.from_x, c.from_y, c.x, c.y, c.pen_value});
     return found;
 }
 

@@ -33,11 +33,10 @@ struct frame {
 };
 frame expected_frame(const rectangle& area, int font_set_index) {
     const int y0 = area.top + heading_height + 6 * separator_step_px;
-    const int bottom = font_set_index == font_set_screen
-                           ? static_cast<int>(area.bottom * 442.0 * 0.002173913043478261)
-                           : area.bottom;
-    return {area.left + 2 * small_height, static_cast<int>(area.right * 0.975),
-            y0 + 2 * small_height, bottom - 2 * small_height};
+    const int bottom =
+        font_set_index == font_set_screen ? static_cast<int>(area.bottom * 442.0 * 0.002173913043478261) : area.bottom;
+    return {area.left + 2 * small_height, static_cast<int>(area.right * 0.975), y0 + 2 * small_height,
+            bottom - 2 * small_height};
 }
 
 // A history of `values`, one per evaluation, x values 0, 1, 2, ...
@@ -68,8 +67,7 @@ bool is_rotated(const recorded_text& t) { return t.font.escapement == escapement
 std::vector<recorded_text> x_labels(const recording_canvas& r, const frame& f) {
     std::vector<recorded_text> labels;
     for (const recorded_text& t : r.texts())
-        if (!is_rotated(t) && std::abs(t.font.height) == small_height &&
-            t.y == small_height + f.y_bottom)
+        if (!is_rotated(t) && std::abs(t.font.height) == small_height && t.y == small_height + f.y_bottom)
             labels.push_back(t);
     return labels;
 }
@@ -78,8 +76,7 @@ std::vector<recorded_text> x_labels(const recording_canvas& r, const frame& f) {
 std::vector<recorded_text> y_labels(const recording_canvas& r) {
     std::vector<recorded_text> labels;
     for (const recorded_text& t : r.texts())
-        if (is_rotated(t) && t.text != "Error" && t.text != "Worst" && t.text != "Best")
-            labels.push_back(t);
+        if (is_rotated(t) && t.text != "Error" && t.text != "Worst" && t.text != "Best") labels.push_back(t);
     return labels;
 }
 
@@ -105,8 +102,7 @@ TEST_P(error_graph_waiting, waiting_text_only) {
     EXPECT_EQ(waiting.text, "Waiting for first few results ...");
     EXPECT_EQ(waiting.y, heading_height + 6 * separator_step_px);
     EXPECT_EQ(waiting.x,
-              (graph_area.left + graph_area.right -
-               static_cast<int>(waiting.text.size()) * test::char_width) / 2);
+              (graph_area.left + graph_area.right - static_cast<int>(waiting.text.size()) * test::char_width) / 2);
     EXPECT_EQ(std::abs(waiting.font.height), normal_height);
     EXPECT_EQ(test::straight_lines(f.target).size(), 1u);  // the rule under the title
     EXPECT_TRUE(test::polylines(f.target).empty());
@@ -202,8 +198,7 @@ TEST_P(error_graph_frame, axes) {
     EXPECT_EQ(iterations->y, 2 * small_height + fr.y_bottom);
     EXPECT_FALSE(is_rotated(*iterations));
 }
-INSTANTIATE_TEST_SUITE_P(font_sets, error_graph_frame,
-                         testing::Values(font_set_screen, font_set_printer));
+INSTANTIATE_TEST_SUITE_P(font_sets, error_graph_frame, testing::Values(font_set_screen, font_set_printer));
 
 // The external leading counts in every line height and spaces the rule: with a leading of 3
 // the small fonts step 15 pixels and the rule lies 9 pixels under the 24-pixel title line.
@@ -271,8 +266,8 @@ TEST(error_graph, curve_at_evaluation_numbers) {
     ASSERT_EQ(curves.size(), 1u);
     ASSERT_EQ(curves.front().xs.size(), evaluations.size());
     for (std::size_t k = 0; k < evaluations.size(); ++k)
-        EXPECT_NEAR(curves.front().xs[k],
-                    fr.x_left + (fr.x_right - fr.x_left) * evaluations[k] / evaluations.back(), 1.0)
+        EXPECT_NEAR(curves.front().xs[k], fr.x_left + (fr.x_right - fr.x_left) * evaluations[k] / evaluations.back(),
+                    1.0)
             << k;
     EXPECT_EQ(texts_of(x_labels(f.target, fr)),
               (std::vector<std::string>{"0", "70", "140", "210", "280", "350", "420", "490"}));
@@ -320,19 +315,15 @@ TEST(error_graph, long_run_after_compaction) {
 
     const frame fr = expected_frame(graph_area, font_set_screen);
     const double latest = evaluations - 1;
-    const auto x_of = [&](double evaluation) {
-        return fr.x_left + (fr.x_right - fr.x_left) * evaluation / latest;
-    };
+    const auto x_of = [&](double evaluation) { return fr.x_left + (fr.x_right - fr.x_left) * evaluation / latest; };
     const double lo = long_run_best * 0.975;
     const double hi = long_run_worst * 1.025;
-    const auto y_of = [&](double error) {
-        return fr.y_bottom - (fr.y_bottom - fr.y_top) * (error - lo) / (hi - lo);
-    };
+    const auto y_of = [&](double error) { return fr.y_bottom - (fr.y_bottom - fr.y_top) * (error - lo) / (hi - lo); };
 
     // Raw step 29,999 / 7 = 4285.6 rounds to 4000; 32,000 lies beyond the axis end.
     const std::vector<recorded_text> labels = x_labels(f.target, fr);
-    EXPECT_EQ(texts_of(labels), (std::vector<std::string>{"0", "4000", "8000", "12000", "16000",
-                                                          "20000", "24000", "28000"}));
+    EXPECT_EQ(texts_of(labels),
+              (std::vector<std::string>{"0", "4000", "8000", "12000", "16000", "20000", "24000", "28000"}));
     for (const recorded_text& t : labels) EXPECT_NEAR(t.x, x_of(std::stod(t.text)), 1.0) << t.text;
 
     const std::vector<canvas_call> curves = test::polylines(f.target);
@@ -476,8 +467,7 @@ TEST(error_graph, offset_rectangle_on_paper) {
     ASSERT_TRUE(title.has_value());
     EXPECT_EQ(title->y, page.top);
     EXPECT_EQ(test::find(f.target, "Error")->x, page.left);
-    EXPECT_EQ(texts_of(x_labels(f.target, fr)),
-              (std::vector<std::string>{"0", "2", "4", "6", "8", "10"}));
+    EXPECT_EQ(texts_of(x_labels(f.target, fr)), (std::vector<std::string>{"0", "2", "4", "6", "8", "10"}));
     const std::vector<canvas_call> curves = test::polylines(f.target);
     ASSERT_EQ(curves.size(), 1u);
     const canvas_call& curve = curves.front();

@@ -81,9 +81,7 @@ const failed_view_row failed_view_rows[] = {
          draw_grp_view(v, grp_view_source{run.results.get(), &run.configuration});
      }},
     {"error_graph", "Error parameter progress graph",
-     [](const view_context& v, const failed_run& run) {
-         draw_error_graph(v, font_set_screen, *run.results, false);
-     }},
+     [](const view_context& v, const failed_run& run) { draw_error_graph(v, font_set_screen, *run.results, false); }},
     {"printed_room", "2D View of Room",
      [](const view_context& v, const failed_run& run) {
          draw_room_view(v, font_set_printer, room_view_source{run.results.get(), &run.configuration, 1});
@@ -100,8 +98,7 @@ TEST_P(failed_run_view, says_no_solution_found) {
     const failed_run run;
     GetParam().draw(f.context(view_area), run);
 
-    EXPECT_EQ(f.target.text_strings(),
-              (std::vector<std::string>{GetParam().title, "No solution found so far"}));
+    EXPECT_EQ(f.target.text_strings(), (std::vector<std::string>{GetParam().title, "No solution found so far"}));
     const std::vector<recorded_text> texts = f.target.texts();
     ASSERT_EQ(texts.size(), 2u);
     EXPECT_EQ(texts[1].x, view_area.left);
@@ -145,8 +142,7 @@ TEST(after_failed_run, a_scored_run_is_drawn) {
     view_fixture f;
     failed_run run;
     run.results->evaluations_recorded = 1;
-    draw_room_view(f.context(view_area), font_set_screen,
-                   room_view_source{run.results.get(), &run.configuration, 0});
+    draw_room_view(f.context(view_area), font_set_screen, room_view_source{run.results.get(), &run.configuration, 0});
     EXPECT_FALSE(f.target.wrote("No solution found so far"));
     EXPECT_TRUE(f.target.wrote("Side elevation"));
     EXPECT_FALSE(test::polylines(f.target).empty());

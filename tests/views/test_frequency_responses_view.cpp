@@ -38,9 +38,7 @@ struct graph_frame {
 };
 graph_frame expected_frame(const rectangle& area, int font_set_index, int graph) {
     const int y0 = area.top + heading_height + 6 * separator_step_px;
-    const int bottom = font_set_index == font_set_screen
-                           ? static_cast<int>(area.bottom * 442.0 / 460.0)
-                           : area.bottom;
+    const int bottom = font_set_index == font_set_screen ? static_cast<int>(area.bottom * 442.0 / 460.0) : area.bottom;
     const double quarter = (area.right - area.left) / 4.0;
     const int half = (bottom - y0) / 2;
     return {y0,
@@ -52,9 +50,7 @@ graph_frame expected_frame(const rectangle& area, int font_set_index, int graph)
 }
 
 // Frequency v on a linear axis from 0 at x_left to fmax at x_right.
-double expected_x(const graph_frame& f, double v, double fmax) {
-    return f.x_left + (f.x_right - f.x_left) * v / fmax;
-}
+double expected_x(const graph_frame& f, double v, double fmax) { return f.x_left + (f.x_right - f.x_left) * v / fmax; }
 // Level v on a linear axis from lo at y_bottom to hi at y_top.
 double expected_y(const graph_frame& f, double v, double lo, double hi) {
     return f.y_bottom - (f.y_bottom - f.y_top) * (v - lo) / (hi - lo);
@@ -64,8 +60,7 @@ using level_function = std::function<float(int which, int graph, int bin)>;
 
 // Results plotting bins first..last of both graphs at `width` Hz per bin, each level given by
 // `level`. Held on the heap: the record is large.
-std::unique_ptr<optimization_results> results_with(int first, int last, float width,
-                                                   const level_function& level) {
+std::unique_ptr<optimization_results> results_with(int first, int last, float width, const level_function& level) {
     auto r = std::make_unique<optimization_results>();
     reset_run_results(*r);
     r->evaluations_recorded = 1;
@@ -74,8 +69,7 @@ std::unique_ptr<optimization_results> results_with(int first, int last, float wi
         r->last_bin[graph] = last;
         r->bin_width[graph] = width;
         for (int which = 0; which < 3; ++which)
-            for (int k = 1; k <= max_long_samples; ++k)
-                r->spectra[which][graph][k] = level(which, graph, k);
+            for (int k = 1; k <= max_long_samples; ++k) r->spectra[which][graph][k] = level(which, graph, k);
     }
     return r;
 }
@@ -88,20 +82,17 @@ level_function ramp(int first, int last, float low, float high) {
     };
 }
 
-bool same_pen(const pen& a, const pen& b) {
-    return a.style == b.style && a.colour_value == b.colour_value;
-}
+bool same_pen(const pen& a, const pen& b) { return a.style == b.style && a.colour_value == b.colour_value; }
 
 bool is_rotated(const recorded_text& t) { return t.font.escapement == escapement_upwards; }
 
 // The level ticks of a graph: short horizontal lines in the text pen starting on its axis.
-std::vector<recorded_line> level_ticks(const recording_canvas& r, const colour_set& colours,
-                                       const graph_frame& f) {
+std::vector<recorded_line> level_ticks(const recording_canvas& r, const colour_set& colours, const graph_frame& f) {
     const int tick_end = f.x_left + (f.x_right - f.x_left) / 60;
     std::vector<recorded_line> ticks;
     for (const recorded_line& l : test::straight_lines(r))
-        if (same_pen(l.pen_value, colours.text_pen) && l.x0 == f.x_left && l.x1 == tick_end &&
-            l.y0 == l.y1 && l.y0 >= f.y_top && l.y0 <= f.y_bottom)
+        if (same_pen(l.pen_value, colours.text_pen) && l.x0 == f.x_left && l.x1 == tick_end && l.y0 == l.y1 &&
+            l.y0 >= f.y_top && l.y0 <= f.y_bottom)
             ticks.push_back(l);
     return ticks;
 }
@@ -116,12 +107,10 @@ std::vector<recorded_line> frequency_ticks(const recording_canvas& r, const grap
 }
 
 // The grid lines of a graph: vertical lines in the grid pen spanning its height.
-std::vector<recorded_line> grid_lines(const recording_canvas& r, const colour_set& colours,
-                                      const graph_frame& f) {
+std::vector<recorded_line> grid_lines(const recording_canvas& r, const colour_set& colours, const graph_frame& f) {
     std::vector<recorded_line> lines;
     for (const recorded_line& l : test::straight_lines(r))
-        if (same_pen(l.pen_value, colours.grid_pen) && l.x0 == l.x1 && l.y0 == f.y_top + 1 &&
-            l.y1 == f.y_bottom)
+        if (same_pen(l.pen_value, colours.grid_pen) && l.x0 == l.x1 && l.y0 == f.y_top + 1 && l.y1 == f.y_bottom)
             lines.push_back(l);
     return lines;
 }
@@ -130,8 +119,7 @@ std::vector<recorded_line> grid_lines(const recording_canvas& r, const colour_se
 std::vector<recorded_text> frequency_labels(const recording_canvas& r, const graph_frame& f) {
     std::vector<recorded_text> labels;
     for (const recorded_text& t : r.texts())
-        if (!is_rotated(t) && std::abs(t.font.height) == small_height && t.y == f.y_bottom + 1)
-            labels.push_back(t);
+        if (!is_rotated(t) && std::abs(t.font.height) == small_height && t.y == f.y_bottom + 1) labels.push_back(t);
     return labels;
 }
 
@@ -180,8 +168,7 @@ class spectra_view_levels : public testing::TestWithParam<level_row> {};
 TEST_P(spectra_view_levels, divisions_and_label) {
     const level_row& row = GetParam();
     view_fixture f;
-    const auto r = results_with(ramp_first, ramp_last, 1.0f,
-                                ramp(ramp_first, ramp_last, row.low, row.high));
+    const auto r = results_with(ramp_first, ramp_last, 1.0f, ramp(ramp_first, ramp_last, row.low, row.high));
     draw_spectra_view(f.context(view_area), font_set_screen, {*r, 300.0f, 0});
 
     const std::vector<recorded_text> labels = rotated_texts(f.target);
@@ -197,8 +184,7 @@ TEST_P(spectra_view_levels, divisions_and_label) {
         ASSERT_EQ(ticks.size(), static_cast<std::size_t>(row.divisions)) << graph;
         const double division = (row.high - row.low) / row.divisions;
         for (int i = 1; i <= row.divisions; ++i) {
-            EXPECT_NEAR(ticks[i - 1].y0, expected_y(fr, row.low + i * division, row.low, row.high),
-                        1.0)
+            EXPECT_NEAR(ticks[i - 1].y0, expected_y(fr, row.low + i * division, row.low, row.high), 1.0)
                 << graph << " tick " << i;
         }
         if (row.divisions > 0) {
@@ -276,8 +262,7 @@ TEST(spectra_view, no_grid_when_switched_off) {
     for (const recorded_line& l : test::straight_lines(f.target))
         EXPECT_FALSE(same_pen(l.pen_value, f.colours.grid_pen));
     for (int graph : {short_term, long_term})
-        EXPECT_EQ(frequency_ticks(f.target, expected_frame(view_area, font_set_screen, graph)).size(),
-                  4u);
+        EXPECT_EQ(frequency_ticks(f.target, expected_frame(view_area, font_set_screen, graph)).size(), 4u);
 }
 
 // Distinct levels per arrangement: worst highest, current lowest, all rising with the bin.
@@ -314,9 +299,7 @@ TEST(spectra_view, curves_in_order_with_their_pens) {
             for (int k = first; k <= last; ++k) {
                 const std::size_t i = static_cast<std::size_t>(k - first);
                 EXPECT_NEAR(curve.xs[i], expected_x(fr, (k - 1) * width, 300.0), 1.0) << k;
-                EXPECT_NEAR(curve.ys[i],
-                            expected_y(fr, arrangement_level(which, graph, k), lo, hi), 1.0)
-                    << k;
+                EXPECT_NEAR(curve.ys[i], expected_y(fr, arrangement_level(which, graph, k), lo, hi), 1.0) << k;
             }
         }
         EXPECT_NEAR(curves[graph * 3 + 2].ys.back(), fr.y_top, 1);
@@ -385,8 +368,7 @@ TEST(spectra_view, only_best) {
         const graph_frame fr = expected_frame(view_area, font_set_screen, graph);
         const double lo = arrangement_level(result_current, graph, first);
         const double hi = arrangement_level(result_worst, graph, last);
-        EXPECT_NEAR(curve.ys.back(), expected_y(fr, arrangement_level(result_best, graph, last), lo, hi),
-                    1.0);
+        EXPECT_NEAR(curve.ys.back(), expected_y(fr, arrangement_level(result_best, graph, last), lo, hi), 1.0);
         EXPECT_GT(curve.ys.back(), fr.y_top + 10);
     }
     EXPECT_TRUE(f.target.wrote("best"));
@@ -426,10 +408,9 @@ TEST_P(spectra_view_frame, axes_and_captions) {
         bool vertical = false, horizontal = false;
         for (const recorded_line& l : lines) {
             if (!same_pen(l.pen_value, f.colours.text_pen)) continue;
-            vertical = vertical || (l.x0 == fr.x_left && l.y0 == fr.y_top && l.x1 == fr.x_left &&
-                                    l.y1 == fr.y_bottom);
-            horizontal = horizontal || (l.x0 == fr.x_left && l.y0 == fr.y_bottom &&
-                                        l.x1 == fr.x_right && l.y1 == fr.y_bottom);
+            vertical = vertical || (l.x0 == fr.x_left && l.y0 == fr.y_top && l.x1 == fr.x_left && l.y1 == fr.y_bottom);
+            horizontal =
+                horizontal || (l.x0 == fr.x_left && l.y0 == fr.y_bottom && l.x1 == fr.x_right && l.y1 == fr.y_bottom);
         }
         EXPECT_TRUE(vertical) << graph;
         EXPECT_TRUE(horizontal) << graph;
@@ -437,8 +418,7 @@ TEST_P(spectra_view_frame, axes_and_captions) {
         const int caption_x = static_cast<int>(fr.x_right + fr.gap);
         bool frequency_caption = false;
         for (const recorded_text& t : f.target.texts())
-            if (t.text == "Frequency (Hz)" && t.x == caption_x &&
-                t.y == fr.y_bottom - 2 * small_height)
+            if (t.text == "Frequency (Hz)" && t.x == caption_x && t.y == fr.y_bottom - 2 * small_height)
                 frequency_caption = true;
         EXPECT_TRUE(frequency_caption) << graph;
     }
@@ -455,8 +435,7 @@ TEST_P(spectra_view_frame, axes_and_captions) {
     EXPECT_EQ(interference->x, caption_x);
     EXPECT_EQ(interference->y, upper_y + underlined_height);
     EXPECT_EQ(modal->x, caption_x);
-    EXPECT_EQ(modal->y,
-              static_cast<int>((lower.y_top + lower.y_bottom) * 0.5 - underlined_height * 0.5));
+    EXPECT_EQ(modal->y, static_cast<int>((lower.y_top + lower.y_bottom) * 0.5 - underlined_height * 0.5));
     EXPECT_EQ(speaker->font.underline, 1);
 
     if (font_set_index == font_set_printer)
@@ -464,8 +443,7 @@ TEST_P(spectra_view_frame, axes_and_captions) {
     else
         EXPECT_LT(lower.y_bottom, view_area.bottom - 2 * small_height);
 }
-INSTANTIATE_TEST_SUITE_P(font_sets, spectra_view_frame,
-                         testing::Values(font_set_screen, font_set_printer));
+INSTANTIATE_TEST_SUITE_P(font_sets, spectra_view_frame, testing::Values(font_set_screen, font_set_printer));
 
 struct flat_row {
     const char* name;
@@ -509,8 +487,7 @@ TEST_P(spectra_view_flat, frame_without_curves) {
         const graph_frame fr = expected_frame(view_area, font_set_screen, graph);
         EXPECT_TRUE(level_ticks(f.target, f.colours, fr).empty()) << graph;
         std::vector<std::string> expected_ticks;
-        for (int v = 0; v <= 300; v += GetParam().tick_step)
-            expected_ticks.push_back(std::to_string(v));
+        for (int v = 0; v <= 300; v += GetParam().tick_step) expected_ticks.push_back(std::to_string(v));
         EXPECT_EQ(texts_of(frequency_labels(f.target, fr)), expected_ticks) << graph;
     }
     for (const recorded_line& l : f.target.lines()) {
@@ -579,8 +556,7 @@ TEST_P(spectra_view_no_frequency_span, frame_without_curves_or_ticks) {
     for (const recorded_line& l : f.target.lines())
         for (int v : {l.x0, l.y0, l.x1, l.y1}) EXPECT_LE(std::abs(v), 1000);
 }
-INSTANTIATE_TEST_SUITE_P(rows, spectra_view_no_frequency_span,
-                         testing::ValuesIn(no_frequency_span_rows),
+INSTANTIATE_TEST_SUITE_P(rows, spectra_view_no_frequency_span, testing::ValuesIn(no_frequency_span_rows),
                          [](const auto& row) { return std::string(row.param.name); });
 
 // A flat upper graph leaves its curves out without affecting the lower graph, which is
@@ -599,9 +575,7 @@ TEST(spectra_view, each_graph_scaled_by_its_own_levels) {
             EXPECT_GE(y, lower.y_top - 1);
             EXPECT_LE(y, lower.y_bottom);
         }
-    EXPECT_TRUE(level_ticks(f.target, f.colours,
-                            expected_frame(view_area, font_set_screen, short_term))
-                    .empty());
+    EXPECT_TRUE(level_ticks(f.target, f.colours, expected_frame(view_area, font_set_screen, short_term)).empty());
 }
 
 // A last bin past the end of the stored spectrum is held to the last stored bin, so nothing

@@ -67,13 +67,11 @@ std::vector<std::string> column_texts(const recording_canvas& r, int left) {
 }
 
 // The texts written after `line` in a column, up to the next wall line (one without " =").
-std::vector<std::string> values_under(const std::vector<std::string>& column,
-                                      const std::string& line) {
+std::vector<std::string> values_under(const std::vector<std::string>& column, const std::string& line) {
     std::vector<std::string> values;
     std::size_t i = 0;
     while (i < column.size() && column[i] != line) ++i;
-    for (++i; i < column.size() && column[i].find(" =") != std::string::npos; ++i)
-        values.push_back(column[i]);
+    for (++i; i < column.size() && column[i].find(" =") != std::string::npos; ++i) values.push_back(column[i]);
     return values;
 }
 
@@ -103,9 +101,8 @@ TEST(grp_view, title_rule_and_column_headings) {
     const struct {
         const char* text;
         int x;
-    } expected_headings[] = {{"xz plane - Side elevation", 0},
-                             {"xy plane - plan", 334},
-                             {"yz plane - Front elevation", 668}};
+    } expected_headings[] = {
+        {"xz plane - Side elevation", 0}, {"xy plane - plan", 334}, {"yz plane - Front elevation", 668}};
     for (const auto& e : expected_headings) {
         const auto heading = test::find(f.target, e.text);
         ASSERT_TRUE(heading.has_value()) << e.text;
@@ -127,20 +124,18 @@ TEST(grp_view, one_loudspeaker_one_value_under_each_wall) {
     draw_grp_view(f.context(screen_area), c.source());
 
     const std::vector<std::string> expected_columns[reflection_planes] = {
-        {"xz plane - Side elevation", "front wall absorb/diffuse", "z =1.25",
-         "floor absorb/diffuse", "x =2.5", "rear wall diffuse", "z =0.75", "ceiling absorb",
-         "x =3.125"},
-        {"xy plane - plan", "front wall absorb/diffuse", "y =1.5", "left wall absorb", "x =2.25",
-         "rear wall diffuse", "y =0.5", "right wall absorb", "x =4.75"},
-        {"yz plane - Front elevation", "left wall absorb", "z =0.625", "floor absorb/diffuse",
-         "y =1.75", "right wall absorb", "z =2.875", "ceiling absorb", "y =3.5"}};
+        {"xz plane - Side elevation", "front wall absorb/diffuse", "z =1.25", "floor absorb/diffuse", "x =2.5",
+         "rear wall diffuse", "z =0.75", "ceiling absorb", "x =3.125"},
+        {"xy plane - plan", "front wall absorb/diffuse", "y =1.5", "left wall absorb", "x =2.25", "rear wall diffuse",
+         "y =0.5", "right wall absorb", "x =4.75"},
+        {"yz plane - Front elevation", "left wall absorb", "z =0.625", "floor absorb/diffuse", "y =1.75",
+         "right wall absorb", "z =2.875", "ceiling absorb", "y =3.5"}};
     const int lefts[reflection_planes] = {0, 334, 668};
     for (int p = 0; p < reflection_planes; ++p) {
         EXPECT_EQ(column_texts(f.target, lefts[p]), expected_columns[p]) << "column " << p;
         const std::vector<recorded_text> pieces = column_pieces(f.target, lefts[p]);
         for (std::size_t i = 0; i < pieces.size(); ++i)
-            EXPECT_EQ(pieces[i].y, column_heading_y(0) + static_cast<int>(i) * normal_cell)
-                << pieces[i].text;
+            EXPECT_EQ(pieces[i].y, column_heading_y(0) + static_cast<int>(i) * normal_cell) << pieces[i].text;
     }
 }
 
@@ -178,8 +173,7 @@ TEST(grp_view, symmetric_pair_coincident_points_listed_once) {
 
     const std::vector<std::string> side_column = column_texts(f.target, 0);
     EXPECT_EQ(side_column.size(), 9u);
-    EXPECT_EQ(values_under(side_column, "floor absorb/diffuse"),
-              std::vector<std::string>{"x =1.8"});
+    EXPECT_EQ(values_under(side_column, "floor absorb/diffuse"), std::vector<std::string>{"x =1.8"});
     EXPECT_EQ(values_under(column_texts(f.target, 668), "floor absorb/diffuse"),
               (std::vector<std::string>{"y =1.4", "y =2.6"}));
     EXPECT_EQ(values_under(column_texts(f.target, 334), "left wall absorb"),
@@ -213,17 +207,15 @@ TEST_P(grp_view_tolerance, second_floor_point) {
     c.set(0, side, floor_wall, 2.0f);
     c.set(1, side, floor_wall, 2.0f + GetParam().offset_m);
     draw_grp_view(f.context(screen_area), c.source());
-    EXPECT_EQ(values_under(column_texts(f.target, 0), "floor absorb/diffuse"),
-              GetParam().expected);
+    EXPECT_EQ(values_under(column_texts(f.target, 0), "floor absorb/diffuse"), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(rows, grp_view_tolerance, testing::ValuesIn(tolerance_rows),
-                         [](const auto& row) {
-                             std::string n = row.param.name;
-                             for (char& ch : n)
-                                 if (ch == ' ' || ch == '.') ch = '_';
-                             return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(rows, grp_view_tolerance, testing::ValuesIn(tolerance_rows), [](const auto& row) {
+    std::string n = row.param.name;
+    for (char& ch : n)
+        if (ch == ' ' || ch == '.') ch = '_';
+    return n;
+});
 
 // A point is compared with every value already listed for its wall, not only the last one.
 TEST(grp_view, near_any_earlier_value_skipped) {
@@ -376,8 +368,8 @@ TEST_P(grp_view_columns, lefts_rights_and_nothing_outside) {
 
     const char* headings[reflection_planes] = {"xz plane - Side elevation", "xy plane - plan",
                                                "yz plane - Front elevation"};
-    const char* first_walls[reflection_planes] = {"front wall absorb/diffuse",
-                                                  "front wall absorb/diffuse", "left wall absorb"};
+    const char* first_walls[reflection_planes] = {"front wall absorb/diffuse", "front wall absorb/diffuse",
+                                                  "left wall absorb"};
     const int heading_y = column_heading_y(row.area.top);
     for (int p = 0; p < reflection_planes; ++p) {
         const std::vector<recorded_text> pieces = column_pieces(f.target, row.lefts[p]);
@@ -390,8 +382,7 @@ TEST_P(grp_view_columns, lefts_rights_and_nothing_outside) {
         for (const recorded_text& t : pieces)
             if (t.text == first_line(wall, fitting)) found_wall = true;
         EXPECT_TRUE(found_wall) << "column " << p;
-        for (const recorded_text& t : pieces)
-            EXPECT_LE(t.x + width_of(t.text), row.rights[p]) << t.text;
+        for (const recorded_text& t : pieces) EXPECT_LE(t.x + width_of(t.text), row.rights[p]) << t.text;
     }
 
     // Every piece, the title included, starts at a column's left or lies inside the
@@ -400,8 +391,7 @@ TEST_P(grp_view_columns, lefts_rights_and_nothing_outside) {
         EXPECT_GE(t.x, row.area.left) << t.text;
         EXPECT_LE(t.x + width_of(t.text), row.area.right) << t.text;
         if (t.font.weight != weight_bold) {
-            EXPECT_TRUE(t.x == row.lefts[0] || t.x == row.lefts[1] || t.x == row.lefts[2])
-                << t.text;
+            EXPECT_TRUE(t.x == row.lefts[0] || t.x == row.lefts[1] || t.x == row.lefts[2]) << t.text;
         }
     }
     for (const recorded_line& l : f.target.lines()) {

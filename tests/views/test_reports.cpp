@@ -9,8 +9,8 @@
 #include "config/configuration.h"
 #include "config/startup_data.h"
 #include "views/reports.h"
-#include "views/wizard_choices.h"
 #include "views/test_data_view_support.h"
+#include "views/wizard_choices.h"
 
 namespace tessaly {
 namespace {
@@ -34,8 +34,8 @@ struct report_case {
         set_builtin_defaults(settings, configuration.constraints, constants);
         configuration.independent[0].name_index = 1;
         configuration.dependent[0].name_index = 2;
-        const char* reserved[] = {"Unnamed", "Left front", "Right front", "Center", "Left surround",
-                                  "Right surround", "Left rear", "Right rear", "Subwoofer"};
+        const char* reserved[] = {"Unnamed",        "Left front", "Right front", "Center",   "Left surround",
+                                  "Right surround", "Left rear",  "Right rear",  "Subwoofer"};
         for (int i = 0; i < reserved_names; ++i) set_speaker_name(names, i, reserved[i]);
         names.speaker_name_count = reserved_names;
     }
@@ -113,8 +113,8 @@ TEST(configuration_report, layout_of_title_lines_and_rules) {
     EXPECT_EQ(title.x, (10 + 1810 - title_width) / 2);
     EXPECT_EQ(title.y, 20);
 
-    const int heading_h = f.fonts.font[font_heading].height < 0 ? -f.fonts.font[font_heading].height
-                                                                : f.fonts.font[font_heading].height;
+    const int heading_h =
+        f.fonts.font[font_heading].height < 0 ? -f.fonts.font[font_heading].height : f.fonts.font[font_heading].height;
     const int h = 16 + 2;  // the normal font's cell and its external leading
     const int rule = 6 * 2;
     const std::vector<recorded_line> rules = test::straight_lines(f.target);
@@ -183,25 +183,37 @@ struct rule_case {
 // following unnamed independent loudspeaker 1.
 TEST(configuration_report, dependent_loudspeaker_rules) {
     const rule_case cases[] = {
-        {"mirror_y_about_the_room_centre", mirror_y, {0, 0, 0},
+        {"mirror_y_about_the_room_centre",
+         mirror_y,
+         {0, 0, 0},
          {"Dependent speaker 2  mirrors position of  of independent speaker 1 in Y axis. "
           "Mirror imaging about room center"}},
         {"displaced_and_mirrored_in_x_and_y_about_the_listener",
-         displaced | mirror_x | mirror_y | mirror_about_listener, {0.1f, 0.2f, 0},
+         displaced | mirror_x | mirror_y | mirror_about_listener,
+         {0.1f, 0.2f, 0},
          {"Dependent speaker 2  is displaced from  of independent speaker 1by ( 0.1,0.2,0 ) m",
           "  and mirrors position of the independent speaker in X Y  axes. Mirror imaging about the listener"}},
-        {"three_axes", mirror_x | mirror_y | mirror_z, {0, 0, 0},
+        {"three_axes",
+         mirror_x | mirror_y | mirror_z,
+         {0, 0, 0},
          {"Dependent speaker 2  mirrors position of  of independent speaker 1 in X Y Z  axes. "
           "Mirror imaging about room center"}},
-        {"displaced_only", displaced, {0, 0, 0.4f},
+        {"displaced_only",
+         displaced,
+         {0, 0, 0.4f},
          {"Dependent speaker 2  is displaced from  of independent speaker 1by ( 0,0,0.4 ) m"}},
-        {"out_of_phase_mirror", mirror_z | phase_inverted, {0, 0, 0},
+        {"out_of_phase_mirror",
+         mirror_z | phase_inverted,
+         {0, 0, 0},
          {"Dependent speaker 2  mirrors position of  of independent speaker 1 in Z axis. "
           "Mirror imaging about room center",
           "  and is 180 degrees out of phase"}},
-        {"centre_front", centre_front, {0.5f, 0.5f, 0.5f},
+        {"centre_front",
+         centre_front,
+         {0.5f, 0.5f, 0.5f},
          {"Dependent speaker 2  is center speaker controlled by  of independent speaker 1"}},
-        {"centre_front_displaced_in_z_only", centre_front | displaced | mirror_y | phase_inverted,
+        {"centre_front_displaced_in_z_only",
+         centre_front | displaced | mirror_y | phase_inverted,
          {0.5f, 0.5f, 0.25f},
          {"Dependent speaker 2  is center speaker controlled by  of independent speaker 1",
           "Dependent speaker 2  is also displaced from  of independent speaker 1by ( 0,0,0.25 ) m"}},
@@ -212,8 +224,8 @@ TEST(configuration_report, dependent_loudspeaker_rules) {
         report_case c;
         c.configuration.independent[0].name_index = 0;
         c.configuration.dependent_count = 2;
-        c.dependent(2) = dependent_driver{1, {r.displacement[0], r.displacement[1], r.displacement[2]},
-                                          r.flags, 0, 0.0f};
+        c.dependent(2) =
+            dependent_driver{1, {r.displacement[0], r.displacement[1], r.displacement[2]}, r.flags, 0, 0.0f};
         std::vector<std::string> lines = loudspeaker_lines(configuration_lines(c));
         // The independent loudspeaker's line and dependent loudspeaker 1's come first.
         ASSERT_GE(lines.size(), 2u);
@@ -382,18 +394,17 @@ TEST_P(report_name, name_of_each_wizard) {
 
 INSTANTIATE_TEST_SUITE_P(
     wizard_report, report_name,
-    testing::Values(
-        report_name_case{"stereo", wizard_stereo, "Stereo wizard"},
-        report_name_case{"stereo_woofers", wizard_stereo_woofers, "Stereo wizard"},
-        report_name_case{"stereo_centre", wizard_stereo_centre, "Stereo pair with center loudspeaker wizard"},
-        report_name_case{"subwoofer", wizard_subwoofer, "Sub-woofer wizard"},
-        report_name_case{"five_matched", wizard_five_matched,
-                         "Multichannel music/home theater (5 matched speakers) wizard"},
-        report_name_case{"dipole_surrounds", wizard_dipole_surrounds,
-                         "Multichannel music/home theater (with dipole surrounds) wizard"},
-        report_name_case{"none", wizard_none, nullptr},
-        report_name_case{"zero", 0, nullptr},
-        report_name_case{"below_the_wizards", 99, nullptr}),
+    testing::Values(report_name_case{"stereo", wizard_stereo, "Stereo wizard"},
+                    report_name_case{"stereo_woofers", wizard_stereo_woofers, "Stereo wizard"},
+                    report_name_case{"stereo_centre", wizard_stereo_centre,
+                                     "Stereo pair with center loudspeaker wizard"},
+                    report_name_case{"subwoofer", wizard_subwoofer, "Sub-woofer wizard"},
+                    report_name_case{"five_matched", wizard_five_matched,
+                                     "Multichannel music/home theater (5 matched speakers) wizard"},
+                    report_name_case{"dipole_surrounds", wizard_dipole_surrounds,
+                                     "Multichannel music/home theater (with dipole surrounds) wizard"},
+                    report_name_case{"none", wizard_none, nullptr}, report_name_case{"zero", 0, nullptr},
+                    report_name_case{"below_the_wizards", 99, nullptr}),
     [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace

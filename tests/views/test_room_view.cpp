@@ -101,12 +101,9 @@ constexpr int plan = 1;
 constexpr int front = 2;
 constexpr int frame_count = 3;
 
-bool same_pen(const pen& a, const pen& b) {
-    return a.style == b.style && a.colour_value == b.colour_value;
-}
+bool same_pen(const pen& a, const pen& b) { return a.style == b.style && a.colour_value == b.colour_value; }
 
-drawn draw(view_fixture& f, const room_case& c, const rectangle& area,
-           int font_set_index = font_set_screen) {
+drawn draw(view_fixture& f, const room_case& c, const rectangle& area, int font_set_index = font_set_screen) {
     draw_room_view(f.context(area), font_set_index, c.source());
     return shapes(f.target);
 }
@@ -124,14 +121,26 @@ void PrintTo(const layout_row& row, std::ostream* os) { *os << row.name; }
 // it from y0 + R to trunc(4 scale + y0 + R); the front elevation ending at xr - S, 4 scale wide.
 const layout_row layout_rows[] = {
     // scale 86.14: xl = 45, xr = 955, y0 = 21, B = 672.
-    {"height_limited_centred_across", height_limited_area, font_set_screen,
-     {57, 389, 573, 648}, {57, 33, 573, 377}, {598, 389, 943, 648}},
+    {"height_limited_centred_across",
+     height_limited_area,
+     font_set_screen,
+     {57, 389, 573, 648},
+     {57, 33, 573, 377},
+     {598, 389, 943, 648}},
     // scale 95.2: xl = 0, xr = 1000, y0 = 21 + 304, B = 1345 - 304.
-    {"width_limited_centred_vertically", width_limited_area, font_set_screen,
-     {12, 731, 583, 1017}, {12, 337, 583, 717}, {607, 731, 988, 1017}},
+    {"width_limited_centred_vertically",
+     width_limited_area,
+     font_set_screen,
+     {12, 731, 583, 1017},
+     {12, 337, 583, 717},
+     {607, 731, 988, 1017}},
     // On paper the drawing reaches the bottom: 631 pixels up, scale 90.14, xl = 25, xr = 975.
-    {"printer_reaches_the_bottom", height_limited_area, font_set_printer,
-     {37, 405, 577, 676}, {37, 33, 577, 393}, {602, 405, 963, 676}},
+    {"printer_reaches_the_bottom",
+     height_limited_area,
+     font_set_printer,
+     {37, 405, 577, 676},
+     {37, 33, 577, 393},
+     {602, 405, 963, 676}},
 };
 
 class room_view_layout : public testing::TestWithParam<layout_row> {};
@@ -249,8 +258,8 @@ TEST(room_view, symbol_at_a_wall_is_cut_by_the_frame) {
     const canvas_call& square = d.outlines.at(frame_count);  // the listener in the side elevation
     EXPECT_TRUE(same_pen(square.pen_value, f.colours.best_pen));
     constexpr int s = 6;  // trunc(910 x 0.00625 + 0.5)
-    const std::vector<int> xs = {side_frame.left, side_frame.left, side_frame.left + s,
-                                 side_frame.left + s, side_frame.left};
+    const std::vector<int> xs = {side_frame.left, side_frame.left, side_frame.left + s, side_frame.left + s,
+                                 side_frame.left};
     EXPECT_EQ(square.xs, xs);
     // Fully inside vertically: its height is the whole 2s.
     const int centre_y = static_cast<int>(std::trunc(side_frame.bottom - height_limited_scale * 1.2));
@@ -284,18 +293,12 @@ void PrintTo(const wall_row& row, std::ostream* os) { *os << row.name; }
 
 // worst = absorption, best = diffusion, current = absorption/diffusion.
 const wall_row wall_rows[] = {
-    {"side_front_wall", side, 0, result_current},
-    {"side_floor", side, 1, result_current},
-    {"side_rear_wall", side, 2, result_best},
-    {"side_ceiling", side, 3, result_worst},
-    {"plan_front_wall", plan, 0, result_current},
-    {"plan_left_wall", plan, 1, result_worst},
-    {"plan_rear_wall", plan, 2, result_best},
-    {"plan_right_wall", plan, 3, result_worst},
-    {"front_left_wall", front, 0, result_worst},
-    {"front_floor", front, 1, result_current},
-    {"front_right_wall", front, 2, result_worst},
-    {"front_ceiling", front, 3, result_worst},
+    {"side_front_wall", side, 0, result_current}, {"side_floor", side, 1, result_current},
+    {"side_rear_wall", side, 2, result_best},     {"side_ceiling", side, 3, result_worst},
+    {"plan_front_wall", plan, 0, result_current}, {"plan_left_wall", plan, 1, result_worst},
+    {"plan_rear_wall", plan, 2, result_best},     {"plan_right_wall", plan, 3, result_worst},
+    {"front_left_wall", front, 0, result_worst},  {"front_floor", front, 1, result_current},
+    {"front_right_wall", front, 2, result_worst}, {"front_ceiling", front, 3, result_worst},
 };
 
 const pen& pen_of(const view_fixture& f, int which) {
@@ -364,17 +367,15 @@ TEST(room_view, arrangements_drawn_worst_current_best) {
     room_case c;
     const drawn d = draw(f, c, height_limited_area);
     std::vector<colour> order;
-    for (std::size_t i = frame_count; i < d.outlines.size(); ++i)
-        order.push_back(d.outlines[i].pen_value.colour_value);
+    for (std::size_t i = frame_count; i < d.outlines.size(); ++i) order.push_back(d.outlines[i].pen_value.colour_value);
     const colour worst = f.colours.worst_pen.colour_value;
     const colour current = f.colours.current_pen.colour_value;
     const colour best = f.colours.best_pen.colour_value;
     const colour text = f.colours.text_pen.colour_value;
     // Per arrangement: the listener in three frames, then the loudspeaker in three.
-    const std::vector<colour> expected = {worst, worst, worst, worst, worst, worst,
-                                          current, current, current, current, current, current,
-                                          best, best, best, best, best, best,
-                                          text, text};
+    const std::vector<colour> expected = {worst,   worst,   worst,   worst,   worst,   worst, current,
+                                          current, current, current, current, current, best,  best,
+                                          best,    best,    best,    best,    text,    text};
     EXPECT_EQ(order, expected);
     // The reflection markers belong to the best arrangement and are the same each time.
     ASSERT_EQ(d.markers.size(), 37u);

@@ -44,10 +44,14 @@ QString installed_face(const std::string& face) {
 
 QFont::StyleHint style_hint(uint8_t pitch_and_family) {
     switch (pitch_and_family & 0xf0) {
-        case family_roman: return QFont::Serif;
-        case family_swiss: return QFont::SansSerif;
-        case family_modern: return QFont::TypeWriter;
-        default: return QFont::AnyStyle;
+        case family_roman:
+            return QFont::Serif;
+        case family_swiss:
+            return QFont::SansSerif;
+        case family_modern:
+            return QFont::TypeWriter;
+        default:
+            return QFont::AnyStyle;
     }
 }
 
@@ -158,8 +162,8 @@ font_description from_qfont(const QFont& font, const font_description& base) {
             f.width = 0;
         } else {
             const double natural = QFontMetricsF(plain).averageCharWidth();
-            f.width = static_cast<int32_t>(std::clamp(std::round(natural * stretch / 100.0), 1.0,
-                                                      static_cast<double>(largest_pixel_size)));
+            f.width = static_cast<int32_t>(
+                std::clamp(std::round(natural * stretch / 100.0), 1.0, static_cast<double>(largest_pixel_size)));
         }
     }
     return f;

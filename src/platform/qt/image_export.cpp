@@ -59,7 +59,8 @@ bool export_view_png(const view_function& view, int width, int height, const std
     const QImage image = render_view(view, width, height);
     QByteArray bytes;
     QBuffer buffer(&bytes);
-    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) return fail(error, "cannot make the image of " + path);
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG"))
+        return fail(error, "cannot make the image of " + path);
     buffer.close();
     return write_whole(bytes, path, error);
 }
@@ -72,9 +73,9 @@ bool export_view_pdf(const view_function& view, int width, int height, const std
     if (!buffer.open(QIODevice::WriteOnly)) return fail(error, "cannot make the page of " + path);
     QPdfWriter writer(&buffer);
     writer.setResolution(pdf_units_per_inch);
-    writer.setPageLayout(QPageLayout(QPageSize(QSizeF(width, height), QPageSize::Point, QString(),
-                                               QPageSize::ExactMatch),
-                                     QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+    writer.setPageLayout(
+        QPageLayout(QPageSize(QSizeF(width, height), QPageSize::Point, QString(), QPageSize::ExactMatch),
+                    QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
     writer.setCreator(QStringLiteral("Tessaly"));
     QPainter painter;
     if (!painter.begin(&writer)) return fail(error, "cannot make the page of " + path);

@@ -72,9 +72,15 @@ void qt_canvas::apply_pen(QPainter& p) const {
     q.setCapStyle(Qt::FlatCap);
     q.setJoinStyle(Qt::MiterJoin);
     switch (pen_.style) {
-        case pen_style::solid: q.setStyle(Qt::SolidLine); break;
-        case pen_style::dashed: q.setDashPattern(dash_pattern); break;
-        case pen_style::dotted: q.setDashPattern(dot_pattern); break;
+        case pen_style::solid:
+            q.setStyle(Qt::SolidLine);
+            break;
+        case pen_style::dashed:
+            q.setDashPattern(dash_pattern);
+            break;
+        case pen_style::dotted:
+            q.setDashPattern(dot_pattern);
+            break;
     }
     p.setPen(q);
     p.setBrush(Qt::NoBrush);
@@ -143,15 +149,27 @@ void qt_canvas::text_out(int x, int y, std::string_view text) {
     const QFontMetrics fm(font_, metrics_device());
     int dx = 0;
     switch (align_h_) {
-        case text_align_horizontal::left: dx = 0; break;
-        case text_align_horizontal::centre: dx = -fm.horizontalAdvance(s) / 2; break;
-        case text_align_horizontal::right: dx = -fm.horizontalAdvance(s); break;
+        case text_align_horizontal::left:
+            dx = 0;
+            break;
+        case text_align_horizontal::centre:
+            dx = -fm.horizontalAdvance(s) / 2;
+            break;
+        case text_align_horizontal::right:
+            dx = -fm.horizontalAdvance(s);
+            break;
     }
     int dy = 0;
     switch (align_v_) {
-        case text_align_vertical::top: dy = fm.ascent(); break;
-        case text_align_vertical::baseline: dy = 0; break;
-        case text_align_vertical::bottom: dy = -fm.descent(); break;
+        case text_align_vertical::top:
+            dy = fm.ascent();
+            break;
+        case text_align_vertical::baseline:
+            dy = 0;
+            break;
+        case text_align_vertical::bottom:
+            dy = -fm.descent();
+            break;
     }
     p.save();
     p.setFont(font_);

@@ -159,11 +159,16 @@ bool dialog_combo_box::eventFilter(QObject* watched, QEvent* event) {
     const int n = count();
     const int page = std::max(1, list_->viewport()->height() / std::max(1, list_->sizeHintForRow(0)) - 1);
     int step = 0;
-    if (key == Qt::Key_Down) step = 1;
-    else if (key == Qt::Key_Up) step = -1;
-    else if (key == Qt::Key_PageDown) step = page;
-    else if (key == Qt::Key_PageUp) step = -page;
-    else return QWidget::eventFilter(watched, event);
+    if (key == Qt::Key_Down)
+        step = 1;
+    else if (key == Qt::Key_Up)
+        step = -1;
+    else if (key == Qt::Key_PageDown)
+        step = page;
+    else if (key == Qt::Key_PageUp)
+        step = -page;
+    else
+        return QWidget::eventFilter(watched, event);
     if (n > 0) {
         const int to = selected_ < 0 ? 0 : std::clamp(selected_ + step, 0, n - 1);
         if (to != selected_) choose(to);

@@ -8,8 +8,8 @@
 #include <QFontDialog>
 #include <QHeaderView>
 #include <QListView>
-#include <QPushButton>
 #include <QPrintDialog>
+#include <QPushButton>
 #include <QScreen>
 #include <QSplitter>
 #include <QTreeView>

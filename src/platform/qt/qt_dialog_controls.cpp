@@ -35,14 +35,14 @@ bool takes_focus(dialog_control::kind kind) {
         case dialog_control::static_text:
         case dialog_control::static_text_centred:
         case dialog_control::group_box:
-        case dialog_control::icon: return false;
-        default: return true;
+        case dialog_control::icon:
+            return false;
+        default:
+            return true;
     }
 }
 
-bool can_take_focus(const QWidget* w, const QWidget* dialog) {
-    return w->isEnabled() && w->isVisibleTo(dialog);
-}
+bool can_take_focus(const QWidget* w, const QWidget* dialog) { return w->isEnabled() && w->isVisibleTo(dialog); }
 
 }  // namespace
 
@@ -140,7 +140,9 @@ QWidget* qt_dialog::make_control(const dialog_control& c) {
             w = b;
             break;
         }
-        case dialog_control::group_box: w = new QGroupBox(text, this); break;
+        case dialog_control::group_box:
+            w = new QGroupBox(text, this);
+            break;
         case dialog_control::list_box: {
             auto* l = new QListWidget(this);
             connect(l, &QListWidget::itemClicked, this, [this, id] { report(id); });
@@ -304,17 +306,24 @@ std::string qt_dialog::text(int control) const {
 void qt_dialog::set_text(int control, const std::string& text) {
     QWidget* w = control_widget(control);
     const QString s = to_qstring(text);
-    if (auto* e = as<QLineEdit>(w)) e->setText(s);
-    else if (auto* l = as<QLabel>(w)) l->setText(to_qstring(without_mnemonics(text)));
-    else if (auto* b = as<QAbstractButton>(w)) b->setText(s);
-    else if (auto* g = as<QGroupBox>(w)) g->setTitle(s);
-    else if (auto* c = as<dialog_combo_box>(w)) c->set_text(s);
+    if (auto* e = as<QLineEdit>(w))
+        e->setText(s);
+    else if (auto* l = as<QLabel>(w))
+        l->setText(to_qstring(without_mnemonics(text)));
+    else if (auto* b = as<QAbstractButton>(w))
+        b->setText(s);
+    else if (auto* g = as<QGroupBox>(w))
+        g->setTitle(s);
+    else if (auto* c = as<dialog_combo_box>(w))
+        c->set_text(s);
 }
 
 void qt_dialog::set_text_limit(int control, int characters) {
     QWidget* w = control_widget(control);
-    if (auto* e = as<QLineEdit>(w)) e->setMaxLength(characters > 0 ? characters : default_text_limit);
-    else if (auto* c = as<dialog_combo_box>(w)) c->set_text_limit(characters);
+    if (auto* e = as<QLineEdit>(w))
+        e->setMaxLength(characters > 0 ? characters : default_text_limit);
+    else if (auto* c = as<dialog_combo_box>(w))
+        c->set_text_limit(characters);
 }
 
 bool qt_dialog::checked(int control) const {
@@ -349,20 +358,26 @@ int qt_dialog::scroll_position(int control) const {
 
 void qt_dialog::clear_items(int control) {
     QWidget* w = control_widget(control);
-    if (auto* c = as<dialog_combo_box>(w)) c->clear_items();
-    else if (auto* l = as<QListWidget>(w)) l->clear();
+    if (auto* c = as<dialog_combo_box>(w))
+        c->clear_items();
+    else if (auto* l = as<QListWidget>(w))
+        l->clear();
 }
 
 void qt_dialog::add_item(int control, const std::string& item) {
     QWidget* w = control_widget(control);
-    if (auto* c = as<dialog_combo_box>(w)) c->add_item(to_qstring(item));
-    else if (auto* l = as<QListWidget>(w)) l->addItem(to_qstring(item));
+    if (auto* c = as<dialog_combo_box>(w))
+        c->add_item(to_qstring(item));
+    else if (auto* l = as<QListWidget>(w))
+        l->addItem(to_qstring(item));
 }
 
 void qt_dialog::select_item(int control, int index) {
     QWidget* w = control_widget(control);
-    if (auto* c = as<dialog_combo_box>(w)) c->select_item(index);
-    else if (auto* l = as<QListWidget>(w)) l->setCurrentRow(index);
+    if (auto* c = as<dialog_combo_box>(w))
+        c->select_item(index);
+    else if (auto* l = as<QListWidget>(w))
+        l->setCurrentRow(index);
 }
 
 int qt_dialog::selected_item(int control) const {
@@ -378,8 +393,10 @@ void qt_dialog::set_focus(int control) {
     initial_focus_ = w;
     w->setFocus(Qt::OtherFocusReason);
     // A field handed back to the user for correction has its text selected for retyping.
-    if (auto* e = as<QLineEdit>(w)) e->selectAll();
-    else if (auto* c = as<dialog_combo_box>(w); c && c->line()) c->line()->selectAll();
+    if (auto* e = as<QLineEdit>(w))
+        e->selectAll();
+    else if (auto* c = as<dialog_combo_box>(w); c && c->line())
+        c->line()->selectAll();
 }
 
 void qt_dialog::end_dialog(int result) {

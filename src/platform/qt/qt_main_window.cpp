@@ -47,21 +47,36 @@ constexpr int min_repaint_interval_ms = 33;
 int qt_key(int key) {
     if (key >= virtual_key::f1 && key <= virtual_key::f12) return Qt::Key_F1 + (key - virtual_key::f1);
     switch (key) {
-        case virtual_key::insert: return Qt::Key_Insert;
-        case virtual_key::del: return Qt::Key_Delete;
-        case virtual_key::escape: return Qt::Key_Escape;
-        case virtual_key::enter: return Qt::Key_Return;
-        case virtual_key::tab: return Qt::Key_Tab;
-        case virtual_key::backspace: return Qt::Key_Backspace;
-        case virtual_key::home: return Qt::Key_Home;
-        case virtual_key::end: return Qt::Key_End;
-        case virtual_key::page_up: return Qt::Key_PageUp;
-        case virtual_key::page_down: return Qt::Key_PageDown;
-        case virtual_key::left: return Qt::Key_Left;
-        case virtual_key::right: return Qt::Key_Right;
-        case virtual_key::up: return Qt::Key_Up;
-        case virtual_key::down: return Qt::Key_Down;
-        default: break;
+        case virtual_key::insert:
+            return Qt::Key_Insert;
+        case virtual_key::del:
+            return Qt::Key_Delete;
+        case virtual_key::escape:
+            return Qt::Key_Escape;
+        case virtual_key::enter:
+            return Qt::Key_Return;
+        case virtual_key::tab:
+            return Qt::Key_Tab;
+        case virtual_key::backspace:
+            return Qt::Key_Backspace;
+        case virtual_key::home:
+            return Qt::Key_Home;
+        case virtual_key::end:
+            return Qt::Key_End;
+        case virtual_key::page_up:
+            return Qt::Key_PageUp;
+        case virtual_key::page_down:
+            return Qt::Key_PageDown;
+        case virtual_key::left:
+            return Qt::Key_Left;
+        case virtual_key::right:
+            return Qt::Key_Right;
+        case virtual_key::up:
+            return Qt::Key_Up;
+        case virtual_key::down:
+            return Qt::Key_Down;
+        default:
+            break;
     }
     // Letters and digits: Qt's key codes are their upper-case ASCII codes.
     if (key >= 'a' && key <= 'z') return key - 'a' + 'A';
@@ -212,7 +227,8 @@ void qt_main_window::request_repaint() {
     // One request on its way is enough: the paint it leads to copies the results as they are
     // then, which includes every evaluation recorded meanwhile.
     if (repaint_posted_.exchange(true)) return;
-    QMetaObject::invokeMethod(this, [this] { schedule_repaint(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { schedule_repaint(); }, Qt::QueuedConnection);
 }
 
 void qt_main_window::schedule_repaint() {
@@ -229,15 +245,16 @@ void qt_main_window::schedule_repaint() {
 
 void qt_main_window::invalidate_later(int milliseconds) {
     if (!on_window_thread()) {
-        QMetaObject::invokeMethod(this, [this, milliseconds] { invalidate_later(milliseconds); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, milliseconds] { invalidate_later(milliseconds); }, Qt::QueuedConnection);
         return;
     }
     late_timer_->start(std::max(0, milliseconds));
 }
 
 void qt_main_window::post_command(int command) {
-    QMetaObject::invokeMethod(this, [this, command] { dispatch(command); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, command] { dispatch(command); }, Qt::QueuedConnection);
 }
 
 void qt_main_window::set_title(const std::string& title) { setWindowTitle(to_qstring(title)); }
@@ -258,7 +275,8 @@ void qt_main_window::destroy() {
     destroyed_ = true;
     hide();
     // Queued, so that a destroy during start-up ends the event loop as soon as it runs.
-    QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
 }
 
 rectangle qt_main_window::client_rectangle() const { return {0, 0, client_->width(), client_->height()}; }

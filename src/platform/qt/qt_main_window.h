@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "platform/main_window_host.h"
+#include "platform/menu_types.h"
 #include "platform/qt/qt_canvas.h"
 #include "platform/window_events.h"
-#include "platform/menu_types.h"
 
 namespace tessaly {
 

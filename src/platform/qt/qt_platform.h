@@ -4,12 +4,12 @@
 #include <memory>
 #include <vector>
 
+#include "platform/menu_types.h"
 #include "platform/platform.h"
 #include "platform/qt/qt_common_dialogs.h"
 #include "platform/qt/qt_dialog_host.h"
 #include "platform/qt/qt_main_window.h"
 #include "platform/qt/qt_message_boxes.h"
-#include "platform/menu_types.h"
 
 namespace tessaly {
 

@@ -125,8 +125,7 @@ int qt_pdf_file_device::vertical_size_mm() const { return paint_height_mm(layout
 
 int qt_pdf_file_device::vertical_resolution() const { return page_rectangle().height(); }
 
-std::unique_ptr<qt_pdf_file_device> make_pdf_print_device(const std::string& path, pdf_page_size size,
-                                                          bool landscape) {
+std::unique_ptr<qt_pdf_file_device> make_pdf_print_device(const std::string& path, pdf_page_size size, bool landscape) {
     ensure_gui_application();
     const QPageSize page(size == pdf_page_size::a4 ? QPageSize::A4 : QPageSize::Letter);
     const QPageLayout layout(page, landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
@@ -153,7 +152,8 @@ bool qt_print_device::start_document(const std::string& job_name) {
             error_ = "no file is chosen to print to";
             return false;
         }
-        pdf_ = std::make_unique<qt_pdf_file_device>(to_std_string(file), printer_->pageLayout(), printer_->resolution());
+        pdf_ =
+            std::make_unique<qt_pdf_file_device>(to_std_string(file), printer_->pageLayout(), printer_->resolution());
         if (pdf_->start_document(job_name)) return true;
         error_ = pdf_->error();
         pdf_.reset();

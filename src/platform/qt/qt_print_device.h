@@ -69,8 +69,7 @@ private:
 // The headless tool's PDF: `size` in the given orientation at pdf_file_dots_per_inch, the whole
 // page printable (the program puts its own margins on the page). Makes the off-screen GUI
 // application when there is none.
-std::unique_ptr<qt_pdf_file_device> make_pdf_print_device(const std::string& path, pdf_page_size size,
-                                                          bool landscape);
+std::unique_ptr<qt_pdf_file_device> make_pdf_print_device(const std::string& path, pdf_page_size size, bool landscape);
 
 // A printer chosen in the print dialog. When it prints to a PDF file, the pages go through a
 // qt_pdf_file_device with the printer's page layout, resolution and output file name; any other

@@ -22,17 +22,17 @@ constexpr int focus_frame_px = 2;
 
 bool is_scroll_key(int key) {
     switch (key) {
-    case Qt::Key_Up:
-    case Qt::Key_Left:
-    case Qt::Key_Down:
-    case Qt::Key_Right:
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
-    case Qt::Key_Home:
-    case Qt::Key_End:
-        return true;
-    default:
-        return false;
+        case Qt::Key_Up:
+        case Qt::Key_Left:
+        case Qt::Key_Down:
+        case Qt::Key_Right:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -54,11 +54,20 @@ dialog_scroll_bar::dialog_scroll_bar(Qt::Orientation orientation, QWidget* paren
     connect(this, &QAbstractSlider::actionTriggered, this, [this](int action) {
         setSliderPosition(value());
         switch (action) {
-        case SliderSingleStepSub: report(scroll_action::line_up, value()); break;
-        case SliderSingleStepAdd: report(scroll_action::line_down, value()); break;
-        case SliderPageStepSub: report(scroll_action::page_up, value()); break;
-        case SliderPageStepAdd: report(scroll_action::page_down, value()); break;
-        default: break;
+            case SliderSingleStepSub:
+                report(scroll_action::line_up, value());
+                break;
+            case SliderSingleStepAdd:
+                report(scroll_action::line_down, value());
+                break;
+            case SliderPageStepSub:
+                report(scroll_action::page_up, value());
+                break;
+            case SliderPageStepAdd:
+                report(scroll_action::page_down, value());
+                break;
+            default:
+                break;
         }
     });
     connect(this, &QAbstractSlider::sliderPressed, this, [this] {
@@ -116,14 +125,23 @@ void dialog_scroll_bar::keyPressEvent(QKeyEvent* e) {
     }
     e->accept();
     switch (e->key()) {
-    case Qt::Key_Up:
-    case Qt::Key_Left: report(scroll_action::line_up, value()); break;
-    case Qt::Key_Down:
-    case Qt::Key_Right: report(scroll_action::line_down, value()); break;
-    case Qt::Key_PageUp: report(scroll_action::page_up, value()); break;
-    case Qt::Key_PageDown: report(scroll_action::page_down, value()); break;
-    // The handlers have no action for the ends of the range: Home and End do nothing.
-    default: break;
+        case Qt::Key_Up:
+        case Qt::Key_Left:
+            report(scroll_action::line_up, value());
+            break;
+        case Qt::Key_Down:
+        case Qt::Key_Right:
+            report(scroll_action::line_down, value());
+            break;
+        case Qt::Key_PageUp:
+            report(scroll_action::page_up, value());
+            break;
+        case Qt::Key_PageDown:
+            report(scroll_action::page_down, value());
+            break;
+        // The handlers have no action for the ends of the range: Home and End do nothing.
+        default:
+            break;
     }
 }
 
