@@ -24,6 +24,9 @@ constexpr int cmd_view_configuration = 304;
 constexpr int cmd_view_wizard_info = 305;
 constexpr int cmd_view_grp = 306;
 constexpr int cmd_view_error = 307;
+// The View menu's two check marks, kept in settings.ini; not screens.
+constexpr int cmd_log_frequency_axis = 320;
+constexpr int cmd_classic_views = 321;
 
 // "&Preferences" (in "&Edit" and in the right-click menu)
 constexpr int cmd_metric_units = 501;

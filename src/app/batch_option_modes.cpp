@@ -67,6 +67,13 @@ const char* what_the_mode_does(mode m) {
     return "a run";
 }
 
+// How the graphs are drawn: of use only where a result view is drawn or printed.
+constexpr std::string_view drawing_options[] = {"--log-frequency", "--classic-views"};
+
+std::string no_effect(const std::string& option, const char* mode_text) {
+    return option + " has no effect with " + mode_text + ": leave it out";
+}
+
 // "--no-confirm" is of the group "--confirm".
 bool in_group(std::string_view group, std::string_view option) {
     if (option == group) return true;
@@ -82,8 +89,20 @@ bool check_options_have_effect(const batch_options& o, const std::vector<std::st
     for (const std::string& option : given) {
         for (const option_use& use : option_uses) {
             if (!in_group(use.option, option) || (use.modes & m) != 0) continue;
-            error = option + " has no effect with " + what_the_mode_does(m) + ": leave it out";
+            error = no_effect(option, what_the_mode_does(m));
             return false;
+        }
+        for (const std::string_view group : drawing_options) {
+            if (!in_group(group, option)) continue;
+            if (m == startup_screen || m == configuration_report) {
+                error = no_effect(option, what_the_mode_does(m));
+                return false;
+            }
+            if (!o.view && o.views_dir.empty() && o.print_path.empty()) {
+                error = option + " has no effect without a picture or printout (--view, --views-dir or --print): " +
+                        "leave it out";
+                return false;
+            }
         }
     }
     return true;

@@ -136,6 +136,10 @@ bool read_option(const std::string& option, argument_reader& r, batch_options& o
         if (!r.value_of(option, text)) return false;
         if (!read_view_size(text, o.view_width, o.view_height, error)) return false;
         size_given = true;
+    } else if (option == "--log-frequency" || option == "--no-log-frequency") {
+        o.log_frequency = option == "--log-frequency";
+    } else if (option == "--classic-views" || option == "--no-classic-views") {
+        o.classic_views = option == "--classic-views";
     } else if (option == "--json") {
         o.json = true;
     } else if (option == "--quiet") {

@@ -65,6 +65,11 @@ struct batch_options {
     std::optional<batch_page_size> page_size;  // A4 when not given
     bool landscape = false;
 
+    // How the pictures and pages draw the graphs; each not given comes from settings.ini in
+    // the data directory.
+    std::optional<bool> log_frequency;
+    std::optional<bool> classic_views;
+
     // Run-setting overrides, each already range checked.
     std::optional<int32_t> solutions;
     std::optional<int32_t> confirm_factor;

@@ -9,6 +9,7 @@
 #include "app/terminal_text.h"
 #include "display/preference_files.h"
 #include "display/preferences.h"
+#include "display/settings_file.h"
 #include "resources/drawmenu.h"
 
 namespace tessaly {
@@ -80,6 +81,14 @@ std::string batch_path_in(const std::string& directory, const std::string& file)
     return directory.back() == '/' ? directory + file : directory + "/" + file;
 }
 
+view_options batch_view_options(const batch_options& o, const batch_streams& io) {
+    const settings_read r = read_settings_file(batch_path_in(o.data_dir, settings_file_name));
+    // The graphs can be drawn either way: what cannot be used is told and passed over.
+    if (!r.problem.empty()) print_batch_error(io, r.problem);
+    return view_options{o.log_frequency.value_or(r.settings.log_frequency),
+                        o.classic_views.value_or(r.settings.classic_views)};
+}
+
 bool outputs_wanted(const batch_options& o) {
     return o.view.has_value() || !o.views_dir.empty() || !o.print_path.empty();
 }
@@ -95,6 +104,7 @@ int prepare_outputs(const batch_options& o, const batch_streams& io, batch_outpu
     names_file_contents names_file;
     if (int status = read_view_preferences(o, io, *out.display, names_file); status != exit_finished) return status;
     out.print = effective_print_settings(o, names_file.print);
+    out.views = batch_view_options(o, io);
     return exit_finished;
 }
 

@@ -26,12 +26,18 @@ std::string batch_path_in(const std::string& directory, const std::string& file)
 struct batch_outputs {
     std::unique_ptr<display_state> display;  // null when nothing is to be drawn
     print_settings print;                    // of --print: names.ini's, the options put over them
+    view_options views;                      // settings.ini's, the options put over them
 };
+
+// How the pictures and pages draw the graphs: settings.ini of the data directory as the window
+// reads it (missing means the defaults; a problem is told on stderr and the rest used), with
+// --log-frequency and --classic-views put over it.
+view_options batch_view_options(const batch_options& options, const batch_streams& io);
 
 // Whether any picture or printout is asked for.
 bool outputs_wanted(const batch_options& options);
 
-// Reads colors.ini and names.ini as the window reads them at its start (where the files go
+// Reads colors.ini, names.ini and settings.ini as the window reads them at its start (where the files go
 // is checked with every other path, before this). An exit status: exit_finished when all is well.
 int prepare_outputs(const batch_options& options, const batch_streams& io, batch_outputs& outputs);
 

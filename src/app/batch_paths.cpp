@@ -13,6 +13,7 @@
 #include "app/batch_outputs.h"
 #include "config/file_reader.h"
 #include "display/preference_files.h"
+#include "display/settings_file.h"
 #include "resources/drawmenu.h"
 
 namespace tessaly {
@@ -85,10 +86,12 @@ std::vector<named_file> files_of(const batch_options& o) {
     if (!o.config_path.empty())
         add("--config " + o.config_path, o.config_path, writer::none, {}).is_given_configuration = true;
     const bool drawn_alone = o.view && *o.view == view_startup;
-    for (const char* name : {"ls_room.ini", colours_file_name, names_file_name}) {
+    for (const char* name : {"ls_room.ini", colours_file_name, names_file_name, settings_file_name}) {
         const std::string file = name;
-        // Only a picture or a printout reads colors.ini; the start-up screen needs no ls_room.ini.
-        if ((file == colours_file_name && !outputs_wanted(o)) || (file == "ls_room.ini" && drawn_alone)) continue;
+        // Only a picture or a printout reads colors.ini and settings.ini; the start-up screen
+        // needs no ls_room.ini.
+        const bool drawing_file = file == colours_file_name || file == settings_file_name;
+        if ((drawing_file && !outputs_wanted(o)) || (file == "ls_room.ini" && drawn_alone)) continue;
         const std::string path = batch_path_in(o.data_dir, file);
         add(file + " of --data-dir (" + path + ")", path, writer::none, {});
     }

@@ -139,8 +139,9 @@ struct session {
 // What the pictures and pages read: the configuration as loaded and the results as they
 // stand. Before the run and once it has returned nothing else writes them, so no locks are
 // needed for the copy.
-std::unique_ptr<view_sources> session_views(const session& s) {
+std::unique_ptr<view_sources> session_views(const session& s, const view_options& options) {
     auto v = std::make_unique<view_sources>();
+    v->options = options;
     v->results = s.shared.results;
     v->solutions_found = s.shared.solutions_found;
     v->record = s.record;
@@ -371,7 +372,7 @@ int batch_main(const std::vector<std::string>& arguments, const batch_streams& i
     // The configuration report tells what would be run, not what a run found: it is drawn
     // from the configuration as loaded, with nothing run.
     if (options.view && *options.view == cmd_view_configuration) {
-        return write_view_picture(options, io, *outputs.display, *session_views(*s));
+        return write_view_picture(options, io, *outputs.display, *session_views(*s, outputs.views));
     }
     if (!options.save_config_path.empty()) return save_configuration(*s, options, io);
 
@@ -386,7 +387,7 @@ int batch_main(const std::vector<std::string>& arguments, const batch_streams& i
     const int status = options.evaluate ? evaluate_one(*s, options, io, results_made)
                                         : run_search(*s, options, io, stop_target, results_made);
     if (!outputs.display || !results_made) return status;
-    const std::unique_ptr<view_sources> found = session_views(*s);
+    const std::unique_ptr<view_sources> found = session_views(*s, outputs.views);
     if (options.view)
         if (int written = write_view_picture(options, io, *outputs.display, *found); written != exit_finished)
             return written;

@@ -122,6 +122,7 @@ int main_window::create() {
         services_.window.destroy();
         return -1;
     }
+    read_settings();
     // Told only to a window that goes on: two instances now draw and record their results
     // without excluding each other, which the user would otherwise never learn.
     if (!shared_locks_lost.empty())
@@ -137,8 +138,26 @@ void main_window::report_startup_failure(const char* text) {
                  startup_caption, box_icon::warning);
 }
 
+void main_window::read_settings() {
+    settings_read r = read_settings_file(state_.app_directory + settings_file_name);
+    state_.settings = std::move(r.settings);
+    // The program goes on with what it could use: the file is the user's to mend.
+    if (!r.problem.empty()) show_message(services_.boxes, r.problem, settings_caption, box_icon::warning);
+}
+
+void main_window::save_settings() {
+    if (write_settings_file(state_.app_directory + settings_file_name, state_.settings)) return;
+    show_message(services_.boxes, settings_unwritable_message, settings_caption, box_icon::warning);
+}
+
+void main_window::refresh_settings_checks() {
+    services_.window.set_item_checked(menu_view, cmd_log_frequency_axis, state_.settings.log_frequency);
+    services_.window.set_item_checked(menu_view, cmd_classic_views, state_.settings.classic_views);
+}
+
 void main_window::show_start_screen() {
     refresh_preference_checks(services_.window, which_menu::menu_bar, state_.preferences());
+    refresh_settings_checks();
     redraw();
 }
 
@@ -239,6 +258,19 @@ void main_window::install_commands() {
     };
     for (const menu_switch& m : switches) {
         command_then_redraw(m.command, [this, m] { m.setting(state_) = toggle_item(m.menu, m.command); });
+    }
+    // The graph choices ask nothing: they change only how the views are drawn, and are kept at once.
+    const std::pair<int, bool program_settings::*> view_choices[] = {
+        {cmd_log_frequency_axis, &program_settings::log_frequency},
+        {cmd_classic_views, &program_settings::classic_views},
+    };
+    for (const auto& [command, setting] : view_choices) {
+        command_then_redraw(command, [this, command = command, setting = setting] {
+            bool& value = state_.settings.*setting;
+            value = !value;
+            services_.window.set_item_checked(menu_view, command, value);
+            save_settings();
+        });
     }
 
     // The settings dialogs of the Define menu. A change made through any of them ends the

@@ -71,6 +71,10 @@ constexpr const char* preference_file_message =
     "Can not find or read file colors.ini or names.ini in application directory, program "
     "closing down ...";
 
+constexpr const char* settings_caption = "Preference file problem";
+constexpr const char* settings_unwritable_message =
+    "Can not write file settings.ini in application directory, settings not saved";
+
 class main_window final : public window_events {
 public:
     main_window(platform_services& services, startup_services startup = default_startup_services());
@@ -117,6 +121,10 @@ private:
     void command_then_redraw(int command, std::function<void()> action);
     void select_display_scheme(int32_t scheme);
     void report_startup_failure(const char* text);
+    // settings.ini: missing means the defaults; what could not be used is told in one box.
+    void read_settings();
+    void save_settings();
+    void refresh_settings_checks();
     // Painting could not have the locks: the last picture stays and a new attempt is made.
     void paint_postponed();
     void paint_done();

@@ -13,6 +13,7 @@
 #include "dialogs/save_results.h"
 #include "display/display_state.h"
 #include "display/preference_files.h"
+#include "display/settings_file.h"
 #include "optimizer/engine.h"
 #include "optimizer/lock_service.h"
 #include "optimizer/optimization_results.h"
@@ -53,6 +54,8 @@ struct program_state {
     room_configuration record{};     // the configuration record
     names_file_contents names_file;  // the name list and the print settings (names.ini)
     display_state display;
+    // settings.ini: the View menu's graph choices, and the lines of other versions it keeps.
+    program_settings settings;
 
     shared_run shared;
     std::unique_ptr<engine> engine_ptr;  // run settings live in the engine: engine_ptr->settings

@@ -15,6 +15,7 @@ bool take_view_snapshot(program_state& state, std::chrono::milliseconds wait, vi
     into.only_best = state.only_best;
     into.wizard_used = state.wizard_used;
     into.run_in_progress = state.run_in_progress.load();
+    into.options = view_options{state.settings.log_frequency, state.settings.classic_views};
     return true;
 }
 

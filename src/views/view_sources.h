@@ -12,6 +12,15 @@
 
 namespace tessaly {
 
+// How the user chose the graphs to read (the program's settings.ini, or the batch tool's
+// options). Classic views draw exactly as the views drew before the graphs carried levels,
+// band marks and labels, for a user who wants the old pictures.
+struct view_options {
+    bool log_frequency = false;  // Spectra view: logarithmic frequency axis from 20 Hz
+    bool classic_views = false;
+    bool operator==(const view_options&) const = default;
+};
+
 struct view_sources {
     optimization_results results{};
     int32_t solutions_found = 0;
@@ -25,6 +34,7 @@ struct view_sources {
     // A run is going: the error graph waits for its first results instead of saying that
     // none were found.
     bool run_in_progress = false;
+    view_options options{};
 };
 
 }  // namespace tessaly

@@ -154,5 +154,34 @@ TEST(batch_option_rules, each_mode_refuses_what_it_ignores) {
     });
 }
 
+// The graph options act only where a result view is drawn or printed: refused without a
+// picture or printout and beside the screens that show no graph, taken with each output, and a
+// switch and its opposite are one option.
+TEST(batch_option_rules, graph_options_need_a_drawn_result) {
+    const std::string alone =
+        " has no effect without a picture or printout (--view, --views-dir or --print): leave it out";
+    const std::string no_log = "--no-log-frequency" + alone;
+    const std::string classic_alone = "--classic-views" + alone;
+    const std::string evaluated = "--log-frequency" + alone;
+    const std::string startup =
+        "--classic-views has no effect with --view 98, which draws the start-up screen and runs nothing: leave it out";
+    const std::string report =
+        "--log-frequency has no effect with --view 304, which draws the configuration report and runs nothing: "
+        "leave it out";
+    expect_cases({
+        {"run_without_output", {"--no-log-frequency"}, no_log.c_str()},
+        {"saving", {"--save-config", "s.roi", "--classic-views"}, classic_alone.c_str()},
+        {"evaluation_without_output", {"--evaluate", arrangement, "--log-frequency"}, evaluated.c_str()},
+        {"startup_screen", {"--view", "98", "--output", "s.png", "--classic-views"}, startup.c_str()},
+        {"configuration_report", {"--view", "304", "--output", "c.png", "--log-frequency"}, report.c_str()},
+        {"opposites",
+         {"--view", "303", "--output", "s.png", "--log-frequency", "--no-log-frequency"},
+         "--log-frequency and --no-log-frequency contradict each other: give one of them"},
+        {"view", {"--view", "303", "--output", "s.png", "--log-frequency", "--no-classic-views"}, ""},
+        {"views_dir", {"--views-dir", "d", "--classic-views"}, ""},
+        {"printout_of_an_evaluation", {"--evaluate", arrangement, "--print", "p.pdf", "--no-classic-views"}, ""},
+    });
+}
+
 }  // namespace
 }  // namespace tessaly

@@ -68,6 +68,8 @@ const menu_text_row expected_bar_items[] = {
     {menu_view, cmd_view_wizard_info, "&Wizard Info. \tCTRL+SHIFT+W", true, false},
     {menu_view, cmd_view_grp, "&GRP Data \tCTRL+SHIFT+G", true, false},
     {menu_view, cmd_view_error, "&Error\tCTRL+SHIFT+E", true, false},
+    {menu_view, cmd_log_frequency_axis, "Log Frequency Axis", false, false},
+    {menu_view, cmd_classic_views, "Classic Views", false, false},
     {menu_help, cmd_about, "&About Tessaly", false, false},
 };
 
