@@ -55,17 +55,19 @@ void draw_view(int32_t view_mode, int font_set_index, const view_sources& s, con
             draw_data_view(v, data_view_source{&s.results, s.solutions_found, &s.record, &s.names});
             break;
         case cmd_view_room:
-            draw_room_view(v, font_set_index, room_view_source{&s.results, &s.record, s.only_best});
+            draw_room_view(v, font_set_index,
+                           room_view_source{&s.results, &s.record, s.only_best, &s.names, s.options});
             break;
         case cmd_view_spectra:
             draw_spectra_view(v, font_set_index,
-                              spectra_view_source{s.results, s.settings.frequency_high, s.only_best});
+                              spectra_view_source{s.results, s.settings.frequency_high, s.only_best,
+                                                  s.settings.frequency_low, s.options});
             break;
         case cmd_view_grp:
             draw_grp_view(v, grp_view_source{&s.results, &s.record});
             break;
         case cmd_view_error:
-            draw_error_graph(v, font_set_index, s.results, s.run_in_progress);
+            draw_error_graph(v, font_set_index, s.results, s.run_in_progress, s.options);
             break;
         case cmd_view_configuration:
             draw_configuration_report(v, configuration_report_source{&s.record, &s.names});

@@ -27,6 +27,8 @@ constexpr double first_y_step = 0.2;
 constexpr long fewest_y_steps = 4;
 constexpr long most_y_steps = 10;
 constexpr int y_label_digits = 3;
+// The gap between the upward captions and the scale numbers, in rotated line heights.
+constexpr int caption_gap_divisor = 4;
 
 long round_half_up(double v) { return static_cast<long>(std::floor(v + 0.5)); }
 
@@ -96,7 +98,7 @@ void write_y_labels(canvas& c, const axis_map& to_y, double lo, double hi, doubl
 }  // namespace
 
 void draw_error_graph(const view_context& view, int font_set_index, const optimization_results& results,
-                      bool run_in_progress) {
+                      bool run_in_progress, const view_options& options) {
     canvas& target = view.target;
     const rectangle& area = view.area;
     const font_set& fonts = view.fonts;
@@ -128,7 +130,9 @@ void draw_error_graph(const view_context& view, int font_set_index, const optimi
     const int y0 = cursor.y;
 
     const int bottom = view_bottom_limit(area.bottom, font_set_index);
-    const int x_left = area.left + 2 * r;
+    // The captions' column and the scale numbers' column stand a gap apart.
+    const int caption_gap = options.classic_views ? 0 : r / caption_gap_divisor;
+    const int x_left = area.left + 2 * r + caption_gap;
     const int x_right = pixel(area.right * right_fraction);
     const int y_top = y0 + 2 * s;
     const int y_bottom = bottom - 2 * s;
@@ -144,7 +148,7 @@ void draw_error_graph(const view_context& view, int font_set_index, const optimi
     target.line_to(x_right, y_bottom);
 
     target.select_font(fonts.font[font_small]);
-    const char* iterations = "Iterations";
+    const char* iterations = options.classic_views ? "Iterations" : "Evaluations";
     const int iterations_width = target.text_extent(iterations).width;
     target.text_out((x_left + x_right - iterations_width) / 2, pixel(2.0 * s + y_bottom), iterations);
     write_x_labels(target, to_x, last_index, x_right, pixel(static_cast<double>(s) + y_bottom));
@@ -166,7 +170,7 @@ void draw_error_graph(const view_context& view, int font_set_index, const optimi
 
     target.select_pen(colours.text_pen);
     target.select_font(fonts.font[font_small_rotated]);
-    const int label_x = x_left - 2 * r;
+    const int label_x = x_left - 2 * r - caption_gap;
     const int error_width = target.text_extent("Error").width;
     target.text_out(label_x, pixel((y_bottom + y_top - error_width) * 0.5), "Error");
     const int worst_width = target.text_extent("Worst").width;

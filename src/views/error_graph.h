@@ -5,6 +5,7 @@
 #include "display/view_context.h"
 #include "optimizer/optimization_results.h"
 #include "platform/canvas.h"
+#include "views/view_sources.h"
 
 namespace tessaly {
 
@@ -17,8 +18,10 @@ constexpr int error_graph_min_entries = 4;
 // (font_set_screen or font_set_printer): on paper the frame reaches the rectangle's bottom,
 // on the screen it stops short of it. Too short a history is waited on while a run is in
 // progress or has scored something; when no run is going and the last one scored nothing
-// (or none has been made), the graph says that no solution was found.
+// (or none has been made), the graph says that no solution was found. The "Worst" and "Best"
+// captions stand a gap left of the scale numbers; options.classic_views draws them against the
+// numbers and titles the axis "Iterations", as the graph did before.
 void draw_error_graph(const view_context& view, int font_set_index, const optimization_results& results,
-                      bool run_in_progress = false);
+                      bool run_in_progress = false, const view_options& options = {});
 
 }  // namespace tessaly

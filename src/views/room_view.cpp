@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
+
+#include "config/units.h"
 
 #include "display/font_set.h"
 #include "display/text_output.h"
@@ -187,6 +191,145 @@ void draw_arrangement(canvas& c, const colour_set& colours, const layout& l, con
     }
 }
 
+// Pixel areas, right and bottom exclusive, that a new text must not cover.
+struct area_box {
+    int left, top, right, bottom;
+};
+
+bool overlaps(const area_box& a, const area_box& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// Forwards every call to the view's canvas and remembers where ink went: each segment's
+// extent (a frame line stays one pixel wide, a symbol's edge covers its corner box) and each
+// text's cell, so that later texts and arrows can be put where nothing is.
+class clearance_canvas : public canvas {
+public:
+    explicit clearance_canvas(canvas& target) : target_(target) {}
+
+    void select_pen(const pen& p) override { target_.select_pen(p); }
+    void select_brush(const brush& b) override { target_.select_brush(b); }
+    void select_font(const font_description& f) override { target_.select_font(f); }
+    void set_text_colour(colour c) override { target_.set_text_colour(c); }
+    colour text_colour() const override { return target_.text_colour(); }
+    void move_to(int x, int y) override {
+        x_ = x;
+        y_ = y;
+        target_.move_to(x, y);
+    }
+    void line_to(int x, int y) override {
+        segment(x_, y_, x, y);
+        x_ = x;
+        y_ = y;
+        target_.line_to(x, y);
+    }
+    void polyline(const int* xs, const int* ys, int count) override {
+        for (int i = 1; i < count; ++i) segment(xs[i - 1], ys[i - 1], xs[i], ys[i]);
+        target_.polyline(xs, ys, count);
+    }
+    void draw_rectangle(const rectangle& r) override {
+        taken_.push_back({r.left, r.top, r.right, r.bottom});
+        target_.draw_rectangle(r);
+    }
+    void fill_rectangle(const rectangle& r, const brush& b) override { target_.fill_rectangle(r, b); }
+    void set_text_align(text_align_vertical v, text_align_horizontal h) override {
+        align_v_ = v;
+        align_h_ = h;
+        target_.set_text_align(v, h);
+    }
+    void text_out(int x, int y, std::string_view text) override {
+        taken_.push_back(text_box(x, y, text));
+        target_.text_out(x, y, text);
+    }
+    text_size text_extent(std::string_view text) override { return target_.text_extent(text); }
+    font_metrics metrics() override { return target_.metrics(); }
+
+    // The cell a horizontal text written at (x, y) with the current alignment would fill.
+    area_box text_box(int x, int y, std::string_view text) {
+        const text_size size = target_.text_extent(text);
+        int left = x;
+        if (align_h_ == text_align_horizontal::centre) left = x - size.width / 2;
+        if (align_h_ == text_align_horizontal::right) left = x - size.width;
+        int top = y;
+        if (align_v_ == text_align_vertical::baseline) top = y - target_.metrics().ascent;
+        if (align_v_ == text_align_vertical::bottom) top = y - size.height;
+        return {left, top, left + size.width, top + size.height};
+    }
+    bool is_free(const area_box& b) const {
+        return std::none_of(taken_.begin(), taken_.end(), [&](const area_box& t) { return overlaps(t, b); });
+    }
+    void take(const area_box& b) { taken_.push_back(b); }
+
+private:
+    void segment(int x0, int y0, int x1, int y1) {
+        taken_.push_back({std::min(x0, x1), std::min(y0, y1), std::max(x0, x1) + 1, std::max(y0, y1) + 1});
+    }
+
+    canvas& target_;
+    std::vector<area_box> taken_;
+    int x_ = 0, y_ = 0;
+    text_align_vertical align_v_ = text_align_vertical::top;
+    text_align_horizontal align_h_ = text_align_horizontal::left;
+};
+
+bool inside(const area_box& b, const rectangle& r) {
+    return b.left >= r.left && b.top >= r.top && b.right <= r.right && b.bottom <= r.bottom;
+}
+
+// A loudspeaker's name and label, "Left main (ILS1)", or the label alone without a name.
+std::string marker_label(const room_configuration& configuration, const speaker_name_list* names, int k) {
+    const bool dependent = k >= configuration.independent_count;
+    const int number = dependent ? k - configuration.independent_count + 1 : k + 1;
+    const std::string label = (dependent ? "DLS" : "ILS") + std::to_string(number);
+    const int32_t index =
+        dependent ? configuration.dependent[number - 1].name_index : configuration.independent[number - 1].name_index;
+    if (names == nullptr || index <= 0 || index >= max_names) return label;
+    const char* entry = names->speaker_names[index];
+    const std::string name(entry, std::find(entry, entry + name_bytes, '\0'));
+    if (name.empty()) return label;
+    return name + " (" + label + ")";
+}
+
+struct marker_group {
+    point centre;
+    std::string text;
+};
+
+// Writes `text` in the first of right, left, above and below the symbol at p whose cell is
+// clear and inside the view; then, further out in the same order, until one is.
+void place_label(clearance_canvas& c, point p, int s, const std::string& text, const rectangle& area) {
+    const text_size size = c.text_extent(text);
+    const int gap = std::max(2, s / 2);
+    for (int reach = 0; reach < 12; ++reach) {
+        const int far = s + gap + reach * (size.height / 2 + gap);
+        const point corners[4] = {{p.x + far, p.y - size.height / 2},
+                                  {p.x - far - size.width, p.y - size.height / 2},
+                                  {p.x - size.width / 2, p.y - far - size.height},
+                                  {p.x - size.width / 2, p.y + far}};
+        for (const point& at : corners) {
+            const area_box b{at.x, at.y, at.x + size.width, at.y + size.height};
+            if (!inside(b, area) || !c.is_free(b)) continue;
+            c.text_out(at.x, at.y, text);
+            return;
+        }
+    }
+}
+
+// One label per group of markers that stand within a symbol's size of each other.
+void label_markers(clearance_canvas& c, const std::vector<marker_group>& markers, int s, const rectangle& area) {
+    std::vector<marker_group> groups;
+    for (const marker_group& m : markers) {
+        auto near = std::find_if(groups.begin(), groups.end(), [&](const marker_group& g) {
+            return std::abs(g.centre.x - m.centre.x) <= 2 * s && std::abs(g.centre.y - m.centre.y) <= 2 * s;
+        });
+        if (near == groups.end())
+            groups.push_back(m);
+        else
+            near->text += ", " + m.text;
+    }
+    for (const marker_group& g : groups) place_label(c, g.centre, s, g.text, area);
+}
+
 void horizontal_arrow(canvas& c, int x, int y, int n, int b, const char* label) {
     c.move_to(x, y);
     c.line_to(x + n, y);
@@ -219,6 +362,127 @@ void draw_axis_arrows(canvas& c, const layout& l, int s, int r) {
     vertical_arrow(c, front.left - s, side.bottom, n, b, "z");
     vertical_arrow(c, side.left - s, plan.bottom, n, b, "y");
     c.set_text_align(text_align_vertical::top, text_align_horizontal::left);
+}
+
+// The arrow and its label where they cover nothing drawn: first where the layout puts them,
+// then moved along their frame's edge, then away from it.
+void clear_horizontal_arrow(clearance_canvas& c, int x, int y, int n, int b, int reach, const char* label) {
+    c.set_text_align(text_align_vertical::baseline, text_align_horizontal::left);
+    for (int dy = 0; dy <= b; dy += std::max(1, b / 2)) {
+        for (int dx = 0; dx <= reach; dx += std::max(1, b)) {
+            const area_box line{x + dx, y + dy - b, x + dx + n + 1, y + dy + b + 1};
+            if (c.is_free(line) && c.is_free(c.text_box(x + dx + n + b, y + dy, label))) {
+                horizontal_arrow(c, x + dx, y + dy, n, b, label);
+                return;
+            }
+        }
+    }
+    horizontal_arrow(c, x, y, n, b, label);
+}
+
+void clear_vertical_arrow(clearance_canvas& c, int x, int y, int n, int b, int reach, const char* label) {
+    c.set_text_align(text_align_vertical::bottom, text_align_horizontal::left);
+    for (int dx = 0; dx <= 3 * b; dx += std::max(1, b / 2)) {
+        for (int dy = 0; dy <= reach; dy += std::max(1, b / 2)) {
+            const area_box line{x - dx - b, y - dy - n, x - dx + b + 1, y - dy + 1};
+            if (c.is_free(line) && c.is_free(c.text_box(x - dx, y - dy - n - b, label))) {
+                vertical_arrow(c, x - dx, y - dy, n, b, label);
+                return;
+            }
+        }
+    }
+    vertical_arrow(c, x, y, n, b, label);
+}
+
+void draw_clear_axis_arrows(clearance_canvas& c, const layout& l, int s, int r) {
+    const rectangle& side = l.frames[projection_side].box;
+    const rectangle& plan = l.frames[projection_plan].box;
+    const rectangle& front = l.frames[projection_front].box;
+    const int n = pixel((side.right - side.left) * arrow_fraction);
+    const int b = n / arrow_head_divisor;
+    clear_horizontal_arrow(c, side.left, side.bottom + r, n, b, side.right - side.left - 2 * n, "x");
+    clear_horizontal_arrow(c, front.left, side.bottom + r, n, b, front.right - front.left - 2 * n, "y");
+    clear_vertical_arrow(c, side.left - s, side.bottom, n, b, side.bottom - side.top - 2 * n, "z");
+    clear_vertical_arrow(c, front.left - s, side.bottom, n, b, side.bottom - side.top - 2 * n, "z");
+    clear_vertical_arrow(c, side.left - s, plan.bottom, n, b, plan.bottom - plan.top - 2 * n, "y");
+    c.set_text_align(text_align_vertical::top, text_align_horizontal::left);
+}
+
+// A room size written upwards along a vertical edge at x, or across a horizontal one at y,
+// at the first of the places given (as fractions along the edge) that covers nothing.
+void vertical_size(clearance_canvas& c, const std::string& text, const int xs[], int x_count, const rectangle& edge,
+                   const rectangle& area) {
+    const text_size size = c.text_extent(text);
+    static const double places[] = {0.5, 0.25, 0.75, 0.1, 0.9};
+    for (int i = 0; i < x_count; ++i) {
+        for (double place : places) {
+            const int y = pixel(edge.bottom - (edge.bottom - edge.top) * place + size.width * 0.5);
+            const area_box b{xs[i], y - size.width, xs[i] + size.height, y};
+            if (!inside(b, area) || !c.is_free(b)) continue;
+            c.take(b);
+            c.text_out(xs[i], y, text);
+            return;
+        }
+    }
+}
+
+void horizontal_size(clearance_canvas& c, const std::string& text, const int ys[], int y_count, const rectangle& edge,
+                     const rectangle& area) {
+    const text_size size = c.text_extent(text);
+    static const double places[] = {0.5, 0.25, 0.75, 0.1, 0.9};
+    for (int i = 0; i < y_count; ++i) {
+        for (double place : places) {
+            const int x = pixel(edge.left + (edge.right - edge.left) * place - size.width * 0.5);
+            const area_box b{x, ys[i], x + size.width, ys[i] + size.height};
+            if (!inside(b, area) || !c.is_free(b)) continue;
+            c.text_out(x, ys[i], text);
+            return;
+        }
+    }
+}
+
+void draw_room_sizes(clearance_canvas& c, const view_context& view, const layout& l,
+                     const room_configuration& configuration) {
+    const length_units units =
+        view.preferences.metric_units == 1 ? length_units::metres : length_units::feet_and_inches;
+    const char* unit = units == length_units::metres ? " m" : "";
+    const auto text_of = [&](int axis) { return format_length(configuration.room_dimensions[axis], units) + unit; };
+    const rectangle& plan = l.frames[projection_plan].box;
+    const rectangle& side = l.frames[projection_side].box;
+    view.select(font_small);
+    c.set_text_align(text_align_vertical::top, text_align_horizontal::left);
+    const int h = c.metrics().height;
+    const int length_ys[] = {plan.top - h, plan.bottom + 1};
+    horizontal_size(c, text_of(axis_x), length_ys, 2, plan, view.area);
+    view.select(font_small_rotated);
+    const int plan_xs[] = {plan.left - h, plan.right + 1};
+    vertical_size(c, text_of(axis_y), plan_xs, 2, plan, view.area);
+    const int side_xs[] = {side.left - h, side.right + 1};
+    vertical_size(c, text_of(axis_z), side_xs, 2, side, view.area);
+    view.select(font_small);
+}
+
+// Every loudspeaker of the best arrangement named beside its marker in each projection, and
+// the listener called so.
+void draw_marker_labels(clearance_canvas& c, const view_context& view, const layout& l,
+                        const room_configuration& configuration, const speaker_name_list* names, const float vector[]) {
+    const float* listener = &vector[listener_element(configuration, 0)];
+    view.select(font_small);
+    c.set_text_align(text_align_vertical::top, text_align_horizontal::left);
+    for (const frame& f : l.frames) {
+        std::vector<marker_group> markers;
+        for (int j = 0; j < source_count(configuration); ++j) {
+            const placed_source placed = place_source(configuration, j, vector, listener);
+            if (!finite(placed.position)) continue;
+            markers.push_back(
+                {to_pixel(f, l.scale, placed.position[f.horizontal_axis], placed.position[f.vertical_axis]),
+                 marker_label(configuration, names, j)});
+        }
+        label_markers(c, markers, l.symbol, view.area);
+        if (finite(listener))
+            place_label(c, to_pixel(f, l.scale, listener[f.horizontal_axis], listener[f.vertical_axis]), l.symbol,
+                        "listener", view.area);
+    }
 }
 
 void draw_legend(canvas& c, const colour_set& colours, const font_description& small, const layout& l,
@@ -344,27 +608,40 @@ void draw_room_view(const view_context& view, int font_set_index, const room_vie
     l.frames[projection_plan] = {{side_left, plan_top, side_right, plan_bottom}, axis_x, axis_y};
     l.frames[projection_front] = {{front_left, side_top, front_right, side_bottom}, axis_y, axis_z};
 
-    target.select_pen(colours.text_pen);
-    for (const frame& f : l.frames) frame_outline(target, f.box);
+    // The new drawing goes through a canvas that remembers where ink went, so that what is
+    // written last can keep clear of it; the classic one draws exactly as it always did.
+    const bool classic = source.options.classic_views;
+    clearance_canvas clear(target);
+    canvas& ink = classic ? target : static_cast<canvas&>(clear);
+    clear.take({area.left, area.top, area.right, y0});
+    ink.select_pen(colours.text_pen);
+    for (const frame& f : l.frames) frame_outline(ink, f.box);
 
     static const char* const frame_names[reflection_planes] = {"Side elevation", "plan", "Front elevation"};
-    target.set_text_align(text_align_vertical::top, text_align_horizontal::right);
+    ink.set_text_align(text_align_vertical::top, text_align_horizontal::right);
     for (int p = 0; p < reflection_planes; ++p)
-        target.text_out(l.frames[p].box.right - s, l.frames[p].box.top + r, frame_names[p]);
-    target.set_text_align(text_align_vertical::top, text_align_horizontal::left);
+        ink.text_out(l.frames[p].box.right - s, l.frames[p].box.top + r, frame_names[p]);
+    ink.set_text_align(text_align_vertical::top, text_align_horizontal::left);
 
     // Worst first and best last, so that the best arrangement lies on top.
     const bool only_best = source.only_best == 1;
     static const int drawing_order[3] = {result_worst, result_current, result_best};
     for (int which : drawing_order) {
         if (only_best && which != result_best) continue;
-        draw_arrangement(target, colours, l, configuration, results.best_reflection_points, which,
+        draw_arrangement(ink, colours, l, configuration, results.best_reflection_points, which,
                          results.positions[which]);
     }
 
-    target.select_pen(colours.text_pen);
-    draw_axis_arrows(target, l, s, r);
-    draw_legend(target, colours, view.fonts.font[font_small], l, area, only_best);
+    ink.select_pen(colours.text_pen);
+    if (classic) {
+        draw_axis_arrows(target, l, s, r);
+        draw_legend(target, colours, view.fonts.font[font_small], l, area, only_best);
+        return;
+    }
+    draw_legend(clear, colours, view.fonts.font[font_small], l, area, only_best);
+    draw_clear_axis_arrows(clear, l, s, r);
+    draw_marker_labels(clear, view, l, configuration, source.names, results.positions[result_best]);
+    draw_room_sizes(clear, view, l, configuration);
 }
 
 }  // namespace tessaly

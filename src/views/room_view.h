@@ -10,6 +10,7 @@
 #include "display/view_context.h"
 #include "optimizer/optimization_results.h"
 #include "platform/canvas.h"
+#include "views/view_sources.h"
 
 namespace tessaly {
 
@@ -21,6 +22,8 @@ struct room_view_source {
     // 1 while printing only the best solution: the worst and current arrangements and their
     // legend lines are left out. Always 0 on the screen.
     int32_t only_best = 0;
+    const speaker_name_list* names = nullptr;  // the record's names; none leaves the labels bare
+    view_options options{};
 };
 
 // Draws into the view's rectangle. `font_set_index` says whose fonts the view holds
@@ -29,6 +32,9 @@ struct room_view_source {
 // space available (a zero dimension, or a rectangle too small) gets its title only. While the
 // last run has scored no arrangement the title is followed only by the line saying that no
 // solution was found.
+// Unless options.classic_views, every marker of the best arrangement is labelled, the room's
+// length and width stand along the plan and its height along the side elevation, and every text
+// and axis arrow keeps clear of the markers, the frame lines and the other texts.
 void draw_room_view(const view_context& view, int font_set_index, const room_view_source& source);
 
 }  // namespace tessaly

@@ -11,6 +11,7 @@
 #include "optimizer/evaluation_pass.h"
 #include "optimizer/optimization_results.h"
 #include "views/error_graph.h"
+#include "views/recorded_calls_text.h"
 #include "views/test_data_view_support.h"
 
 namespace tessaly {
@@ -35,8 +36,9 @@ frame expected_frame(const rectangle& area, int font_set_index) {
     const int y0 = area.top + heading_height + 6 * separator_step_px;
     const int bottom =
         font_set_index == font_set_screen ? static_cast<int>(area.bottom * 442.0 * 0.002173913043478261) : area.bottom;
-    return {area.left + 2 * small_height, static_cast<int>(area.right * 0.975), y0 + 2 * small_height,
-            bottom - 2 * small_height};
+    // The captions stand a quarter of a rotated line left of the scale numbers.
+    return {area.left + 2 * small_height + small_height / 4, static_cast<int>(area.right * 0.975),
+            y0 + 2 * small_height, bottom - 2 * small_height};
 }
 
 // A history of `values`, one per evaluation, x values 0, 1, 2, ...
@@ -192,9 +194,9 @@ TEST_P(error_graph_frame, axes) {
     else
         EXPECT_LT(fr.y_bottom, graph_area.bottom - 2 * small_height);
 
-    const auto iterations = test::find(f.target, "Iterations");
+    const auto iterations = test::find(f.target, "Evaluations");
     ASSERT_TRUE(iterations.has_value());
-    EXPECT_EQ(iterations->x, (fr.x_left + fr.x_right - 10 * test::char_width) / 2);
+    EXPECT_EQ(iterations->x, (fr.x_left + fr.x_right - 11 * test::char_width) / 2);
     EXPECT_EQ(iterations->y, 2 * small_height + fr.y_bottom);
     EXPECT_FALSE(is_rotated(*iterations));
 }
@@ -215,10 +217,10 @@ TEST(error_graph, frame_with_external_leading) {
     const std::vector<recorded_line> lines = test::straight_lines(f.target);
     ASSERT_GE(lines.size(), 3u);
     EXPECT_EQ(lines[0].y0, title_line + 3 * leading);
-    EXPECT_EQ(lines[1].x0, paper.left + 2 * step);
+    EXPECT_EQ(lines[1].x0, paper.left + 2 * step + step / 4);
     EXPECT_EQ(lines[1].y0, y0 + 2 * step);
     EXPECT_EQ(lines[1].y1, paper.bottom - 2 * step);
-    const auto iterations = test::find(f.target, "Iterations");
+    const auto iterations = test::find(f.target, "Evaluations");
     ASSERT_TRUE(iterations.has_value());
     EXPECT_EQ(iterations->y, paper.bottom);  // 2S below the axis, which is 2S above the bottom
     const auto zero = test::find(f.target, "0");
@@ -378,6 +380,9 @@ TEST(error_graph, rotated_captions) {
     EXPECT_EQ(error->y, (fr.y_bottom + fr.y_top - 5 * test::char_width) / 2);
     EXPECT_EQ(worst->y, fr.y_top + 5 * test::char_width / 2);
     EXPECT_EQ(best->y, fr.y_bottom + 4 * test::char_width / 2);
+    // The captions' column ends a gap left of the scale numbers' column.
+    for (const recorded_text& t : y_labels(f.target))
+        EXPECT_GE(t.x, worst->x + small_height + small_height / 4) << t.text;
 }
 
 struct y_label_row {
@@ -467,6 +472,8 @@ TEST(error_graph, offset_rectangle_on_paper) {
     ASSERT_TRUE(title.has_value());
     EXPECT_EQ(title->y, page.top);
     EXPECT_EQ(test::find(f.target, "Error")->x, page.left);
+    EXPECT_TRUE(f.target.wrote("Evaluations"));
+    EXPECT_FALSE(f.target.wrote("Iterations"));
     EXPECT_EQ(texts_of(x_labels(f.target, fr)), (std::vector<std::string>{"0", "2", "4", "6", "8", "10"}));
     const std::vector<canvas_call> curves = test::polylines(f.target);
     ASSERT_EQ(curves.size(), 1u);
@@ -478,6 +485,34 @@ TEST(error_graph, offset_rectangle_on_paper) {
         EXPECT_LE(curve.ys[k], fr.y_bottom);
     }
 }
+
+struct classic_row {
+    const char* name;
+    std::vector<float> values;
+    int font_set_index;
+    rectangle area;
+};
+void PrintTo(const classic_row& row, std::ostream* os) { *os << row.name; }
+
+const classic_row classic_rows[] = {
+    {"falling_screen", falling(12, 3.0f, 1.0f), font_set_screen, {0, 0, 800, 600}},
+    {"tenths_small_screen", falling(10, 2.0f, 1.0f), font_set_screen, {0, 0, 800, 560}},
+    {"wide_range_large_screen", falling(40, 10.0f, 0.0f), font_set_screen, {0, 0, 1600, 1000}},
+    {"flat_on_paper", std::vector<float>(6, 5.0f), font_set_printer, {100, 80, 1100, 1500}},
+};
+
+class error_graph_classic : public testing::TestWithParam<classic_row> {};
+
+// With classic views the graph draws exactly the calls it drew before its axis title and
+// captions were reworded and moved.
+TEST_P(error_graph_classic, same_calls_as_before) {
+    const classic_row& row = GetParam();
+    view_fixture f;
+    draw_error_graph(f.context(row.area), row.font_set_index, history_of(row.values), false, view_options{true, true});
+    test::expect_golden_calls(f.target, "error_graph_classic.txt", row.name);
+}
+INSTANTIATE_TEST_SUITE_P(rows, error_graph_classic, testing::ValuesIn(classic_rows),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace
 }  // namespace tessaly

@@ -12,6 +12,7 @@
 #include "acoustics/analysis_grid.h"
 #include "optimizer/optimization_results.h"
 #include "views/frequency_responses_view.h"
+#include "views/recorded_calls_text.h"
 #include "views/test_data_view_support.h"
 
 namespace tessaly {
@@ -136,6 +137,11 @@ std::vector<std::string> texts_of(const std::vector<recorded_text>& ts) {
     return out;
 }
 
+// The view as it drew before it labelled its levels and marked the band.
+spectra_view_source classic_source(const optimization_results& r, float frequency_high, int32_t only_best) {
+    return {r, frequency_high, only_best, 0.0f, view_options{false, true}};
+}
+
 constexpr int ramp_first = 2;
 constexpr int ramp_last = 201;
 
@@ -162,14 +168,14 @@ const level_row level_rows[] = {
 
 class spectra_view_levels : public testing::TestWithParam<level_row> {};
 
-// The level range is cut into 10 dB divisions when more than two fit and into 5 dB ones
+// Classic views: the level range is cut into 10 dB divisions when more than two fit and into 5 dB ones
 // otherwise; the ticks mark every division boundary up to the top of the range, and the
 // upward label is centred on the graph at the rectangle's left.
 TEST_P(spectra_view_levels, divisions_and_label) {
     const level_row& row = GetParam();
     view_fixture f;
     const auto r = results_with(ramp_first, ramp_last, 1.0f, ramp(ramp_first, ramp_last, row.low, row.high));
-    draw_spectra_view(f.context(view_area), font_set_screen, {*r, 300.0f, 0});
+    draw_spectra_view(f.context(view_area), font_set_screen, classic_source(*r, 300.0f, 0));
 
     const std::vector<recorded_text> labels = rotated_texts(f.target);
     ASSERT_EQ(texts_of(labels), (std::vector<std::string>{row.label, row.label}));
@@ -216,7 +222,7 @@ const frequency_row frequency_rows[] = {
 
 class spectra_view_frequency : public testing::TestWithParam<frequency_row> {};
 
-// The frequency axis runs from 0 to the farther of the spectra's end and the optimisation
+// Classic views: the frequency axis runs from 0 to the farther of the spectra's end and the optimisation
 // range, ticked and labelled at a round step chosen by the spectra's reach, each label
 // centred under its tick; the dotted grid, when on, lies at a finer step.
 TEST_P(spectra_view_frequency, ticks_labels_and_grid) {
@@ -224,7 +230,7 @@ TEST_P(spectra_view_frequency, ticks_labels_and_grid) {
     view_fixture f;
     f.preferences.frequency_grid = 1;
     const auto r = results_with(1, row.last_bin, 1.0f, ramp(1, row.last_bin, -5.0f, 30.0f));
-    draw_spectra_view(f.context(view_area), font_set_screen, {*r, row.frequency_high, 0});
+    draw_spectra_view(f.context(view_area), font_set_screen, classic_source(*r, row.frequency_high, 0));
 
     for (int graph : {short_term, long_term}) {
         const graph_frame fr = expected_frame(view_area, font_set_screen, graph);
@@ -258,7 +264,7 @@ TEST(spectra_view, no_grid_when_switched_off) {
     view_fixture f;
     f.preferences.frequency_grid = 0;
     const auto r = results_with(1, 151, 1.0f, ramp(1, 151, -5.0f, 30.0f));
-    draw_spectra_view(f.context(view_area), font_set_screen, {*r, 120.0f, 0});
+    draw_spectra_view(f.context(view_area), font_set_screen, classic_source(*r, 120.0f, 0));
     for (const recorded_line& l : test::straight_lines(f.target))
         EXPECT_FALSE(same_pen(l.pen_value, f.colours.grid_pen));
     for (int graph : {short_term, long_term})
@@ -279,7 +285,7 @@ TEST(spectra_view, curves_in_order_with_their_pens) {
     constexpr int first = 3, last = 120;
     constexpr float width = 2.0f;
     const auto r = results_with(first, last, width, arrangement_level);
-    draw_spectra_view(f.context(view_area), font_set_screen, {*r, 300.0f, 0});
+    draw_spectra_view(f.context(view_area), font_set_screen, classic_source(*r, 300.0f, 0));
 
     const std::vector<canvas_call> curves = test::polylines(f.target);
     ASSERT_EQ(curves.size(), 6u);
@@ -313,7 +319,7 @@ TEST(spectra_view, monochrome_curves_told_apart_by_line_style) {
     view_fixture f;
     f.colours = make_monochrome_scheme(scheme_white_on_black);
     const auto r = results_with(1, 100, 1.0f, arrangement_level);
-    draw_spectra_view(f.context(view_area), font_set_screen, {*r, 300.0f, 0});
+    draw_spectra_view(f.context(view_area), font_set_screen, classic_source(*r, 300.0f, 0));
     const std::vector<canvas_call> curves = test::polylines(f.target);
     ASSERT_EQ(curves.size(), 6u);
     const pen_style styles[] = {pen_style::dotted, pen_style::solid, pen_style::dashed};
@@ -328,7 +334,7 @@ TEST(spectra_view, monochrome_curves_told_apart_by_line_style) {
 TEST(spectra_view, legend_lines_and_names) {
     view_fixture f;
     const auto r = results_with(1, 100, 1.0f, arrangement_level);
-    draw_spectra_view(f.context(view_area), font_set_screen, {*r, 300.0f, 0});
+    draw_spectra_view(f.context(view_area), font_set_screen, classic_source(*r, 300.0f, 0));
 
     const graph_frame fr = expected_frame(view_area, font_set_screen, short_term);
     const int line_start = static_cast<int>(fr.x_right + fr.gap);
@@ -358,7 +364,7 @@ TEST(spectra_view, only_best) {
     view_fixture f;
     constexpr int first = 1, last = 100;
     const auto r = results_with(first, last, 1.0f, arrangement_level);
-    draw_spectra_view(f.context(view_area), font_set_screen, {*r, 300.0f, 1});
+    draw_spectra_view(f.context(view_area), font_set_screen, classic_source(*r, 300.0f, 1));
 
     const std::vector<canvas_call> curves = test::polylines(f.target);
     ASSERT_EQ(curves.size(), 2u);
@@ -394,7 +400,7 @@ TEST_P(spectra_view_frame, axes_and_captions) {
     const int font_set_index = GetParam();
     view_fixture f;
     const auto r = results_with(1, 100, 1.0f, arrangement_level);
-    draw_spectra_view(f.context(view_area), font_set_index, {*r, 300.0f, 0});
+    draw_spectra_view(f.context(view_area), font_set_index, classic_source(*r, 300.0f, 0));
 
     const auto title = test::find(f.target, "Frequency responses");
     ASSERT_TRUE(title.has_value());
@@ -476,7 +482,7 @@ TEST_P(spectra_view_flat, frame_without_curves) {
         reset_run_results(*r);
         r->evaluations_recorded = 1;
     }
-    draw_spectra_view(f.context(view_area), font_set_screen, {*r, 300.0f, 0});
+    draw_spectra_view(f.context(view_area), font_set_screen, classic_source(*r, 300.0f, 0));
 
     EXPECT_TRUE(test::polylines(f.target).empty());
     EXPECT_EQ(texts_of(rotated_texts(f.target)),
@@ -536,7 +542,7 @@ TEST_P(spectra_view_no_frequency_span, frame_without_curves_or_ticks) {
         reset_run_results(*r);
         r->evaluations_recorded = 1;
     }
-    draw_spectra_view(f.context(row.area), font_set_screen, {*r, row.frequency_high, 0});
+    draw_spectra_view(f.context(row.area), font_set_screen, classic_source(*r, row.frequency_high, 0));
 
     EXPECT_TRUE(test::polylines(f.target).empty());
     // A rectangle narrower than the title gets it wrapped, spaces dropped at the breaks.
@@ -566,7 +572,7 @@ TEST(spectra_view, each_graph_scaled_by_its_own_levels) {
     const auto r = results_with(1, 100, 1.0f, [](int which, int graph, int k) {
         return graph == short_term ? 3.0f : arrangement_level(which, graph, k);
     });
-    draw_spectra_view(f.context(view_area), font_set_screen, {*r, 300.0f, 0});
+    draw_spectra_view(f.context(view_area), font_set_screen, classic_source(*r, 300.0f, 0));
     const std::vector<canvas_call> curves = test::polylines(f.target);
     ASSERT_EQ(curves.size(), 3u);
     const graph_frame lower = expected_frame(view_area, font_set_screen, long_term);
@@ -584,7 +590,7 @@ TEST(spectra_view, bins_beyond_the_spectrum_are_not_read) {
     view_fixture f;
     const auto r = results_with(4000, max_long_samples, 0.05f, ramp(4000, max_long_samples, 0.0f, 20.0f));
     for (int graph : {short_term, long_term}) r->last_bin[graph] = max_long_samples + 50;
-    draw_spectra_view(f.context(view_area), font_set_screen, {*r, 300.0f, 0});
+    draw_spectra_view(f.context(view_area), font_set_screen, classic_source(*r, 300.0f, 0));
     const std::vector<canvas_call> curves = test::polylines(f.target);
     ASSERT_EQ(curves.size(), 6u);
     for (const canvas_call& curve : curves)
@@ -597,7 +603,7 @@ TEST(spectra_view, offset_rectangle_on_paper) {
     view_fixture f;
     const rectangle page{100, 80, 1100, 1500};
     const auto r = results_with(1, 251, 1.0f, arrangement_level);
-    draw_spectra_view(f.context(page), font_set_printer, {*r, 300.0f, 0});
+    draw_spectra_view(f.context(page), font_set_printer, classic_source(*r, 300.0f, 0));
 
     EXPECT_EQ(test::find(f.target, "Frequency responses")->y, page.top);
     for (const recorded_text& t : rotated_texts(f.target)) EXPECT_EQ(t.x, page.left);
@@ -614,6 +620,215 @@ TEST(spectra_view, offset_rectangle_on_paper) {
     }
     EXPECT_EQ(texts_of(frequency_labels(f.target, expected_frame(page, font_set_printer, long_term))),
               (std::vector<std::string>{"0", "100", "200", "300"}));
+}
+
+struct classic_row {
+    const char* name;
+    int first, last;
+    float width;
+    float low, high;
+    float frequency_high;
+    int grid;
+    int32_t only_best;
+    int font_set_index;
+    rectangle area;
+};
+void PrintTo(const classic_row& row, std::ostream* os) { *os << row.name; }
+
+const classic_row classic_rows[] = {
+    {"wide_screen_grid", 1, 251, 1.0f, -20.0f, 17.0f, 300.0f, 1, 0, font_set_screen, {0, 0, 800, 600}},
+    {"medium_screen", 1, 151, 1.0f, -10.0f, 15.0f, 120.0f, 0, 0, font_set_screen, {0, 0, 800, 560}},
+    {"narrow_large_screen", 2, 81, 1.0f, 0.0f, 29.0f, 80.0f, 1, 0, font_set_screen, {0, 0, 1600, 1000}},
+    {"print_only_best", 1, 301, 0.5f, -3.0f, 40.0f, 200.0f, 1, 1, font_set_printer, {100, 80, 1100, 1500}},
+    {"flat_levels", 1, 101, 1.0f, 5.0f, 5.0f, 100.0f, 0, 0, font_set_screen, {0, 0, 800, 600}},
+};
+
+class spectra_view_classic : public testing::TestWithParam<classic_row> {};
+
+// With classic views the view draws exactly the calls it drew before the graphs carried level
+// labels, band marks and a logarithmic choice.
+TEST_P(spectra_view_classic, same_calls_as_before) {
+    const classic_row& row = GetParam();
+    view_fixture f;
+    f.preferences.frequency_grid = row.grid;
+    const auto r = results_with(row.first, row.last, row.width, [&](int which, int graph, int k) {
+        return ramp(row.first, row.last, row.low, row.high)(which, graph, k) + static_cast<float>(which * graph);
+    });
+    draw_spectra_view(f.context(row.area), row.font_set_index,
+                      {*r, row.frequency_high, row.only_best, 40.0f, view_options{true, true}});
+    test::expect_golden_calls(f.target, "spectra_view_classic.txt", row.name);
+}
+INSTANTIATE_TEST_SUITE_P(rows, spectra_view_classic, testing::ValuesIn(classic_rows),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// The box a recorded text covers: upright text runs right and down from its reference point,
+// upward text up and right of it.
+rectangle text_box(const recorded_text& t) {
+    const int w = recording_canvas::characters(t.text) * test::char_width;
+    const int h = std::abs(t.font.height);
+    if (is_rotated(t)) return {t.x, t.y - w, t.x + h, t.y};
+    return {t.x, t.y, t.x + w, t.y + h};
+}
+bool boxes_meet(const rectangle& a, const rectangle& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// The upright small-font texts right-aligned a gap left of the level axis at x_left.
+std::vector<recorded_text> level_labels(const recording_canvas& r, int x_left, int gap) {
+    std::vector<recorded_text> found;
+    for (const recorded_text& t : r.texts())
+        if (!is_rotated(t) && std::abs(t.font.height) == small_height && text_box(t).right == x_left - gap)
+            found.push_back(t);
+    return found;
+}
+
+// Levels alike in both graphs, so each graph carries the same labels.
+struct round_level_row {
+    const char* name;
+    float low, high;
+    std::vector<std::string> labels;  // bottom up
+    const char* title;
+};
+void PrintTo(const round_level_row& row, std::ostream* os) { *os << row.name; }
+
+const round_level_row round_level_rows[] = {
+    {"four_tens", -20.0f, 17.0f, {"-20", "-10", "0", "10"}, "Level (dB) 10dB/division"},
+    {"three_tens", -10.0f, 15.0f, {"-10", "0", "10"}, "Level (dB) 10dB/division"},
+    {"two_tens_give_fives", 1.0f, 29.0f, {"5", "10", "15", "20", "25"}, "Level (dB) 5dB/division"},
+};
+
+class spectra_view_round_levels : public testing::TestWithParam<round_level_row> {};
+
+// The level axis is labelled in whole dB at multiples of 10 dB, or of 5 dB when fewer than
+// three tens lie in the range, each label right-aligned a gap left of the axis at its tick's
+// height, and the plot moved right by the widest label.
+TEST_P(spectra_view_round_levels, labels_at_round_levels) {
+    const round_level_row& row = GetParam();
+    view_fixture f;
+    const auto r = results_with(ramp_first, ramp_last, 1.0f, ramp(ramp_first, ramp_last, row.low, row.high));
+    draw_spectra_view(f.context(view_area), font_set_screen, {*r, 300.0f, 0});
+
+    std::size_t widest = 0;
+    for (const std::string& t : row.labels) widest = std::max(widest, t.size());
+    // The gap keeps the "0" under the axis clear: half its width and a pixel.
+    const int gap = 5;
+    const int x_left = 2 * small_height + static_cast<int>(widest) * test::char_width + gap;
+    const std::vector<recorded_text> labels = level_labels(f.target, x_left, gap);
+    std::vector<std::string> expected = row.labels;
+    expected.insert(expected.end(), row.labels.begin(), row.labels.end());
+    EXPECT_EQ(texts_of(labels), expected);
+    EXPECT_EQ(texts_of(rotated_texts(f.target)), (std::vector<std::string>{row.title, row.title}));
+    // The frequency axis starts at the moved left edge.
+    for (int graph : {short_term, long_term}) {
+        const std::vector<recorded_text> under =
+            frequency_labels(f.target, expected_frame(view_area, font_set_screen, graph));
+        ASSERT_FALSE(under.empty());
+        EXPECT_EQ(under.front().text, "0");
+        EXPECT_EQ(under.front().x, x_left - test::char_width / 2);
+    }
+    for (const recorded_text& t : labels) {
+        const double level = std::stod(t.text);
+        const graph_frame fr = expected_frame(view_area, font_set_screen, &t < &labels[row.labels.size()] ? 0 : 1);
+        const double y = fr.y_bottom - (fr.y_bottom - fr.y_top) * (level - row.low) / (row.high - row.low);
+        EXPECT_NEAR(t.y, y - small_height / 2.0, 1.0) << t.text;
+    }
+}
+INSTANTIATE_TEST_SUITE_P(rows, spectra_view_round_levels, testing::ValuesIn(round_level_rows),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// The upright labels one pixel under a graph's frequency axis of the lower graph, and those a
+// row lower (the band's), for a view drawn with these options.
+struct drawn_axis {
+    std::vector<std::string> labels;
+    std::vector<std::string> band_labels;
+    std::vector<int> tick_xs;
+    std::vector<int> band_tick_xs;
+    std::size_t grid_lines = 0;
+    bool overlap = false;
+};
+drawn_axis draw_axis(const rectangle& area, bool log, int grid) {
+    view_fixture f;
+    f.preferences.frequency_grid = grid;
+    const auto r = results_with(1, 251, 1.0f, ramp(1, 251, -5.0f, 30.0f));
+    draw_spectra_view(f.context(area), font_set_screen, {*r, 300.0f, 0, 35.0f, view_options{log, false}});
+    drawn_axis d;
+    const std::vector<recorded_text> texts = f.target.texts();
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        for (std::size_t j = i + 1; j < texts.size(); ++j)
+            d.overlap |= boxes_meet(text_box(texts[i]), text_box(texts[j]));
+    const std::vector<recorded_line> lines = test::straight_lines(f.target);
+    int y_bottom = 0;
+    for (const recorded_line& l : lines)
+        if (l.y0 == l.y1 && l.x1 > l.x0 + 100 && same_pen(l.pen_value, f.colours.text_pen))
+            y_bottom = l.y0;  // the lower graph's axis comes last
+    int tallest = 0;
+    for (const recorded_line& l : lines)
+        if (l.x0 == l.x1 && l.y0 == y_bottom && l.y1 < l.y0) tallest = std::max(tallest, l.y0 - l.y1);
+    for (const recorded_line& l : lines) {
+        if (l.x0 != l.x1) continue;
+        if (l.y0 == y_bottom && l.y1 == y_bottom - tallest)
+            d.band_tick_xs.push_back(l.x0);
+        else if (l.y0 == y_bottom && l.y1 < l.y0)
+            d.tick_xs.push_back(l.x0);
+        else if (same_pen(l.pen_value, f.colours.grid_pen) && l.y1 == y_bottom)
+            ++d.grid_lines;
+    }
+    for (const recorded_text& t : texts) {
+        if (is_rotated(t)) continue;
+        if (t.y == y_bottom + 1) d.labels.push_back(t.text);
+        if (t.y == y_bottom + 1 + small_height) d.band_labels.push_back(t.text);
+    }
+    return d;
+}
+
+std::vector<std::string> multiples(int step, int last) {
+    std::vector<std::string> out;
+    for (int v = 0; v <= last; v += step) out.push_back(std::to_string(v));
+    return out;
+}
+
+// The linear axis is labelled at 20 Hz steps where those labels stand a space apart, at 50 Hz
+// on a narrower view; the band's ends get longer ticks and their values a row lower; no text
+// meets another.
+TEST(spectra_view, frequency_labels_and_band) {
+    const drawn_axis wide = draw_axis(view_area, false, 0);
+    EXPECT_EQ(wide.labels, multiples(20, 300));
+    EXPECT_EQ(wide.tick_xs.size(), wide.labels.size());
+    EXPECT_EQ(wide.band_labels, (std::vector<std::string>{"35", "300"}));
+    EXPECT_EQ(wide.band_tick_xs.size(), 2u);
+    EXPECT_FALSE(wide.overlap);
+
+    const drawn_axis narrow = draw_axis({0, 0, 400, 600}, false, 1);
+    EXPECT_EQ(narrow.labels, multiples(50, 300));
+    EXPECT_EQ(narrow.band_labels, (std::vector<std::string>{"35", "300"}));
+    EXPECT_EQ(narrow.grid_lines, 15u);  // every 20 Hz above 0 while the spectra reach past 200 Hz
+    EXPECT_FALSE(narrow.overlap);
+}
+
+// The logarithmic axis from 20 Hz to 300 Hz ticks every whole multiple of each decade, labels
+// 20, 50, 100, 200 and 300, and with the grid on draws a grid line at every tick but the first.
+TEST(spectra_view, logarithmic_frequency_axis) {
+    for (int grid : {0, 1}) {
+        const drawn_axis d = draw_axis(view_area, true, grid);
+        EXPECT_EQ(d.labels, (std::vector<std::string>{"20", "50", "100", "200", "300"}));
+        ASSERT_EQ(d.tick_xs.size(), 11u);  // 20 ... 90, 100, 200, 300
+        EXPECT_TRUE(std::is_sorted(d.tick_xs.begin(), d.tick_xs.end()));
+        // Each step within a decade is narrower than the one before it.
+        EXPECT_GT(d.tick_xs[1] - d.tick_xs[0], d.tick_xs[7] - d.tick_xs[6]);
+        EXPECT_EQ(d.grid_lines, grid == 1 ? 10u : 0u);
+        EXPECT_EQ(d.band_labels, (std::vector<std::string>{"35", "300"}));
+        EXPECT_FALSE(d.overlap);
+    }
+}
+
+// On a narrow view the logarithmic labels that would come within a space of the one before are
+// left out, the ticks stay.
+TEST(spectra_view, logarithmic_labels_only_where_there_is_room) {
+    const drawn_axis d = draw_axis({0, 0, 200, 600}, true, 0);
+    EXPECT_EQ(d.tick_xs.size(), 11u);
+    EXPECT_LT(d.labels.size(), 5u);
+    EXPECT_EQ(d.labels.front(), "20");
+    EXPECT_FALSE(d.overlap);
 }
 
 }  // namespace

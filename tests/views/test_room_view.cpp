@@ -1,14 +1,26 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "acoustics/reflection_points.h"
+#include "config/atomic_file.h"
+#include "config/startup_data.h"
+#include "config/units.h"
+#include "define/wizards.h"
 #include "optimizer/optimization_results.h"
+#include "optimizer/positions.h"
 #include "views/room_view.h"
 #include "views/test_data_view_support.h"
+#include "views/view_sources.h"
+#include "views/wizard_choices.h"
 
 namespace tessaly {
 namespace {
@@ -44,6 +56,7 @@ struct room_case {
     optimization_results results{};
     room_configuration configuration{};
     int32_t only_best = 0;
+    view_options options{};
 
     room_case() {
         configuration.room_dimensions[0] = room_length;
@@ -74,7 +87,7 @@ struct room_case {
         d.displacement[2] = dz;
         d.mode_flags = flags;
     }
-    room_view_source source() const { return room_view_source{&results, &configuration, only_best}; }
+    room_view_source source() const { return room_view_source{&results, &configuration, only_best, nullptr, options}; }
 };
 
 struct drawn {
@@ -497,10 +510,11 @@ TEST(room_view, legend_symbols_and_treatments) {
 }
 
 // The x arrow starts under the side elevation's left corner, a tenth of its width long,
-// with its label on the baseline past the head.
+// with its label on the baseline past the head (classic: the corner markers do not move it).
 TEST(room_view, axis_arrows) {
     view_fixture f;
     room_case c;
+    c.options.classic_views = true;
     const drawn d = draw(f, c, height_limited_area);
     const rectangle side_frame = frame_of(d, side);
     const rectangle plan_frame = frame_of(d, plan);
@@ -611,6 +625,287 @@ TEST_P(room_view_degenerate, title_only) {
 }
 INSTANTIATE_TEST_SUITE_P(rows, room_view_degenerate, testing::ValuesIn(degenerate_rows),
                          [](const auto& row) { return std::string(row.param.name); });
+
+// A configuration as the window holds it: the record, its names, and results whose best
+// arrangement stands in the middle of every box, the worst and current ones beside it.
+struct scene {
+    room_configuration configuration{};
+    speaker_name_list names{};
+    optimization_results results{};
+    int32_t only_best = 0;
+    view_options options{};
+
+    room_view_source source() const { return room_view_source{&results, &configuration, only_best, &names, options}; }
+};
+
+// Names as a names file would give them, by the wizards' reserved entries.
+speaker_name_list reserved_names_list() {
+    speaker_name_list names{};
+    const char* const reserved[] = {"Unnamed",        "Left main", "Right main", "Centre",   "Left surround",
+                                    "Right surround", "Left rear", "Right rear", "Subwoofer"};
+    int index = 0;
+    for (const char* name : reserved) set_speaker_name(names, index++, name);
+    names.speaker_name_count = index;
+    return names;
+}
+
+void place_arrangement(scene& s, int which, float shift_m) {
+    room_configuration& c = s.configuration;
+    float* v = s.results.positions[which];
+    const int listener_point = c.independent_count;
+    for (int axis = 0; axis < 3; ++axis)
+        v[listener_element(c, axis)] = 0.5f * (c.listener.minimum[axis] + c.listener.maximum[axis]);
+    for (int i = 0; i < c.independent_count; ++i) {
+        for (int axis = 0; axis < 3; ++axis) {
+            const axis_limits box = limits_of(c, v, i, axis);
+            const float middle = 0.5f * (box.minimum + box.maximum) + (axis == 0 ? shift_m : 0.0f);
+            v[3 * i + axis] = std::min(std::max(middle, box.minimum), box.maximum);
+        }
+    }
+    (void)listener_point;
+}
+
+scene arranged(const room_configuration& configuration) {
+    scene s;
+    s.configuration = configuration;
+    s.names = reserved_names_list();
+    place_arrangement(s, result_best, 0.0f);
+    place_arrangement(s, result_worst, 0.4f);
+    place_arrangement(s, result_current, -0.3f);
+    const float* listener = &s.results.positions[result_best][listener_element(configuration, 0)];
+    for (int k = 0; k < source_count(configuration); ++k) {
+        const placed_source p = place_source(configuration, k, s.results.positions[result_best], listener);
+        find_reflection_points(s.results.best_reflection_points[k], p.position, listener,
+                               configuration.room_dimensions);
+    }
+    s.results.evaluations_recorded = 1;
+    return s;
+}
+
+// The default stereo pair in the default room.
+scene default_scene() {
+    room_configuration c{};
+    set_default_configuration(c);
+    return arranged(c);
+}
+
+// The default room with a wizard's loudspeakers and names.
+scene wizard_scene(int32_t choice) {
+    room_configuration c{};
+    set_default_configuration(c);
+    configuration_staging staging{};
+    stage_configuration(c, staging);
+    room_configuration engine = c;
+    run_wizard(wizard_target{staging, c, engine}, choice, 0, 0.0f);
+    return arranged(c);
+}
+
+const rectangle small_window{0, 0, 800, 560};
+const rectangle large_window{0, 0, 1600, 1000};
+
+struct area_cell {
+    int left, top, right, bottom;
+};
+
+// Every call the canvas recorded, one line each with the state it was made in.
+std::string transcript(const recording_canvas& r) {
+    std::ostringstream out;
+    for (const canvas_call& c : r.calls()) {
+        out << static_cast<int>(c.op) << ' ' << c.x << ' ' << c.y << ' ' << c.from_x << ' ' << c.from_y << " r"
+            << c.rect.left << ',' << c.rect.top << ',' << c.rect.right << ',' << c.rect.bottom << " p";
+        for (std::size_t i = 0; i < c.xs.size(); ++i) out << ' ' << c.xs[i] << ',' << c.ys[i];
+        out << " pen" << static_cast<int>(c.pen_value.style) << ',' << c.pen_value.colour_value << " brush"
+            << c.brush_value.colour_value << " font" << c.font.height << ',' << c.font.width << ',' << c.font.escapement
+            << ',' << c.font.orientation << ',' << c.font.weight << ',' << c.font.face_name << " tc" << c.text_colour
+            << " al" << static_cast<int>(c.align_v) << ',' << static_cast<int>(c.align_h) << " [" << c.text << "]\n";
+    }
+    return out.str();
+}
+
+struct classic_row {
+    const char* name;
+    scene (*make)();
+    rectangle area;
+    int font_set_index;
+    int32_t only_best;
+};
+
+scene one_loudspeaker_scene() {
+    scene s;
+    room_case c;
+    s.configuration = c.configuration;
+    s.results = c.results;
+    s.results.best_reflection_points[0][1][2] = 2.5f;
+    return s;
+}
+scene five_matched_scene() { return wizard_scene(wizard_five_matched); }
+scene dipole_scene() { return wizard_scene(wizard_dipole_surrounds); }
+scene centre_scene() { return wizard_scene(wizard_stereo_centre); }
+
+const classic_row classic_rows[] = {
+    {"one_loudspeaker", one_loudspeaker_scene, height_limited_area, font_set_screen, 0},
+    {"default_small", default_scene, small_window, font_set_screen, 0},
+    {"default_large", default_scene, large_window, font_set_screen, 0},
+    {"default_printed_best", default_scene, large_window, font_set_printer, 1},
+    {"five_matched_small", five_matched_scene, small_window, font_set_screen, 0},
+    {"five_matched_large", five_matched_scene, large_window, font_set_screen, 0},
+    {"dipole_large", dipole_scene, large_window, font_set_printer, 0},
+    {"centre_small", centre_scene, small_window, font_set_screen, 0},
+};
+
+std::string classic_transcripts() {
+    std::string all;
+    for (const classic_row& row : classic_rows) {
+        view_fixture f;
+        scene s = row.make();
+        s.only_best = row.only_best;
+        s.options.classic_views = true;
+        draw_room_view(f.context(row.area), row.font_set_index, s.source());
+        all += std::string("== ") + row.name + "\n" + transcript(f.target);
+    }
+    return all;
+}
+
+const std::filesystem::path classic_golden =
+    std::filesystem::path(__FILE__).parent_path().parent_path() / "data" / "room_view_classic.txt";
+
+// With classic views every drawing call, its pen, font and alignment, is the one the view made
+// before it labelled its markers and sizes. TESSALY_WRITE_GOLDEN=1 records the file anew.
+TEST(room_view_classic, draws_exactly_as_before) {
+    const std::string now = classic_transcripts();
+    if (const char* write = std::getenv("TESSALY_WRITE_GOLDEN"); write != nullptr && std::string(write) == "1") {
+        std::filesystem::create_directories(classic_golden.parent_path());
+        ASSERT_TRUE(write_file_atomically(classic_golden.string(), now));
+    }
+    std::ifstream in(classic_golden, std::ios::binary);
+    ASSERT_TRUE(in.is_open()) << classic_golden;
+    std::ostringstream golden;
+    golden << in.rdbuf();
+    EXPECT_EQ(now, golden.str());
+}
+
+// The cell a recorded text fills: upright by its alignment, or running upwards from its
+// reference point when its font is turned by 90 degrees.
+area_cell cell_of(const recorded_text& t) {
+    const int w = recording_canvas::characters(t.text) * test::char_width;
+    const int h = t.font.height == 0 ? recorded_default_height : std::abs(t.font.height);
+    if (t.font.escapement == 900) return {t.x, t.y - w, t.x + h, t.y};
+    int left = t.x;
+    if (t.align_h == text_align_horizontal::centre) left -= w / 2;
+    if (t.align_h == text_align_horizontal::right) left -= w;
+    int top = t.y;
+    if (t.align_v == text_align_vertical::baseline) top -= h * 3 / 4;
+    if (t.align_v == text_align_vertical::bottom) top -= h;
+    return {left, top, left + w, top + h};
+}
+
+bool cells_overlap(const area_cell& a, const area_cell& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// Every text that covers another text or any segment of a frame or symbol, described.
+std::vector<std::string> overprints(const recording_canvas& r) {
+    std::vector<std::string> found;
+    const std::vector<recorded_text> texts = r.texts();
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const area_cell a = cell_of(texts[i]);
+        for (std::size_t j = i + 1; j < texts.size(); ++j)
+            if (cells_overlap(a, cell_of(texts[j]))) found.push_back(texts[i].text + " / " + texts[j].text);
+        for (const canvas_call& p : test::polylines(r))
+            for (std::size_t k = 1; k < p.xs.size(); ++k) {
+                const area_cell seg{std::min(p.xs[k - 1], p.xs[k]), std::min(p.ys[k - 1], p.ys[k]),
+                                    std::max(p.xs[k - 1], p.xs[k]) + 1, std::max(p.ys[k - 1], p.ys[k]) + 1};
+                if (cells_overlap(a, seg)) {
+                    found.push_back(texts[i].text + " / line at " + std::to_string(seg.left) + "," +
+                                    std::to_string(seg.top));
+                    break;
+                }
+            }
+    }
+    return found;
+}
+
+struct overprint_row {
+    const char* name;
+    scene (*make)();
+    rectangle area;
+};
+void PrintTo(const overprint_row& row, std::ostream* os) { *os << row.name; }
+
+const overprint_row overprint_rows[] = {
+    {"default_800x560", default_scene, small_window},
+    {"default_1600x1000", default_scene, large_window},
+    {"five_matched_800x560", five_matched_scene, small_window},
+    {"five_matched_1600x1000", five_matched_scene, large_window},
+    {"dipole_800x560", dipole_scene, small_window},
+    {"dipole_1600x1000", dipole_scene, large_window},
+};
+
+class room_view_overprint : public testing::TestWithParam<overprint_row> {};
+
+// No text covers another text, a symbol, a reflection marker or a frame line.
+TEST_P(room_view_overprint, no_text_covers_anything) {
+    view_fixture f;
+    const scene s = GetParam().make();
+    draw_room_view(f.context(GetParam().area), font_set_screen, s.source());
+    EXPECT_EQ(overprints(f.target), std::vector<std::string>{});
+}
+INSTANTIATE_TEST_SUITE_P(rows, room_view_overprint, testing::ValuesIn(overprint_rows),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+int count_written(const recording_canvas& r, const std::string& text) {
+    int n = 0;
+    for (const recorded_text& t : r.texts())
+        if (t.text.find(text) != std::string::npos) ++n;
+    return n;
+}
+
+// Each loudspeaker is named with its label in all three projections, the listener too, and
+// the room's sizes are written in metres.
+TEST(room_view_labels, names_and_sizes_found) {
+    view_fixture f;
+    const scene s = five_matched_scene();
+    draw_room_view(f.context(large_window), font_set_screen, s.source());
+    for (const char* label :
+         {"Left main (ILS1)", "Right main (DLS1)", "Centre (DLS2)", "Left rear (DLS3)", "Right rear (DLS4)"})
+        EXPECT_EQ(count_written(f.target, label), 3) << label;
+    EXPECT_EQ(count_written(f.target, "listener"), 4);  // and the legend's
+    for (int axis = 0; axis < 3; ++axis) {
+        const std::string size = format_length(s.configuration.room_dimensions[axis], length_units::metres) + " m";
+        EXPECT_TRUE(f.target.wrote(size)) << size;
+    }
+}
+
+// A loudspeaker without a name is labelled by its label alone; in feet and inches no unit is added.
+TEST(room_view_labels, unnamed_loudspeaker_and_feet) {
+    view_fixture f(0);
+    scene s = default_scene();
+    s.configuration.independent[0].name_index = 0;
+    s.configuration.dependent[0].name_index = 0;
+    draw_room_view(f.context(large_window), font_set_screen, s.source());
+    EXPECT_EQ(count_written(f.target, "ILS1"), 3);
+    EXPECT_FALSE(f.target.wrote("Unnamed (ILS1)"));
+    EXPECT_TRUE(f.target.wrote(format_length(s.configuration.room_dimensions[0], length_units::feet_and_inches)));
+}
+
+// Two loudspeakers at one place share a label joined by ", ".
+TEST(room_view_labels, markers_together_share_one_label) {
+    view_fixture f;
+    room_case c;
+    c.add_dependent(displaced, 0.0f, 0.0f, 0.0f);
+    draw_room_view(f.context(height_limited_area), font_set_screen, c.source());
+    EXPECT_EQ(count_written(f.target, "ILS1, DLS1"), 3);
+}
+
+// With classic views nothing is labelled.
+TEST(room_view_labels, classic_views_write_no_labels) {
+    view_fixture f;
+    scene s = default_scene();
+    s.options.classic_views = true;
+    draw_room_view(f.context(large_window), font_set_screen, s.source());
+    EXPECT_EQ(count_written(f.target, "ILS1"), 0);
+    EXPECT_EQ(count_written(f.target, " m"), 0);
+}
 
 }  // namespace
 }  // namespace tessaly
