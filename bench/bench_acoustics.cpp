@@ -47,11 +47,10 @@ void image_response_direct(benchmark::State& state) {
 }
 BENCHMARK(image_response_direct)->Arg(10)->Arg(20)->Unit(benchmark::kMicrosecond);
 
-void image_response_fast(benchmark::State& state) {
+void run_image_response_builder(benchmark::State& state, image_response_builder& builder) {
     const int order = static_cast<int>(state.range(0));
     const int n = long_length(order);
     const room_acoustics room = bench_room();
-    image_response_builder builder;
     std::vector<float> re(n + 1), im(n + 1);
     for (auto _ : state) {
         builder.begin(room, order, bench_dt, n, re.data(), im.data());
@@ -61,7 +60,21 @@ void image_response_fast(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * 2 * arrivals_per_source(order));
 }
+
+void image_response_fast(benchmark::State& state) {
+    image_response_builder builder;
+    run_image_response_builder(state, builder);
+}
 BENCHMARK(image_response_fast)->Arg(10)->Arg(20)->Unit(benchmark::kMicrosecond);
+
+// One kernel variant forced: the portable reference, or the AVX2 kernels where the processor
+// has them (elsewhere the builder falls back to the portable kernel and both cases agree).
+void image_response_kernel(benchmark::State& state, bool use_simd) {
+    image_response_builder builder(use_simd);
+    run_image_response_builder(state, builder);
+}
+BENCHMARK_CAPTURE(image_response_kernel, portable, false)->Arg(10)->Arg(20)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(image_response_kernel, avx2, true)->Arg(10)->Arg(20)->Unit(benchmark::kMicrosecond);
 
 struct modal_setup {
     modal_constants mc{};

@@ -112,28 +112,28 @@ __attribute__((target("avx2,fma"), noinline)) void list_ties(const sweep_args& a
 
 // sums[lane row][sample] += v's lowest element, the sample given by the float bits of
 // 2^23 + sample - base. The lane's row and the bias are folded into the address: origin is
-// the address of the sums shifted back by those bits' bias, and the row is an immediate
+// the address of the sums shifted back by those bits' bias, and the row is a constant
 // displacement (the stride is fixed), so the address is formed in the load and the store
-// themselves. The arithmetic stays in addresses: origin itself points nowhere.
+// themselves. The bias stays in integer arithmetic: origin itself points nowhere. The row is
+// added to the pointer last, so that the compiler keeps one base for all eight rows instead
+// of eight bases, which would push the loop's own pointers out of registers. One scalar load,
+// add and store on the address keep every partial sum's additions in cell order, those of
+// the portable kernel.
 template <int lane>
-__attribute__((target("avx2,fma"), always_inline)) inline void add_in_lane(uintptr_t origin, uint64_t bits, __m128 v,
-                                                                           float* sums) {
-    __m128 t;
-    asm("vaddss %c[row](%[origin],%[bits],4), %[v], %[t]\n\t"
-        "vmovss %[t], %c[row](%[origin],%[bits],4)"
-        : [t] "=&x"(t), "+m"(*reinterpret_cast<float(*)[lanes * fixed_stride]>(sums))
-        : [origin] "r"(origin), [bits] "r"(bits), [v] "x"(v), [row] "i"(static_cast<long>(lane) * fixed_stride * 4));
+__attribute__((target("avx2,fma"), always_inline)) inline void add_in_lane(uintptr_t origin, uint64_t bits, __m128 v) {
+    constexpr uintptr_t row = static_cast<uintptr_t>(lane) * fixed_stride * sizeof(float);
+    float* const sum = reinterpret_cast<float*>(origin + bits * sizeof(float)) + row / sizeof(float);
+    _mm_store_ss(sum, _mm_add_ss(_mm_load_ss(sum), v));
 }
 
 template <int first>
-__attribute__((target("avx2,fma"), always_inline)) inline void add_in_lanes4(uintptr_t origin, __m128i bits, __m128 a,
-                                                                             float* sums) {
+__attribute__((target("avx2,fma"), always_inline)) inline void add_in_lanes4(uintptr_t origin, __m128i bits, __m128 a) {
     const uint64_t p01 = static_cast<uint64_t>(_mm_cvtsi128_si64(bits));
     const uint64_t p23 = static_cast<uint64_t>(_mm_extract_epi64(bits, 1));
-    add_in_lane<first>(origin, p01 & 0xffffffffu, a, sums);
-    add_in_lane<first + 1>(origin, p01 >> 32, _mm_movehdup_ps(a), sums);
-    add_in_lane<first + 2>(origin, p23 & 0xffffffffu, _mm_movehl_ps(a, a), sums);
-    add_in_lane<first + 3>(origin, p23 >> 32, _mm_shuffle_ps(a, a, 3), sums);
+    add_in_lane<first>(origin, p01 & 0xffffffffu, a);
+    add_in_lane<first + 1>(origin, p01 >> 32, _mm_movehdup_ps(a));
+    add_in_lane<first + 2>(origin, p23 & 0xffffffffu, _mm_movehl_ps(a, a));
+    add_in_lane<first + 3>(origin, p23 >> 32, _mm_shuffle_ps(a, a, 3));
 }
 
 }  // namespace
@@ -147,13 +147,12 @@ __attribute__((target("avx2,fma"))) sweep_result sweep_avx2_inside(const sweep_a
     const uintptr_t origin = reinterpret_cast<uintptr_t>(a.sums) +
                              4 * static_cast<uintptr_t>(static_cast<intptr_t>(a.base)) -
                              4 * static_cast<uintptr_t>(magic_bits);
-    float* const sums = a.sums;
     sweep_result result{0, 0};
     for_each_block<false>(
         a, [&](const arrival_block& b, int i) __attribute__((target("avx2,fma"), always_inline)) {
             const __m256i bits = _mm256_castps_si256(b.lower);
-            add_in_lanes4<0>(origin, _mm256_castsi256_si128(bits), _mm256_castps256_ps128(b.amplitude), sums);
-            add_in_lanes4<4>(origin, _mm256_extracti128_si256(bits, 1), _mm256_extractf128_ps(b.amplitude, 1), sums);
+            add_in_lanes4<0>(origin, _mm256_castsi256_si128(bits), _mm256_castps256_ps128(b.amplitude));
+            add_in_lanes4<4>(origin, _mm256_extracti128_si256(bits, 1), _mm256_extractf128_ps(b.amplitude, 1));
             const int tie_bits = _mm256_movemask_ps(b.tie);
             if (__builtin_expect(tie_bits != 0, 0)) list_ties(a, i, tie_bits, b.amplitude, b.lower, true, result);
         });
@@ -162,10 +161,9 @@ __attribute__((target("avx2,fma"))) sweep_result sweep_avx2_inside(const sweep_a
 
 namespace {
 
-// sum += v's lowest element.
+// sum += v's lowest element, one scalar addition as in the portable kernel.
 __attribute__((target("avx2,fma"), always_inline)) inline void add_lowest(float& sum, __m128 v) {
-    __m128 t;
-    asm("vaddss %[sum], %[v], %[t]\n\tvmovss %[t], %[sum]" : [sum] "+m"(sum), [t] "=&x"(t) : [v] "x"(v));
+    _mm_store_ss(&sum, _mm_add_ss(_mm_load_ss(&sum), v));
 }
 
 // Adds the four amplitudes of a to the partial sums at the offsets packed two by two in

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "acoustics/image_kernels.h"
 #include "acoustics/image_response_builder.h"
 #include "acoustics/image_sources.h"
 #include "acoustics/rounding.h"
@@ -244,6 +245,26 @@ TEST(fast_image_response, source_order_does_not_move_the_origin) {
         for (int k = 1; k <= n; ++k) ASSERT_NEAR(far_first[k], near_first[k], 1e-4f) << simd << " sample " << k;
     }
 }
+
+#if defined(__x86_64__) && defined(__SANITIZE_ADDRESS__)
+// The AVX2 scatter's loads and stores are the sanitizer's to see: an arrival whose sample lies
+// past the end of its lane's row is reported as an overflow of the sums (address-sanitized
+// builds only; elsewhere nothing would stop the write).
+TEST(fast_image_response_death, the_avx2_scatter_is_checked_by_the_address_sanitizer) {
+    if (!image_kernel::cpu_has_avx2()) GTEST_SKIP() << "no AVX2";
+    using image_kernel::lanes;
+    // One block of cells and the spare look-ahead block, every arrival 100 samples away.
+    std::vector<float> cell_sq(2 * lanes, 100.0f * 100.0f), cell_amplitude(2 * lanes, 1.0f);
+    std::vector<int> tie_cell(lanes), tie_landed(lanes);
+    std::vector<float> tie_amplitude(lanes);
+    // The last lane's row ends 50 samples in: its arrival at sample 100 lands past the buffer.
+    std::vector<float> sums((lanes - 1) * image_kernel::fixed_stride + 50);
+    const image_kernel::sweep_args args{
+        lanes, 0.0f, 1.0f,        cell_sq.data(),  cell_amplitude.data(), 0,
+        512,   true, sums.data(), tie_cell.data(), tie_amplitude.data(),  tie_landed.data()};
+    EXPECT_DEATH(image_kernel::sweep_avx2_inside(args), "heap-buffer-overflow");
+}
+#endif
 
 }  // namespace
 }  // namespace tessaly
