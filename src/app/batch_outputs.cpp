@@ -100,6 +100,10 @@ int prepare_outputs(const batch_options& o, const batch_streams& io, batch_outpu
                           "(TESSALY_BUILD_GUI=ON); this one was built without it and draws no pictures");
         return exit_bad_input;
     }
+    if (std::string error; !batch_drawing_ready(error)) {
+        print_batch_error(io, error);
+        return exit_results_file;
+    }
     out.display = std::make_unique<display_state>();
     names_file_contents names_file;
     if (int status = read_view_preferences(o, io, *out.display, names_file); status != exit_finished) return status;

@@ -19,6 +19,10 @@ namespace tessaly {
 // false in a build without the Qt drawing context, which is the only one that makes pictures.
 bool batch_view_export_available();
 
+// Loads the drawing library beside the executable, once; false with the reason when it cannot
+// be loaded, so that a call that wants pictures fails before its run rather than after it.
+bool batch_drawing_ready(std::string& error);
+
 // Paints screen `view_mode` at width x height pixels in `display`'s scheme into `path`: a PNG
 // image, or a one-page PDF when the name ends in ".pdf". false, with the reason, when the
 // file cannot be written or this build draws no pictures.

@@ -5,6 +5,11 @@ namespace tessaly {
 
 bool batch_view_export_available() { return false; }
 
+bool batch_drawing_ready(std::string& error) {
+    error = "this tessaly-batch was built without Qt (TESSALY_BUILD_GUI=OFF) and draws no pictures";
+    return false;
+}
+
 bool export_batch_view(int32_t, const view_sources&, display_state&, int, int, const std::string&, std::string& error) {
     error = "this tessaly-batch was built without Qt (TESSALY_BUILD_GUI=OFF) and draws no pictures";
     return false;

@@ -70,10 +70,10 @@ pid_t batch_dir::start(const std::vector<std::string>& args, const std::string& 
         dup2(out, 1);
         dup2(err, 2);
         std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(batch_program_path.c_str()));
+        argv.push_back(const_cast<char*>(program_.c_str()));
         for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
-        execv(batch_program_path.c_str(), argv.data());
+        execv(program_.c_str(), argv.data());
         _exit(127);
     }
     return pid;

@@ -40,6 +40,8 @@ public:
     // The program is started with `signal_number` ignored, as nohup or a shell's background
     // job starts it.
     void ignore_in_program(int signal_number) { ignored_.push_back(signal_number); }
+    // Runs the executable at `path` instead of the built tessaly-batch (a copy of it elsewhere).
+    void use_program(const std::string& path) { program_ = path; }
     outcome finish(pid_t pid) const;
     outcome run(const std::vector<std::string>& args) const { return finish(start(args)); }
     outcome run_with_stdout(const std::vector<std::string>& args, const std::string& stdout_path) const {
@@ -48,6 +50,7 @@ public:
 
 private:
     std::string path_;
+    std::string program_ = batch_program_path;
     std::vector<int> ignored_;
 };
 
