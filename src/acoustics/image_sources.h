@@ -4,6 +4,7 @@
 // short-term spectrum and whose whole length feeds the time-based modal response.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -18,12 +19,25 @@ struct room_acoustics {
     float wall_absorption[3][2];  // [axis][wall 0 at coordinate 0, wall 1 at the far end]
 };
 
-// Arrivals of one evaluation, indexed 1..count. Allocated once at full capacity.
+// Arrivals of one evaluation, indexed 1..count, held at full capacity (8 MB) once allocated.
+// A list made `deferred` holds nothing until allocate(): an engine whose evaluations never take
+// the direct transcription never pays for it.
 struct arrival_list {
+    struct deferred_t {};
+    static constexpr deferred_t deferred{};
+
     int32_t count = 0;
     std::vector<float> time;    // s
     std::vector<float> energy;  // signed: p * g * rho_x * rho_y * rho_z / d^2
-    arrival_list() : time(max_arrivals + 1), energy(max_arrivals + 1) {}
+    arrival_list() { allocate(); }
+    explicit arrival_list(deferred_t) {}
+    // Sizes the list at full capacity the first time; afterwards it allocates nothing.
+    void allocate() {
+        if (allocated()) return;
+        time.assign(max_arrivals + 1, 0.0f);
+        energy.assign(max_arrivals + 1, 0.0f);
+    }
+    bool allocated() const { return time.size() == static_cast<std::size_t>(max_arrivals + 1); }
 };
 
 // Direct transcription of the image-source formulas, through the arrival list.

@@ -85,11 +85,34 @@ void accumulate_modes(int modes, int padded_bins, const float* __restrict weight
 typedef float float8 __attribute__((vector_size(32)));
 
 // moments[p][lane] += sum over the far modes of weight * ratio^(p+1), in vector lanes that
-// are added up afterwards; the mode count is a whole number of vectors.
+// are added up afterwards; the mode count is a whole number of vectors. Each mode's powers are
+// one chain of dependent multiplications, so two vectors of modes go through the moments
+// together: two chains in flight, and one load and store of a moment per two vectors. Every
+// lane still adds its modes in mode order.
 TESSALY_AVX2_CLONES
 void far_moments(int modes, int count, const float* __restrict weights, const float* __restrict ratios,
                  float* __restrict moments) {
-    for (int m = 0; m < modes; m += vector_floats) {
+    constexpr int pair = 2 * vector_floats;
+    const int paired = modes / pair * pair;
+    for (int m = 0; m < paired; m += pair) {
+        float8 ratio_a, ratio_b, power_a, power_b;
+        __builtin_memcpy(&ratio_a, ratios + m, sizeof ratio_a);
+        __builtin_memcpy(&ratio_b, ratios + m + vector_floats, sizeof ratio_b);
+        __builtin_memcpy(&power_a, weights + m, sizeof power_a);
+        __builtin_memcpy(&power_b, weights + m + vector_floats, sizeof power_b);
+        power_a *= ratio_a;
+        power_b *= ratio_b;
+        for (int p = 0; p < count; ++p) {
+            float8 lane;
+            __builtin_memcpy(&lane, moments + p * vector_floats, sizeof lane);
+            lane += power_a;
+            lane += power_b;
+            __builtin_memcpy(moments + p * vector_floats, &lane, sizeof lane);
+            power_a *= ratio_a;
+            power_b *= ratio_b;
+        }
+    }
+    for (int m = paired; m < modes; m += vector_floats) {
         float8 ratio, power;
         __builtin_memcpy(&ratio, ratios + m, sizeof ratio);
         __builtin_memcpy(&power, weights + m, sizeof power);

@@ -37,7 +37,7 @@ struct engine {
     modal_constants modal{};
 
     // Per-evaluation tables (1-based sample and bin arrays).
-    arrival_list arrivals;
+    arrival_list arrivals{arrival_list::deferred};  // sized when the direct path is first used
     image_response_builder images;
     modal_response_table modal_table;
     modal_source_table modal_sources{};

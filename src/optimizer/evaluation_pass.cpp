@@ -217,6 +217,7 @@ int evaluate_arrangement(engine& e, float& error, float vector[], int n) {
     float listener[3];
     for (int c = 0; c < 3; ++c) listener[c] = vector[listener_element(work, c)];
 
+    if (e.reference_path) e.arrivals.allocate();
     e.arrivals.count = 0;
     e.modal_sources.count = 0;
     if (!e.reference_path) e.images.begin(room, order, dt, long_n, e.long_re.data(), e.long_im.data());

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -129,6 +130,42 @@ TEST(fast_modal_response, two_equal_sources_give_exactly_twice_the_sum) {
     table.add(single.data(), one, listener);
     table.add(twice.data(), two, listener);
     for (int k = 2; k <= 81; ++k) EXPECT_EQ(twice[k], 2.0f * single[k]) << k;
+}
+
+// The fast path's sums are pinned bit for bit, so a faster way of forming them must add the
+// same terms in the same order: a fingerprint of every bin's bits for two and five sources.
+TEST(fast_modal_response, sums_are_pinned_bit_for_bit) {
+    struct pinned_case {
+        int sources;
+        unsigned long long fingerprint;
+    };
+    const pinned_case cases[] = {{2, 0xc4554b1275a46bbbULL}, {5, 0x026bbe1950aaab2dULL}};
+    modal_constants mc{};
+    set_modal_constants(mc, default_room_m, make_constants(0.1f, 10));
+    modal_response_table table;
+    table.prepare(mc, dt, 256, 2, 81);
+    const float listener[3] = {3.3f, 1.7f, 1.2f};
+    for (const pinned_case& c : cases) {
+        modal_source_table sources{};
+        sources.count = c.sources;
+        for (int s = 0; s < c.sources; ++s)
+            for (int a = 0; a < 3; ++a)
+                sources.position[s][a] = 0.4f + 0.7f * static_cast<float>(a) + 0.37f * static_cast<float>(s);
+        std::vector<std::complex<float>> response(257);
+        table.add(response.data(), sources, listener);
+        // FNV-1a over the bytes of every bin's real and imaginary parts.
+        unsigned long long hash = 1469598103934665603ULL;
+        for (int k = 1; k <= 256; ++k) {
+            const float parts[2] = {response[k].real(), response[k].imag()};
+            unsigned char bytes[sizeof parts];
+            std::memcpy(bytes, parts, sizeof parts);
+            for (const unsigned char b : bytes) {
+                hash ^= b;
+                hash *= 1099511628211ULL;
+            }
+        }
+        EXPECT_EQ(hash, c.fingerprint) << c.sources << " sources";
+    }
 }
 
 // Bin 1 (0 Hz) is a zero sum on the fast path as on the direct one.

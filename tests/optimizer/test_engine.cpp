@@ -234,7 +234,8 @@ TEST(apply_loaded_configuration, record_settings_names_and_constraints) {
     EXPECT_EQ(e.work.constraints, data.room.constraints);
 }
 
-// Every table an evaluation writes is held at full capacity from construction on.
+// Every table an evaluation writes is held at full capacity from construction on, except the
+// direct transcription's arrival list, which waits for its first use.
 TEST(engine, tables_at_full_capacity) {
     engine_under_test t;
     const engine& e = *t.e;
@@ -243,7 +244,8 @@ TEST(engine, tables_at_full_capacity) {
     EXPECT_EQ(e.short_re.size(), static_cast<std::size_t>(max_short_samples + 1));
     EXPECT_EQ(e.short_im.size(), static_cast<std::size_t>(max_short_samples + 1));
     EXPECT_EQ(e.modal_response.size(), static_cast<std::size_t>(max_long_samples + 1));
-    EXPECT_EQ(e.arrivals.time.size(), static_cast<std::size_t>(max_arrivals + 1));
+    EXPECT_FALSE(e.arrivals.allocated());
+    EXPECT_TRUE(e.arrivals.time.empty());
     EXPECT_EQ(e.constants.sampling_rate, 1000.0f);
     EXPECT_EQ(e.constants.speed_of_sound, 340.0f);
 }

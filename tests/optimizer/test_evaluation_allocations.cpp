@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "optimizer/evaluation_test_engine.h"
+#include "optimizer/positions.h"
 
 namespace {
 
@@ -103,6 +104,30 @@ TEST_P(allocation_free, batch_of_evaluations_allocates_nothing) {
 
 INSTANTIATE_TEST_SUITE_P(modes, allocation_free, ::testing::ValuesIn(mode_cases),
                          [](const auto& row) { return std::string(row.param.name); });
+
+// The arrival list belongs to the direct transcription alone: an engine on the fast path never
+// holds it, and the direct path allocates it in its first evaluation, then never again.
+TEST(arrival_list_allocation, made_by_the_first_direct_evaluation_only) {
+    evaluation_engine t(10, 0, false);
+    ASSERT_TRUE(t.prepare_ok);
+    t.locks.log.reserve(8 * 4);  // the recording locks' own log must not grow
+    float v[6] = {1.0f, 0.9f, 0.305f, 3.3f, 2.1335f, 1.14f};
+    float error = 0.0f;
+    EXPECT_FALSE(t.e->arrivals.allocated());
+    ASSERT_EQ(evaluate_arrangement(*t.e, error, v, 6), 0);
+    EXPECT_FALSE(t.e->arrivals.allocated());
+
+    t.e->reference_path = true;
+    const long before_first = allocations.load();
+    ASSERT_EQ(evaluate_arrangement(*t.e, error, v, 6), 0);
+    EXPECT_GT(allocations.load(), before_first);
+    EXPECT_TRUE(t.e->arrivals.allocated());
+    EXPECT_EQ(t.e->arrivals.count, arrivals_per_source(10) * source_count(t.e->work));
+
+    const long before_second = allocations.load();
+    ASSERT_EQ(evaluate_arrangement(*t.e, error, v, 6), 0);
+    EXPECT_EQ(allocations.load(), before_second);
+}
 
 // The counting functions see allocations: the zero above is not the counter being blind.
 TEST(allocation_counter, counts_a_vector_allocation) {
