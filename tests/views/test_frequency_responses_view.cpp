@@ -656,7 +656,7 @@ TEST_P(spectra_view_classic, same_calls_as_before) {
     });
     draw_spectra_view(f.context(row.area), row.font_set_index,
                       {*r, row.frequency_high, row.only_best, 40.0f, view_options{true, true}});
-    test::expect_golden_calls(f.target, "spectra_view_classic.txt", row.name);
+    test::expect_golden_calls(f.target, "frequency_responses_view_classic.txt", row.name);
 }
 INSTANTIATE_TEST_SUITE_P(rows, spectra_view_classic, testing::ValuesIn(classic_rows),
                          [](const auto& row) { return std::string(row.param.name); });
