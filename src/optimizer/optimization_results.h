@@ -57,9 +57,6 @@ struct shared_run {
     optimization_results results{};
     std::atomic<int32_t> run_state{0};
     std::atomic<int32_t> results_unsaved{0};
-    // 1 once a run has evaluated an arrangement: the results then have something to show,
-    // saved or not.
-    std::atomic<int32_t> results_produced{0};
     int32_t solutions_found = 0;  // under wbymutex
     lock_service* locks = nullptr;
     // Asks the window to repaint; only posts. Called holding both locks.

@@ -161,10 +161,7 @@ int run_optimisation(engine& e, room_configuration& record, const run_request& r
                 // Only an arrangement that was scored is a result worth keeping: a run whose
                 // every evaluation failed leaves the last run's results, saved or not, as
                 // they were.
-                if (evaluator.evaluate(table.values[v], x, n) >= 0) {
-                    e.shared.results_unsaved = 1;
-                    e.shared.results_produced = 1;
-                }
+                if (evaluator.evaluate(table.values[v], x, n) >= 0) e.shared.results_unsaved = 1;
                 read_run_state(e);
             }
 

@@ -41,7 +41,6 @@ protected:
     // What a run that scored an arrangement leaves behind; the views draw whatever the
     // results hold.
     void with_results(int32_t unsaved = 1) {
-        state().shared.results_produced = 1;
         state().shared.results_unsaved = unsaved;
         state().shared.results.evaluations_recorded = 1;
     }
@@ -350,7 +349,6 @@ TEST_F(contended_print_test, waits_for_another_instance) {
     ASSERT_EQ(start(startup_with(locks)), 0);
     window->set_lock_timing(
         window_lock_timing{std::chrono::milliseconds(1), std::chrono::milliseconds(1), std::chrono::milliseconds(0)});
-    state().shared.results_produced = 1;
     state().shared.results.evaluations_recorded = 1;
     const std::string title = platform.window.title();
 
@@ -387,7 +385,6 @@ TEST_F(contended_print_test, waits_for_another_instance) {
 TEST_F(contended_print_test, a_run_records_while_the_job_prints) {
     contended_locks* locks = nullptr;
     ASSERT_EQ(start(startup_with(locks)), 0);
-    state().shared.results_produced = 1;
     state().shared.results.evaluations_recorded = 1;
     state().shared.solutions_found = 3;
 

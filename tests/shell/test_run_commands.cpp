@@ -96,7 +96,7 @@ TEST_F(run_commands_test, printing_during_a_run) {
     state().eng().settings.solutions = 5;
     platform.boxes.expect("Optimization was terminated by user");
     window->on_command(cmd_start);
-    while (state().shared.results_produced.load() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    while (state().shared.results_unsaved.load() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 
     platform.dialogs.expect("Print screens", {"press 1"});
     auto printer = platform.common.answer_print_with_new_device();
