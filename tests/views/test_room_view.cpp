@@ -2,21 +2,18 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <limits>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "acoustics/reflection_points.h"
-#include "config/atomic_file.h"
 #include "config/startup_data.h"
 #include "config/units.h"
 #include "define/wizards.h"
 #include "optimizer/optimization_results.h"
 #include "optimizer/positions.h"
+#include "views/recorded_calls_text.h"
 #include "views/room_view.h"
 #include "views/test_data_view_support.h"
 #include "views/view_sources.h"
@@ -708,20 +705,6 @@ struct area_cell {
 };
 
 // Every call the canvas recorded, one line each with the state it was made in.
-std::string transcript(const recording_canvas& r) {
-    std::ostringstream out;
-    for (const canvas_call& c : r.calls()) {
-        out << static_cast<int>(c.op) << ' ' << c.x << ' ' << c.y << ' ' << c.from_x << ' ' << c.from_y << " r"
-            << c.rect.left << ',' << c.rect.top << ',' << c.rect.right << ',' << c.rect.bottom << " p";
-        for (std::size_t i = 0; i < c.xs.size(); ++i) out << ' ' << c.xs[i] << ',' << c.ys[i];
-        out << " pen" << static_cast<int>(c.pen_value.style) << ',' << c.pen_value.colour_value << " brush"
-            << c.brush_value.colour_value << " font" << c.font.height << ',' << c.font.width << ',' << c.font.escapement
-            << ',' << c.font.orientation << ',' << c.font.weight << ',' << c.font.face_name << " tc" << c.text_colour
-            << " al" << static_cast<int>(c.align_v) << ',' << static_cast<int>(c.align_h) << " [" << c.text << "]\n";
-    }
-    return out.str();
-}
-
 struct classic_row {
     const char* name;
     scene (*make)();
@@ -753,35 +736,17 @@ const classic_row classic_rows[] = {
     {"centre_small", centre_scene, small_window, font_set_screen, 0},
 };
 
-std::string classic_transcripts() {
-    std::string all;
+// With classic views every drawing call, its pen, font and alignment, is the one the view made
+// before it labelled its markers and sizes.
+TEST(room_view_classic, draws_exactly_as_before) {
     for (const classic_row& row : classic_rows) {
         view_fixture f;
         scene s = row.make();
         s.only_best = row.only_best;
         s.options.classic_views = true;
         draw_room_view(f.context(row.area), row.font_set_index, s.source());
-        all += std::string("== ") + row.name + "\n" + transcript(f.target);
+        test::expect_golden_calls(f.target, "room_view_classic.txt", row.name);
     }
-    return all;
-}
-
-const std::filesystem::path classic_golden =
-    std::filesystem::path(__FILE__).parent_path().parent_path() / "data" / "room_view_classic.txt";
-
-// With classic views every drawing call, its pen, font and alignment, is the one the view made
-// before it labelled its markers and sizes. TESSALY_WRITE_GOLDEN=1 records the file anew.
-TEST(room_view_classic, draws_exactly_as_before) {
-    const std::string now = classic_transcripts();
-    if (const char* write = std::getenv("TESSALY_WRITE_GOLDEN"); write != nullptr && std::string(write) == "1") {
-        std::filesystem::create_directories(classic_golden.parent_path());
-        ASSERT_TRUE(write_file_atomically(classic_golden.string(), now));
-    }
-    std::ifstream in(classic_golden, std::ios::binary);
-    ASSERT_TRUE(in.is_open()) << classic_golden;
-    std::ostringstream golden;
-    golden << in.rdbuf();
-    EXPECT_EQ(now, golden.str());
 }
 
 // The cell a recorded text fills: upright by its alignment, or running upwards from its
