@@ -12,7 +12,7 @@ void offset_canvas::polyline(const int* xs, const int* ys, int count) {
         moved_x_[static_cast<std::size_t>(i)] += dx_;
         moved_y_[static_cast<std::size_t>(i)] += dy_;
     }
-    target_.polyline(moved_x_.data(), moved_y_.data(), count);
+    target().polyline(moved_x_.data(), moved_y_.data(), count);
 }
 
 }  // namespace tessaly

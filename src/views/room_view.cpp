@@ -10,6 +10,7 @@
 #include "display/font_set.h"
 #include "display/text_output.h"
 #include "optimizer/positions.h"
+#include "platform/forwarding_canvas.h"
 #include "views/no_solution.h"
 #include "views/view_pixels.h"
 
@@ -203,55 +204,47 @@ bool overlaps(const area_box& a, const area_box& b) {
 // Forwards every call to the view's canvas and remembers where ink went: each segment's
 // extent (a frame line stays one pixel wide, a symbol's edge covers its corner box) and each
 // text's cell, so that later texts and arrows can be put where nothing is.
-class clearance_canvas : public canvas {
+class clearance_canvas : public forwarding_canvas {
 public:
-    explicit clearance_canvas(canvas& target) : target_(target) {}
+    explicit clearance_canvas(canvas& target) : forwarding_canvas(target) {}
 
-    void select_pen(const pen& p) override { target_.select_pen(p); }
-    void select_brush(const brush& b) override { target_.select_brush(b); }
-    void select_font(const font_description& f) override { target_.select_font(f); }
-    void set_text_colour(colour c) override { target_.set_text_colour(c); }
-    colour text_colour() const override { return target_.text_colour(); }
     void move_to(int x, int y) override {
         x_ = x;
         y_ = y;
-        target_.move_to(x, y);
+        forwarding_canvas::move_to(x, y);
     }
     void line_to(int x, int y) override {
         segment(x_, y_, x, y);
         x_ = x;
         y_ = y;
-        target_.line_to(x, y);
+        forwarding_canvas::line_to(x, y);
     }
     void polyline(const int* xs, const int* ys, int count) override {
         for (int i = 1; i < count; ++i) segment(xs[i - 1], ys[i - 1], xs[i], ys[i]);
-        target_.polyline(xs, ys, count);
+        forwarding_canvas::polyline(xs, ys, count);
     }
     void draw_rectangle(const rectangle& r) override {
         taken_.push_back({r.left, r.top, r.right, r.bottom});
-        target_.draw_rectangle(r);
+        forwarding_canvas::draw_rectangle(r);
     }
-    void fill_rectangle(const rectangle& r, const brush& b) override { target_.fill_rectangle(r, b); }
     void set_text_align(text_align_vertical v, text_align_horizontal h) override {
         align_v_ = v;
         align_h_ = h;
-        target_.set_text_align(v, h);
+        forwarding_canvas::set_text_align(v, h);
     }
     void text_out(int x, int y, std::string_view text) override {
         taken_.push_back(text_box(x, y, text));
-        target_.text_out(x, y, text);
+        forwarding_canvas::text_out(x, y, text);
     }
-    text_size text_extent(std::string_view text) override { return target_.text_extent(text); }
-    font_metrics metrics() override { return target_.metrics(); }
 
     // The cell a horizontal text written at (x, y) with the current alignment would fill.
     area_box text_box(int x, int y, std::string_view text) {
-        const text_size size = target_.text_extent(text);
+        const text_size size = target().text_extent(text);
         int left = x;
         if (align_h_ == text_align_horizontal::centre) left = x - size.width / 2;
         if (align_h_ == text_align_horizontal::right) left = x - size.width;
         int top = y;
-        if (align_v_ == text_align_vertical::baseline) top = y - target_.metrics().ascent;
+        if (align_v_ == text_align_vertical::baseline) top = y - target().metrics().ascent;
         if (align_v_ == text_align_vertical::bottom) top = y - size.height;
         return {left, top, left + size.width, top + size.height};
     }
@@ -265,7 +258,6 @@ private:
         taken_.push_back({std::min(x0, x1), std::min(y0, y1), std::max(x0, x1) + 1, std::max(y0, y1) + 1});
     }
 
-    canvas& target_;
     std::vector<area_box> taken_;
     int x_ = 0, y_ = 0;
     text_align_vertical align_v_ = text_align_vertical::top;
