@@ -34,7 +34,7 @@ bench: build
 # The run-control tests (label runctl) under ThreadSanitizer. Qt stays out: its libraries are
 # not instrumented, and these tests reach the window only through the scripted platform.
 # Only the programs that carry the label are built: add a program here when it gets it.
-TSAN_TESTS ?= test_named_locks test_lock_messages test_run_commands test_results_sequence
+TSAN_TESTS ?= test_named_locks test_lock_messages test_run_commands test_results_sequence test_parallel_run
 test-tsan: deps
 	@cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSALY_BUILD_BENCH=OFF \
 	  -DTESSALY_BUILD_GUI=OFF -DCMAKE_CXX_FLAGS="-fsanitize=thread -g" >/dev/null

@@ -14,6 +14,7 @@
 
 #include "optimizer/engine.h"
 #include "optimizer/evaluation_pass.h"
+#include "optimizer/parallel_run.h"
 #include "optimizer/positions.h"
 #include "optimizer/run_driver.h"
 #include "runctl/in_process_locks.h"
@@ -64,12 +65,13 @@ struct bench_run {
     }
     ~bench_run() { std::remove(results_path.c_str()); }
 
-    int64_t run_once() {
+    int64_t run_once(int32_t jobs = 1) {
         counting_observer o(recording ? &evaluated : nullptr);
         reset_run_results(shared.results);
         shared.run_state = run_running;
         run_request request;
         request.results_path = results_path;
+        request.jobs = jobs;
         run_optimisation(*e, record, request, o);
         return o.evaluations;
     }
@@ -147,6 +149,30 @@ void default_run_evaluations_alone(benchmark::State& state) {
     state.SetLabel(state.range(0) == 1 ? "frequency-based modal" : "time-based modal");
 }
 BENCHMARK(default_run_evaluations_alone)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// A 99-solution run, each solution confirmed, on 1 worker (the classic order) and on 2, 4, 8
+// and all processors: the wall time of the whole run. From 2 workers up the runs make the same
+// searches, so their times compare directly; the classic run draws its starts differently
+// and makes about a quarter more evaluations here, which evals_per_s allows for.
+void ninety_nine_solutions(benchmark::State& state) {
+    bench_run b(0);
+    b.e->settings.solutions = 99;
+    b.e->settings.confirm_factor = 2;
+    const int32_t jobs = static_cast<int32_t>(state.range(0));
+    int64_t evaluations = 0;
+    for (auto _ : state) evaluations += b.run_once(jobs);
+    state.counters["evals_per_s"] = benchmark::Counter(static_cast<double>(evaluations), benchmark::Counter::kIsRate);
+    state.counters["workers"] = static_cast<double>(worker_count_for_jobs(jobs));
+}
+BENCHMARK(ninety_nine_solutions)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(8)
+    ->Arg(0)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
 
 }  // namespace
 }  // namespace tessaly

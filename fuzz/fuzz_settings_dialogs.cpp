@@ -42,6 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     tessaly::fuzz::fuzz_message_boxes boxes(input);
 
     run_settings settings = tessaly::fuzz::default_run_settings();
+    int32_t parallel = 1;
     constraint_settings record{1, 2.0f, 1, 0.8f, 1.25f};
     constraint_settings engine_copy{};
     const length_units units = input.choice(2) == 0 ? length_units::metres : length_units::feet_and_inches;
@@ -56,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
                 edit_frequency_range(dialogs, settings);
                 break;
             case 2:
-                edit_number_of_solutions(dialogs, settings);
+                edit_number_of_solutions(dialogs, settings, parallel, 8);
                 break;
             case 3:
                 edit_termination_criteria(dialogs, boxes, settings);

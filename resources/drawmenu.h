@@ -113,6 +113,9 @@ constexpr int ctl_solutions_value = 101;
 constexpr int ctl_solutions_confirm = 107;
 constexpr int ctl_solutions_found = 108;
 constexpr int ctl_solutions_scroll = 130;
+// Searches in flight at once, 1 to the processors the program may run on.
+constexpr int ctl_solutions_parallel_value = 109;
+constexpr int ctl_solutions_parallel_scroll = 131;
 
 // "Simplex Termination Criteria"
 constexpr int ctl_termination_ok = 1;

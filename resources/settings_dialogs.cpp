@@ -54,15 +54,18 @@ dialog_template make_number_of_solutions() {
     t.name = "Number of solutions";
     t.caption = "Set number of solutions";
     t.cx = 250;
-    t.cy = 110;
+    t.cy = 132;
     t.controls = {
         c{-1, c::static_text, "Number of solutions to seek from unique starting points :", 10, 12, 200, 9},
         c{ctl_solutions_value, c::static_text, "", 212, 12, 16, 9},
         c{ctl_solutions_scroll, c::scroll_bar_vertical, "", 230, 6, 10, 70},
         c{ctl_solutions_confirm, c::check_box, "Confirm each solution", 10, 34, 120, 10},
         c{ctl_solutions_found, c::static_text, "n solutions will be found", 10, 52, 160, 9},
-        c{ctl_solutions_ok, c::default_push_button, "&OK", 60, 88, 50, 14},
-        c{ctl_solutions_cancel, c::push_button, "&Cancel", 140, 88, 50, 14},
+        c{-1, c::static_text, "Searches in parallel :", 10, 88, 200, 9},
+        c{ctl_solutions_parallel_value, c::static_text, "", 212, 88, 16, 9},
+        c{ctl_solutions_parallel_scroll, c::scroll_bar_vertical, "", 230, 82, 10, 20},
+        c{ctl_solutions_ok, c::default_push_button, "&OK", 60, 110, 50, 14},
+        c{ctl_solutions_cancel, c::push_button, "&Cancel", 140, 110, 50, 14},
     };
     return t;
 }

@@ -39,7 +39,7 @@ constexpr option_use option_uses[] = {
     {"--iterations", search_modes},  {"--tolerance", search_modes},
     {"--termination", search_modes}, {"--frequency-based", scoring_modes},
     {"--time-based", scoring_modes}, {"--weights", scoring_modes},
-    {"--band", scoring_modes},
+    {"--band", scoring_modes},       {"--jobs", run_mode},
 };
 
 mode mode_of(const batch_options& o) {

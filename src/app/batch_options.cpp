@@ -144,6 +144,11 @@ bool read_option(const std::string& option, argument_reader& r, batch_options& o
         o.json = true;
     } else if (option == "--quiet") {
         o.quiet = true;
+    } else if (option == "--jobs") {
+        std::optional<int32_t> jobs;
+        if (!r.integer_in(option, 0, max_batch_jobs, jobs)) return false;
+        o.jobs = *jobs;
+        o.jobs_given = true;
     } else if (option == "--solutions") {
         if (!r.integer_in(option, limits::solutions_min, limits::solutions_max, o.solutions)) return false;
     } else if (option == "--confirm") {

@@ -80,10 +80,14 @@ private:
     void show_line() {
         last_line_ = std::chrono::steady_clock::now();
         line_shown_ = true;
-        // Written by this thread only, between evaluations: no lock needed to read it. Before
-        // the first scored arrangement the best slot holds the run-start value, no result.
-        const optimization_results& r = e_.shared.results;
-        const std::string best = run_has_result(r) ? real_text(r.errors[result_best], 5) : std::string("none yet");
+        // The workers of a parallel run write the results meanwhile. Before the first scored
+        // arrangement the best slot holds the run-start value, no result.
+        std::string best;
+        {
+            held_locks held(e_.shared.locks, wbymutex);
+            const optimization_results& r = e_.shared.results;
+            best = run_has_result(r) ? real_text(r.errors[result_best], 5) : std::string("none yet");
+        }
         std::fprintf(io_.err, "\r%d of %d searches done, %lld evaluations, best error %s   ", searches_done_, total_,
                      static_cast<long long>(evaluations_), best.c_str());
         std::fflush(io_.err);
@@ -300,6 +304,7 @@ int run_search(session& s, const batch_options& o, const batch_streams& io,
     observer.set_total(search_count(e.settings));
     run_request request;
     request.results_path = path;
+    request.jobs = o.jobs;
     stop_target.store(&s.shared.run_state);
     const int outcome = run_optimisation(e, s.record, request, observer);
     stop_target.store(nullptr);

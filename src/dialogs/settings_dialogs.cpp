@@ -194,11 +194,15 @@ private:
 // confirmed.
 class number_of_solutions_handler final : public dialog_handler {
 public:
-    explicit number_of_solutions_handler(const run_settings& s)
-        : solutions_(s.solutions), confirm_factor_(s.confirm_factor) {}
+    number_of_solutions_handler(const run_settings& s, int32_t searches_in_parallel, int32_t processors)
+        : solutions_(s.solutions),
+          confirm_factor_(s.confirm_factor),
+          processors_(std::max(processors, 1)),
+          parallel_(std::clamp(searches_in_parallel, 1, processors_)) {}
 
     void on_init(dialog_controls& d) override {
         show_solutions(d);
+        show_parallel(d);
         d.set_checked(ctl_solutions_confirm, confirm_factor_ == confirmed);
         show_searches(d);
     }
@@ -213,6 +217,12 @@ public:
     }
 
     void on_scroll(dialog_controls& d, int control, scroll_action action, int) override {
+        if (control == ctl_solutions_parallel_scroll) {
+            if (action == scroll_action::line_up) parallel_ = std::min(parallel_ + 1, processors_);
+            if (action == scroll_action::line_down) parallel_ = std::max(parallel_ - 1, 1);
+            show_parallel(d);
+            return;
+        }
         if (control != ctl_solutions_scroll) return;
         if (action == scroll_action::line_up) solutions_ = std::min(solutions_ + 1, limits::solutions_max);
         if (action == scroll_action::line_down) solutions_ = std::max(solutions_ - 1, limits::solutions_min);
@@ -220,12 +230,19 @@ public:
         show_searches(d);
     }
 
-    void store(run_settings& s) const {
+    void store(run_settings& s, int32_t& searches_in_parallel) const {
         s.solutions = solutions_;
         s.confirm_factor = confirm_factor_;
+        searches_in_parallel = parallel_;
     }
 
 private:
+    void show_parallel(dialog_controls& d) const {
+        d.set_text(ctl_solutions_parallel_value, whole_number_text(parallel_));
+        d.set_scroll_range(ctl_solutions_parallel_scroll, 1, processors_);
+        d.set_scroll_position(ctl_solutions_parallel_scroll, parallel_);
+    }
+
     void show_solutions(dialog_controls& d) const {
         d.set_text(ctl_solutions_value, whole_number_text(solutions_));
         d.set_scroll_range(ctl_solutions_scroll, limits::solutions_min, limits::solutions_max);
@@ -239,6 +256,8 @@ private:
 
     int32_t solutions_;
     int32_t confirm_factor_;
+    int32_t processors_;
+    int32_t parallel_;
 };
 
 struct termination_values {
@@ -425,10 +444,11 @@ int edit_frequency_range(dialog_host& dialogs, run_settings& settings) {
     return result;
 }
 
-int edit_number_of_solutions(dialog_host& dialogs, run_settings& settings) {
-    number_of_solutions_handler handler(settings);
+int edit_number_of_solutions(dialog_host& dialogs, run_settings& settings, int32_t& searches_in_parallel,
+                             int32_t processors) {
+    number_of_solutions_handler handler(settings, searches_in_parallel, processors);
     const int result = dialogs.run_modal(number_of_solutions_template(), handler);
-    if (result == ctl_solutions_ok) handler.store(settings);
+    if (result == ctl_solutions_ok) handler.store(settings, searches_in_parallel);
     return result;
 }
 

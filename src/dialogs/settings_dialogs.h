@@ -17,8 +17,10 @@ int edit_error_weighting(dialog_host& dialogs, run_settings& settings);
 // frequency_low and frequency_high, in whole hertz.
 int edit_frequency_range(dialog_host& dialogs, run_settings& settings);
 
-// solutions and confirm_factor.
-int edit_number_of_solutions(dialog_host& dialogs, run_settings& settings);
+// solutions and confirm_factor, and the searches in flight at once, chosen from 1 to
+// `processors` (a stored number above that is shown as `processors`).
+int edit_number_of_solutions(dialog_host& dialogs, run_settings& settings, int32_t& searches_in_parallel,
+                             int32_t processors);
 
 // termination_mode, max_iterations and error_tolerance; bad entries are reported in `boxes`.
 int edit_termination_criteria(dialog_host& dialogs, message_boxes& boxes, run_settings& settings);

@@ -10,15 +10,38 @@
 namespace tessaly {
 namespace {
 
+// A switch (0 or 1) or a whole number within its range.
 struct known_key {
     std::string_view key;
-    bool program_settings::*value;
+    bool program_settings::*flag;
+    int32_t program_settings::*number;
+    int32_t lowest;
+    int32_t highest;
 };
 
-constexpr std::array<known_key, 2> known_keys{{
-    {"log_frequency", &program_settings::log_frequency},
-    {"classic_views", &program_settings::classic_views},
+constexpr std::array<known_key, 3> known_keys{{
+    {"log_frequency", &program_settings::log_frequency, nullptr, 0, 1},
+    {"classic_views", &program_settings::classic_views, nullptr, 0, 1},
+    {"searches_in_parallel", nullptr, &program_settings::searches_in_parallel, 1, max_searches_in_parallel},
 }};
+
+// A whole number in decimal digits, without sign or blanks, within [lowest, highest].
+bool read_whole_number(std::string_view text, int32_t lowest, int32_t highest, int32_t& out) {
+    if (text.empty() || text.size() > 9) return false;
+    int32_t value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        value = value * 10 + (c - '0');
+    }
+    if (value < lowest || value > highest) return false;
+    out = value;
+    return true;
+}
+
+std::string value_text(const known_key& k, const program_settings& settings) {
+    if (k.flag != nullptr) return settings.*(k.flag) ? "1" : "0";
+    return std::to_string(settings.*(k.number));
+}
 
 constexpr std::string_view utf8_byte_order_mark = "\xEF\xBB\xBF";
 
@@ -56,8 +79,14 @@ std::string take_line(std::string_view line, program_settings& s) {
     const known_key* k = find_key(key);
     if (k == nullptr) return {};  // a setting of another version: kept, not used
     const std::string_view value = trimmed(line.substr(line.find('=') + 1));
-    if (value != "0" && value != "1") return std::string(key) + " must be 0 or 1";
-    s.*(k->value) = value == "1";
+    if (k->flag != nullptr) {
+        if (value != "0" && value != "1") return std::string(key) + " must be 0 or 1";
+        s.*(k->flag) = value == "1";
+        return {};
+    }
+    if (!read_whole_number(value, k->lowest, k->highest, s.*(k->number)))
+        return std::string(key) + " must be a whole number from " + std::to_string(k->lowest) + " to " +
+               std::to_string(k->highest);
     return {};
 }
 
@@ -84,7 +113,7 @@ std::string encode_settings(const program_settings& settings) {
     std::string text;
     std::array<bool, known_keys.size()> written{};
     const auto put = [&text, &settings](const known_key& k) {
-        text += std::string(k.key) + "=" + (settings.*(k.value) ? "1" : "0") + "\n";
+        text += std::string(k.key) + "=" + value_text(k, settings) + "\n";
     };
     for (const std::string& line : settings.lines) {
         if (!is_valid_utf8(line) || line.find('\0') != std::string::npos) continue;
@@ -98,7 +127,11 @@ std::string encode_settings(const program_settings& settings) {
         written[static_cast<std::size_t>(k - known_keys.data())] = true;
     }
     for (std::size_t i = 0; i < known_keys.size(); ++i) {
-        if (!written[i]) put(known_keys[i]);
+        const known_key& k = known_keys[i];
+        // A file written before the number existed stays as it was while the number keeps
+        // its default.
+        if (k.number != nullptr && settings.*(k.number) == program_settings{}.*(k.number)) continue;
+        if (!written[i]) put(k);
     }
     return text;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,9 @@ constexpr std::size_t settings_read_cap = 64 * 1024;
 struct program_settings {
     bool log_frequency = false;  // log_frequency=1: the Spectra view's frequency axis is logarithmic
     bool classic_views = false;  // classic_views=1: the views draw as they did before they carried labels
+    // searches_in_parallel=N (1 to 256): the searches of a run from the window in flight at
+    // once; 1 runs them one after another in the classic order.
+    int32_t searches_in_parallel = 1;
     // The file's lines as read, without their line ends; the known keys are rewritten in place.
     std::vector<std::string> lines;
     bool operator==(const program_settings&) const = default;
@@ -28,12 +32,17 @@ struct settings_text {
     std::vector<std::string> bad_lines;
 };
 
-// A key the program knows with a value other than 0 or 1, a line that is neither empty, a
-// comment ('#' or ';') nor key=value, and a line that is not UTF-8 are ignored and reported.
+// The most searches_in_parallel may say.
+constexpr int32_t max_searches_in_parallel = 256;
+
+// A key the program knows with a value outside its range (0 or 1 for a switch), a line that
+// is neither empty, a comment ('#' or ';') nor key=value, and a line that is not UTF-8 are
+// ignored and reported.
 // A later line of a key overrides an earlier one.
 settings_text decode_settings(std::string_view text);
 // The lines in their order, each known key with its current value; a known key the lines do
-// not hold is added at the end. Lines that were not UTF-8 are left out.
+// not hold is added at the end (searches_in_parallel only when it is not 1). Lines that were
+// not UTF-8 are left out.
 std::string encode_settings(const program_settings& settings);
 
 struct settings_read {

@@ -112,6 +112,14 @@ int prepare_run_tables(engine& e) {
     return 0;
 }
 
+int prepare_engine_copy(const engine& from, engine& to) {
+    to.work = from.work;
+    to.settings = from.settings;
+    to.constants = from.constants;
+    to.reference_path = from.reference_path;
+    return prepare_run_tables(to);
+}
+
 const char* capacity_message(int code) {
     switch (code) {
         case capacity_arrivals_exceeded:

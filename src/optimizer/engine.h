@@ -22,6 +22,8 @@
 
 namespace tessaly {
 
+struct worker_results;
+
 struct engine {
     // Allocates every table at full capacity and sets the built-in defaults.
     explicit engine(shared_run& shared);
@@ -53,6 +55,12 @@ struct engine {
     int32_t engine_run_state = 0;  // the engine's last reading of shared.run_state
     // Written by the evaluation whose source check failed, which is the one that ended the run.
     source_check_failure source_failure{};
+    // A worker of a parallel run keeps its search's own best and worst here as well as in the
+    // shared results; null in a run on one thread.
+    search_extremes* extremes = nullptr;
+    // A worker of a parallel run records into its own block, which the run publishes to the
+    // shared results; null where every evaluation records into the shared results itself.
+    worker_results* staging = nullptr;
     // Direct transcription of every formula instead of the fast paths: the reference the
     // tests and benchmarks hold the fast paths against.
     bool reference_path = false;
@@ -83,6 +91,13 @@ void apply_loaded_configuration(const configuration_file_data& data, engine& e, 
 // outside the supported range (see capacity_message); the modal constants and the tables are
 // then left as they were.
 int prepare_run_tables(engine& e);
+
+// Sets `to` up for the configuration `from` holds: working copy (working limits included),
+// run settings, start-up constants and the choice of path, then prepares its tables. A
+// worker of a parallel run and any evaluation kept apart from a run (placing by hand, a
+// sensitivity table) computes on such a copy; its generator is the caller's to seed, and
+// what it records goes to `to.shared`. Returns prepare_run_tables' code.
+int prepare_engine_copy(const engine& from, engine& to);
 
 constexpr int capacity_arrivals_exceeded = -10;
 constexpr int capacity_long_window_exceeded = grid_long_window_exceeded;

@@ -3,9 +3,12 @@
 #include "optimizer/evaluation_pass.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <mutex>
+#include <thread>
 
 #include "acoustics/error_parameter.h"
 #include "acoustics/fft.h"
@@ -14,6 +17,7 @@
 #include "optimizer/lock_service.h"
 #include "optimizer/positions.h"
 #include "optimizer/run_state_codes.h"
+#include "optimizer/worker_results.h"
 
 namespace tessaly {
 
@@ -33,22 +37,26 @@ void fail(engine& e, int code) {
     e.engine_run_state = code;
 }
 
-void publish_spectra(const engine& e, optimization_results& r, int which) {
+using spectrum_pair = float[2][max_long_samples + 1];
+
+void publish_spectra(const engine& e, spectrum_pair& spectra) {
     for (int k = e.grid.first_bin[short_term]; k <= e.grid.last_bin[short_term]; ++k)
-        r.spectra[which][short_term][k] = e.short_re[k] - reference_level_db;
+        spectra[short_term][k] = e.short_re[k] - reference_level_db;
     for (int k = e.grid.first_bin[long_term]; k <= e.grid.last_bin[long_term]; ++k)
-        r.spectra[which][long_term][k] = e.long_re[k] - reference_level_db;
+        spectra[long_term][k] = e.long_re[k] - reference_level_db;
 }
 
-void publish_positions(optimization_results& r, int which, const float vector[], int n) {
-    std::memcpy(r.positions[which], vector, sizeof(float) * static_cast<std::size_t>(n));
+void publish_positions(float positions[max_vector], const float vector[], int n) {
+    std::memcpy(positions, vector, sizeof(float) * static_cast<std::size_t>(n));
 }
 
 // Each entry's x value is the number of the evaluation it records, counted from 0 at the
 // run's first successful evaluation, so that the graph's x axis is the run itself. A float
 // holds these numbers exactly up to 2^24 (16.7 million evaluations); beyond that an entry
 // lands on the nearest float, a shift no graph can show.
-void record_history(optimization_results& r, float error) {
+}  // namespace
+
+void record_error_history(optimization_results& r, float error) {
     if (r.history_count == max_history) compact_error_history(r);
     const int32_t count = ++r.history_count;
     if (count == 1) {
@@ -64,32 +72,51 @@ void record_history(optimization_results& r, float error) {
     if (r.evaluations_recorded < std::numeric_limits<int32_t>::max()) ++r.evaluations_recorded;
 }
 
+namespace {
+
 // Everything the window sees changes here, under both locks, taken wbymutex first.
 void record_results(engine& e, float error, const float vector[], int n) {
     held_locks held(e.shared.locks, wbymutex, hwndmutex);
     optimization_results& r = e.shared.results;
 
     r.errors[result_current] = error;
-    publish_spectra(e, r, result_current);
-    publish_positions(r, result_current, vector, n);
+    publish_spectra(e, r.spectra[result_current]);
+    publish_positions(r.positions[result_current], vector, n);
 
-    record_history(r, error);
+    record_error_history(r, error);
 
+    const std::size_t rows = static_cast<std::size_t>(source_count(e.work));
     if (error < r.errors[result_best]) {
-        publish_positions(r, result_best, vector, n);
+        publish_positions(r.positions[result_best], vector, n);
         r.errors[result_best] = error;
-        publish_spectra(e, r, result_best);
-        const std::size_t rows = static_cast<std::size_t>(source_count(e.work));
+        publish_spectra(e, r.spectra[result_best]);
         std::memcpy(r.best_reflection_points, e.reflection_points, rows * sizeof(e.reflection_points[0]));
     }
     if (error > r.errors[result_worst]) {
-        publish_positions(r, result_worst, vector, n);
+        publish_positions(r.positions[result_worst], vector, n);
         r.errors[result_worst] = error;
-        publish_spectra(e, r, result_worst);
+        publish_spectra(e, r.spectra[result_worst]);
     }
 
     e.engine_run_state = e.shared.run_state.load();
     if (e.shared.request_repaint) e.shared.request_repaint();
+}
+
+// A best and worst kept apart from the shared results (a worker's, or one search's alone):
+// the same comparisons as the shared ones, outside the shared locks.
+void record_search_extremes(engine& e, search_extremes& x, float error, const float vector[], int n) {
+    if (error < x.errors[result_best]) {
+        publish_positions(x.positions[result_best], vector, n);
+        x.errors[result_best] = error;
+        publish_spectra(e, x.spectra[result_best]);
+        const std::size_t rows = static_cast<std::size_t>(source_count(e.work));
+        std::memcpy(x.best_reflection_points, e.reflection_points, rows * sizeof(e.reflection_points[0]));
+    }
+    if (error > x.errors[result_worst]) {
+        publish_positions(x.positions[result_worst], vector, n);
+        x.errors[result_worst] = error;
+        publish_spectra(e, x.spectra[result_worst]);
+    }
 }
 
 // Both windows are real (their imaginary parts are zero): the fast path transforms them
@@ -186,6 +213,33 @@ void compact_error_history(optimization_results& r) {
         begin = end + 1;
     }
     r.history_count = kept_count;
+}
+
+void record_worker_evaluation(engine& e, worker_results& w, float error, const float vector[], int n) {
+    std::unique_lock<std::mutex> lock(w.mutex);
+    while (w.history_count == worker_history_capacity) {
+        // The publisher empties the block every few milliseconds.
+        lock.unlock();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        lock.lock();
+    }
+    const int64_t sequence = w.sequence->fetch_add(1, std::memory_order_relaxed);
+    w.history_error[w.history_count] = error;
+    w.history_sequence[w.history_count] = sequence;
+    ++w.history_count;
+
+    w.current_pending = true;
+    w.current_sequence = sequence;
+    w.current_error = error;
+    publish_positions(w.current_positions, vector, n);
+    publish_spectra(e, w.current_spectra);
+
+    const float best = w.extremes.errors[result_best];
+    const float worst = w.extremes.errors[result_worst];
+    record_search_extremes(e, w.extremes, error, vector, n);
+    if (w.extremes.errors[result_best] != best || w.extremes.errors[result_worst] != worst) w.extremes_pending = true;
+    lock.unlock();
+    e.engine_run_state = e.shared.run_state.load();
 }
 
 int evaluate_arrangement(engine& e, float& error, float vector[], int n) {
@@ -300,7 +354,12 @@ int evaluate_arrangement(engine& e, float& error, float vector[], int n) {
     }
     error = value;
 
-    record_results(e, error, vector, n);
+    if (e.extremes != nullptr) record_search_extremes(e, *e.extremes, error, vector, n);
+    if (e.staging != nullptr) {
+        record_worker_evaluation(e, *e.staging, error, vector, n);
+    } else {
+        record_results(e, error, vector, n);
+    }
     return 0;
 }
 

@@ -14,6 +14,10 @@ int evaluate_arrangement(engine& e, float& error, float vector[], int n);
 // error, so it never becomes a vertex the search prefers.
 constexpr float failed_evaluation_error = 1.0e30f;
 
+// Appends one error to the history (compacting it first when full), as each successful
+// evaluation does.
+void record_error_history(optimization_results& r, float error);
+
 // Halves a full history, keeping its extremes visible: at most half the entries remain,
 // spread evenly over the evaluation numbers, among them the first (evaluation 0), the latest
 // and the ones holding history_min and history_max. Every entry kept is an entry of the

@@ -44,6 +44,24 @@ struct optimization_results {
     bool operator==(const optimization_results&) const = default;
 };
 
+// The best and worst arrangements of one search alone, kept by a worker of a parallel run so
+// that the searches can be merged in search order whatever order they finish in. Indexed by
+// result_worst and result_best.
+struct search_extremes {
+    float errors[2];
+    float positions[2][max_vector];
+    float spectra[2][2][max_long_samples + 1];
+    reflection_point_table best_reflection_points;
+};
+
+// Search start: worst -1 and best 9999, as a run starts.
+void reset_search_extremes(search_extremes& x);
+
+// Takes the search's best over the merged results' when it is strictly lower, and its worst
+// when strictly higher, so that of equal values the earlier search keeps its place, as when
+// the searches ran one after another. Only the results' bins are copied.
+void merge_search_extremes(optimization_results& merged, const search_extremes& x);
+
 // Run start: worst -1, best 9999, current 0, an empty history and no evaluation recorded.
 void reset_run_results(optimization_results& r);
 

@@ -39,4 +39,13 @@ int32_t seconds_since_midnight_now() {
     return (local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec;
 }
 
+int32_t search_seed(int32_t run_seed, int32_t search_number) {
+    uint64_t z = (static_cast<uint64_t>(static_cast<uint32_t>(run_seed)) << 32) | static_cast<uint32_t>(search_number);
+    z += 0x9e3779b97f4a7c15u;
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9u;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebu;
+    z ^= z >> 31;
+    return static_cast<int32_t>(z & 0x7fffffffu);
+}
+
 }  // namespace tessaly

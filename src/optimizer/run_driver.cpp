@@ -2,6 +2,7 @@
 
 #include "optimizer/evaluation_pass.h"
 #include "optimizer/lock_service.h"
+#include "optimizer/parallel_run.h"
 #include "optimizer/positions.h"
 #include "optimizer/random_numbers.h"
 #include "optimizer/results_file.h"
@@ -45,7 +46,77 @@ void draw_confirming_vertex(engine& e, const float previous[], float x[], int n)
     }
 }
 
+// The classic order: every search on this thread, one after another, all drawing from the
+// engine's one generator.
+void run_searches_in_order(engine& e, results_file* file, std::string& text, bool& file_failed,
+                           run_observer& observer) {
+    const run_settings& settings = e.settings;
+    // Vertices a stopped set-up never reached hold zeros rather than undefined values.
+    vertex_table table{};
+    engine_evaluator evaluator(e, observer);
+    const int32_t total = search_count(settings);
+
+    for (int32_t solution = 1; solution <= settings.solutions; ++solution) {
+        for (int32_t search = 1; search <= settings.confirm_factor; ++search) {
+            if (e.engine_run_state < 0 || file_failed) continue;
+            termination_reason reason = termination_not_set;
+            if (!run_search(e, solution, search, table, evaluator, observer, reason)) continue;
+            search_summary summary{};
+            {
+                held_locks hold(e.shared.locks, wbymutex);
+                summary.searches_done = ++e.shared.solutions_found;
+                if (file != nullptr) {
+                    text.clear();
+                    const bool stopped = e.engine_run_state == run_stop_requested;
+                    write_solution_record(text, stopped, e.shared.solutions_found, reason, table.values[0]);
+                    write_solution_block(text, e.work, e.shared.results);
+                    if (!file->write(text)) file_failed = true;
+                }
+            }
+            summary.solution = solution;
+            summary.search = search;
+            summary.searches_total = total;
+            summary.reason = reason;
+            summary.stopped_by_user = e.engine_run_state == run_stop_requested;
+            summary.simplex_value = table.values[0];
+            summary.table = &table;
+            observer.search_finished(summary);
+        }
+    }
+}
+
 }  // namespace
+
+bool run_search(engine& e, int32_t solution, int32_t search, vertex_table& table, engine_evaluator& evaluator,
+                run_observer& observer, termination_reason& reason) {
+    float x[max_vector];
+    const int n = vector_length(e.work);
+    int first_vertex = 0;
+    if (search > 1) {
+        copy_vector(x, table.vertices[0], n);
+        evaluator.evaluate(table.values[0], x, n);
+        first_vertex = 1;
+    }
+    for (int v = first_vertex; v <= n && e.engine_run_state >= 0; ++v) {
+        if (search == 1)
+            draw_fresh_vertex(e, x);
+        else
+            draw_confirming_vertex(e, table.vertices[v], x, n);
+        copy_vector(table.vertices[v], x, n);
+        // Only an arrangement that was scored is a result worth keeping: a run whose every
+        // evaluation failed leaves the last run's results, saved or not, as they were.
+        if (evaluator.evaluate(table.values[v], x, n) >= 0) e.shared.results_unsaved = 1;
+        read_run_state(e);
+    }
+
+    // A failure while the vertices were set up starts no search; a stop still reaches the
+    // minimiser, which returns at its first stop test and is recorded.
+    if (e.engine_run_state < run_stop_requested) return false;
+
+    observer.search_starting(solution, search, table, n);
+    reason = simplex_minimise(table, n, e.settings, evaluator);
+    return true;
+}
 
 int engine_evaluator::evaluate(float& error, float v[], int n) {
     observer_.evaluation_starting(v, n);
@@ -134,64 +205,12 @@ int run_optimisation(engine& e, room_configuration& record, const run_request& r
         copy_configuration_from_engine(e, record);
     }
 
-    // Vertices a stopped set-up never reached hold zeros rather than undefined values.
-    vertex_table table{};
-    engine_evaluator evaluator(e, observer);
-    float x[max_vector];
-    const int n = vector_length(e.work);
-    const int32_t total = search_count(settings);
     bool file_failed = false;
-
-    for (int32_t solution = 1; solution <= settings.solutions; ++solution) {
-        for (int32_t search = 1; search <= settings.confirm_factor; ++search) {
-            if (e.engine_run_state < 0 || file_failed) continue;
-
-            int first_vertex = 0;
-            if (search > 1) {
-                copy_vector(x, table.vertices[0], n);
-                evaluator.evaluate(table.values[0], x, n);
-                first_vertex = 1;
-            }
-            for (int v = first_vertex; v <= n && e.engine_run_state >= 0; ++v) {
-                if (search == 1)
-                    draw_fresh_vertex(e, x);
-                else
-                    draw_confirming_vertex(e, table.vertices[v], x, n);
-                copy_vector(table.vertices[v], x, n);
-                // Only an arrangement that was scored is a result worth keeping: a run whose
-                // every evaluation failed leaves the last run's results, saved or not, as
-                // they were.
-                if (evaluator.evaluate(table.values[v], x, n) >= 0) e.shared.results_unsaved = 1;
-                read_run_state(e);
-            }
-
-            // A failure while the vertices were set up starts no search; a stop still reaches
-            // the minimiser, which returns at its first stop test and is recorded.
-            if (e.engine_run_state < run_stop_requested) continue;
-
-            observer.search_starting(solution, search, table, n);
-            const termination_reason reason = simplex_minimise(table, n, settings, evaluator);
-            search_summary summary{};
-            {
-                held_locks hold(e.shared.locks, wbymutex);
-                summary.searches_done = ++e.shared.solutions_found;
-                if (writing) {
-                    text.clear();
-                    const bool stopped = e.engine_run_state == run_stop_requested;
-                    write_solution_record(text, stopped, e.shared.solutions_found, reason, table.values[0]);
-                    write_solution_block(text, e.work, e.shared.results);
-                    if (!file.write(text)) file_failed = true;
-                }
-            }
-            summary.solution = solution;
-            summary.search = search;
-            summary.searches_total = total;
-            summary.reason = reason;
-            summary.stopped_by_user = e.engine_run_state == run_stop_requested;
-            summary.simplex_value = table.values[0];
-            summary.table = &table;
-            observer.search_finished(summary);
-        }
+    if (worker_count_for_jobs(request.jobs) >= 2) {
+        parallel_run_output output{writing ? &file : nullptr, &text, &file_failed};
+        run_searches_in_parallel(e, request, output, observer);
+    } else {
+        run_searches_in_order(e, writing ? &file : nullptr, text, file_failed, observer);
     }
 
     if (writing) {

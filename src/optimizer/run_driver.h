@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "config/configuration.h"
@@ -26,7 +27,9 @@ struct search_summary {
 };
 
 // How the window (message boxes, menus) or the batch tool (printed texts, progress) learns
-// what a run does. All calls come on the thread that runs the driver.
+// what a run does. All calls come on the thread that runs the driver. A run with several
+// workers calls search_finished in search order and evaluation_finished with the run's count
+// as it grows, and neither search_starting nor evaluation_starting.
 class run_observer {
 public:
     virtual ~run_observer() = default;
@@ -48,6 +51,13 @@ struct run_request {
     std::string results_path;  // empty: the run writes no results file
     // Clock for the seed of a run whose starts are not repeatable; negative reads the clock.
     int32_t seconds_since_midnight = -1;
+    // Searches in flight at once. 1 is the classic order on the calling thread, every search
+    // drawing from the engine's one generator; from 2 up each search draws from its own
+    // generator (search_seed), so every number of workers gives the same results.
+    int32_t jobs = 1;
+    // Called on a worker's thread as it begins a search of a parallel run, before its first
+    // evaluation: lets a test see the searches in flight together. May be empty.
+    std::function<void(int32_t solution, int32_t search)> worker_search_beginning;
 };
 
 // run_optimisation's result.
@@ -78,6 +88,12 @@ private:
     run_observer& observer_;
     int64_t evaluations_ = 0;
 };
+
+// One search of a solution: the starting simplex set up and evaluated (search 1 fresh
+// vertices, the listener drawn first; a confirming search around the previous final
+// simplex in `table`), then minimised. false when the set-up failed and no search ran.
+bool run_search(engine& e, int32_t solution, int32_t search, vertex_table& table, engine_evaluator& evaluator,
+                run_observer& observer, termination_reason& reason);
 
 // The first end-of-run message and, for the stereo and distance failures, the second.
 struct end_of_run_message {

@@ -10,6 +10,7 @@
 #include "dialogs/settings_dialogs.h"
 #include "display/pickers.h"
 #include "display/wallpaper.h"
+#include "optimizer/parallel_run.h"
 #include "resources/drawmenu.h"
 #include "runctl/in_process_locks.h"
 #include "shell/about_box_dialog.h"
@@ -278,7 +279,13 @@ void main_window::install_commands() {
     const std::pair<int, std::function<void()>> settings_dialogs[] = {
         {cmd_error_parameter, [this, &s] { edit_error_weighting(services_.dialogs, s.eng().settings); }},
         {cmd_frequency_range, [this, &s] { edit_frequency_range(services_.dialogs, s.eng().settings); }},
-        {cmd_number_of_solutions, [this, &s] { edit_number_of_solutions(services_.dialogs, s.eng().settings); }},
+        {cmd_number_of_solutions,
+         [this, &s] {
+             const int32_t before = state_.settings.searches_in_parallel;
+             edit_number_of_solutions(services_.dialogs, s.eng().settings, state_.settings.searches_in_parallel,
+                                      available_processors());
+             if (state_.settings.searches_in_parallel != before) save_settings();
+         }},
         {cmd_termination_criteria,
          [this, &s] { edit_termination_criteria(services_.dialogs, services_.boxes, s.eng().settings); }},
         {cmd_stereo_constraints,

@@ -1,9 +1,11 @@
 #include "shell/run_commands.h"
 
+#include <algorithm>
 #include <thread>
 #include <utility>
 
 #include "optimizer/lock_service.h"
+#include "optimizer/parallel_run.h"
 #include "optimizer/run_state_codes.h"
 #include "resources/drawmenu.h"
 
@@ -85,6 +87,8 @@ void run_commands::optimisation_worker() {
     run_request request;
     std::string make_error;
     request.results_path = results_.results_path_for_run(&make_error);
+    // A number stored on a larger machine runs on the processors this one gives.
+    request.jobs = std::min(state_.settings.searches_in_parallel, available_processors());
     state_.shared.run_state = run_running;
     if (request.results_path.empty()) {
         run_failed(run_results_file_unopened, make_error);

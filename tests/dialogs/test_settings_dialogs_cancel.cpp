@@ -76,7 +76,10 @@ const cancel_case cancel_cases[] = {
      ctl_solutions_cancel,
      [](edited_settings&) {},
      [](scripted_dialog_host& dialogs, scripted_message_boxes&, edited_settings& e) {
-         return edit_number_of_solutions(dialogs, e.settings);
+         int32_t parallel = 2;
+         const int result = edit_number_of_solutions(dialogs, e.settings, parallel, 8);
+         EXPECT_EQ(parallel, 2);
+         return result;
      },
      settings_unchanged},
     // The criteria stay as they were even after valid entries, and nothing is said.

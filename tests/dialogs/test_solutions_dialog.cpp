@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "dialogs/settings_dialog_fixture.h"
 #include "resources/drawmenu.h"
@@ -32,6 +33,7 @@ TEST_F(settings_dialog_test, solutions_open_with_count_confirm_and_searches) {
         SCOPED_TRACE(r.name);
         scripted_dialog_host dialogs;
         run_settings s = settings_;
+        int32_t parallel = 1;
         s.solutions = r.solutions;
         s.confirm_factor = r.confirm_factor;
         std::string count, line;
@@ -44,7 +46,7 @@ TEST_F(settings_dialog_test, solutions_open_with_count_confirm_and_searches) {
                                               shown = bar(c, ctl_solutions_scroll);
                                           }),
                                           "press 2"});
-        EXPECT_EQ(edit_number_of_solutions(dialogs, s), ctl_solutions_cancel);
+        EXPECT_EQ(edit_number_of_solutions(dialogs, s, parallel, 4), ctl_solutions_cancel);
         EXPECT_EQ(dialogs.last_run().caption, "Set number of solutions");
         EXPECT_EQ(count, std::to_string(r.solutions));
         EXPECT_EQ(line, r.line);
@@ -76,6 +78,7 @@ TEST_F(settings_dialog_test, solutions_scroll_and_confirm_update_the_line) {
         SCOPED_TRACE(r.name);
         scripted_dialog_host dialogs;
         run_settings s = settings_;
+        int32_t parallel = 1;
         s.solutions = r.solutions;
         s.confirm_factor = r.confirm_factor;
         std::string count, line;
@@ -86,13 +89,53 @@ TEST_F(settings_dialog_test, solutions_scroll_and_confirm_update_the_line) {
                                               position = c.scroll_position(ctl_solutions_scroll);
                                           }),
                                           "press 1"});
-        EXPECT_EQ(edit_number_of_solutions(dialogs, s), ctl_solutions_ok);
+        EXPECT_EQ(edit_number_of_solutions(dialogs, s, parallel, 4), ctl_solutions_ok);
         EXPECT_EQ(s.solutions, r.solutions_after);
         EXPECT_EQ(s.confirm_factor, r.factor_after);
         EXPECT_EQ(search_count(s), r.solutions_after * r.factor_after);
         EXPECT_EQ(count, std::to_string(r.solutions_after));
         EXPECT_EQ(position, r.solutions_after);
         EXPECT_EQ(line, r.line);
+    }
+}
+
+// "Searches in parallel" steps from 1 to the processors given, starts from the stored number
+// (one above the processors shows as the processors), and only OK stores it.
+TEST_F(settings_dialog_test, searches_in_parallel_steps_within_the_processors) {
+    struct row {
+        const char* name;
+        int32_t stored;
+        std::vector<std::string> steps;
+        const char* button;
+        int32_t after;
+        bar_state shown;
+    };
+    const row rows[] = {
+        {"up", 1, {"scroll 131 line_up"}, "press 1", 2, {1, 4, 2}},
+        {"up_at_the_processors", 4, {"scroll 131 line_up"}, "press 1", 4, {1, 4, 4}},
+        {"down_at_1", 1, {"scroll 131 line_down"}, "press 1", 1, {1, 4, 1}},
+        {"stored_above_the_processors", 16, {}, "press 1", 4, {1, 4, 4}},
+        {"cancel_keeps_it", 2, {"scroll 131 line_up"}, "press 2", 2, {1, 4, 3}},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        scripted_dialog_host dialogs;
+        run_settings s = settings_;
+        int32_t parallel = r.stored;
+        std::string value;
+        bar_state shown{};
+        dialog_script steps(r.steps.begin(), r.steps.end());
+        steps.push_back(inspect([&](scripted_controls& c) {
+            value = c.text(ctl_solutions_parallel_value);
+            shown = bar(c, ctl_solutions_parallel_scroll);
+        }));
+        steps.push_back(r.button);
+        dialogs.expect(solutions_dialog, steps);
+        edit_number_of_solutions(dialogs, s, parallel, 4);
+        EXPECT_EQ(parallel, r.after);
+        EXPECT_EQ(value, std::to_string(shown.position));
+        EXPECT_EQ(shown, r.shown);
+        EXPECT_EQ(s.solutions, settings_.solutions);
     }
 }
 

@@ -46,6 +46,42 @@ TEST(settings_file, decode_table) {
     }
 }
 
+// searches_in_parallel takes a whole number from 1 to 256; anything else is reported and
+// leaves the default of one search at a time.
+TEST(settings_file, searches_in_parallel_is_a_whole_number_in_range) {
+    const struct {
+        const char* text;
+        int32_t value;
+        std::size_t bad_lines;
+    } cases[] = {
+        {"searches_in_parallel=8\n", 8, 0},   {"searches_in_parallel = 256\n", 256, 0},
+        {"searches_in_parallel=1\n", 1, 0},   {"searches_in_parallel=0\n", 1, 1},
+        {"searches_in_parallel=257\n", 1, 1}, {"searches_in_parallel=-2\n", 1, 1},
+        {"searches_in_parallel=all\n", 1, 1}, {"searches_in_parallel=99999999999\n", 1, 1},
+        {"searches_in_parallel=4x\n", 1, 1},  {"", 1, 0},
+    };
+    for (const auto& c : cases) {
+        const settings_text t = decode_settings(c.text);
+        EXPECT_EQ(t.settings.searches_in_parallel, c.value) << c.text;
+        EXPECT_EQ(t.bad_lines.size(), c.bad_lines) << c.text;
+    }
+    EXPECT_EQ(decode_settings("searches_in_parallel=0\n").bad_lines[0],
+              "line 1: searches_in_parallel must be a whole number from 1 to 256");
+}
+
+// The number is written where it stood, or at the end once it is not 1; a file that never
+// held it gains no line while it is 1.
+TEST(settings_file, searches_in_parallel_is_written_once_it_matters) {
+    program_settings s = decode_settings("log_frequency=1\nclassic_views=0\n").settings;
+    EXPECT_EQ(encode_settings(s), "log_frequency=1\nclassic_views=0\n");
+    s.searches_in_parallel = 6;
+    EXPECT_EQ(encode_settings(s), "log_frequency=1\nclassic_views=0\nsearches_in_parallel=6\n");
+    program_settings back = decode_settings(encode_settings(s)).settings;
+    EXPECT_EQ(back.searches_in_parallel, 6);
+    back.searches_in_parallel = 1;
+    EXPECT_EQ(encode_settings(back), "log_frequency=1\nclassic_views=0\nsearches_in_parallel=1\n");
+}
+
 // A bad line is reported with its number and the reason.
 TEST(settings_file, bad_line_says_where_and_why) {
     const settings_text t = decode_settings("# first\nclassic_views=7\n");

@@ -106,6 +106,7 @@ struct qt_dialog_keyboard_test : ::testing::Test {
     static constexpr int ctl_cancel_number = 2;
     qt_dialog_host host{nullptr};
     run_settings settings = default_settings();
+    int32_t parallel = 1;
     constraint_settings record = default_constraints();
     constraint_settings engine_copy = default_constraints();
     scripted_message_boxes boxes;
@@ -126,7 +127,7 @@ TEST_F(qt_dialog_keyboard_test, tab_order_is_template_order_from_the_first_input
     const row rows[] = {
         {"error_weighting", [&] { edit_error_weighting(host, settings); }, {130, 1, 2}},
         {"frequency_range", [&] { edit_frequency_range(host, settings); }, {130, 131, 150, 2, 1}},
-        {"number_of_solutions", [&] { edit_number_of_solutions(host, settings); }, {130, 107, 1, 2}},
+        {"number_of_solutions", [&] { edit_number_of_solutions(host, settings, parallel, 4); }, {130, 107, 131, 1, 2}},
         {"termination", [&] { edit_termination_criteria(host, boxes, settings); }, {203, 205, 206, 2, 4, 1}},
         {"stereo",
          [&] { edit_stereo_constraints(host, boxes, record, engine_copy, length_units::metres); },
@@ -194,7 +195,8 @@ TEST_F(qt_dialog_keyboard_test, bars_without_page_actions_ignore_pages_and_drags
     };
     const row rows[] = {
         {"error_weighting", [&] { edit_error_weighting(host, settings); }, ctl_weighting_short_value, "50", "51"},
-        {"number_of_solutions", [&] { edit_number_of_solutions(host, settings); }, ctl_solutions_value, "2", "3"},
+        {"number_of_solutions", [&] { edit_number_of_solutions(host, settings, parallel, 4); }, ctl_solutions_value,
+         "2", "3"},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -232,7 +234,7 @@ TEST_F(qt_dialog_keyboard_test, settings_bars_have_a_trough) {
         {"frequency_range",
          [&] { edit_frequency_range(host, settings); },
          {ctl_frequency_low_scroll, ctl_frequency_high_scroll}},
-        {"number_of_solutions", [&] { edit_number_of_solutions(host, settings); }, {ctl_solutions_scroll}},
+        {"number_of_solutions", [&] { edit_number_of_solutions(host, settings, parallel, 4); }, {ctl_solutions_scroll}},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.name);
