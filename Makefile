@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all deps configure build test run gui bench test-tsan test-asan fuzz format format-check clean
+.PHONY: all deps configure build test run gui install package bench test-tsan test-asan fuzz format format-check clean
 
 all: build
 
@@ -25,6 +25,16 @@ run: build
 gui: build
 	@cd $(BUILD)/run && ../bin/tessaly
 
+# The programs, data files, desktop entry, icons, manual pages and completion under PREFIX
+# (DESTDIR, when set, is put before it, as for a staged install).
+PREFIX ?= /usr/local
+install: build
+	@cmake --install $(BUILD) --prefix $(PREFIX)
+
+# The Debian package tessaly_<version>_<arch>.deb, in $(BUILD), everything under /usr.
+package: build
+	@cmake --build $(BUILD) --target package
+
 # The engine's benchmarks, then a run from the window (off screen) against the same run headless.
 bench: build
 	@$(BUILD)/bench/tessaly_bench
@@ -34,7 +44,8 @@ bench: build
 # The run-control tests (label runctl) under ThreadSanitizer. Qt stays out: its libraries are
 # not instrumented, and these tests reach the window only through the scripted platform.
 # Only the programs that carry the label are built: add a program here when it gets it.
-TSAN_TESTS ?= test_named_locks test_lock_messages test_run_commands test_results_sequence test_parallel_run
+TSAN_TESTS ?= test_named_locks test_lock_messages test_run_commands test_results_sequence test_parallel_run \
+  test_placing_commands
 test-tsan: deps
 	@cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSALY_BUILD_BENCH=OFF \
 	  -DTESSALY_BUILD_GUI=OFF -DCMAKE_CXX_FLAGS="-fsanitize=thread -g" >/dev/null
@@ -54,7 +65,7 @@ test-asan: deps
 # FUZZ_SECONDS from its seeds in fuzz/corpus/; FUZZ_JOBS of them at a time.
 FUZZ_SECONDS ?= 60
 FUZZ_JOBS ?= 1
-FUZZ_TARGETS ?= configuration_file startup_file colour_file names_file parse_length free_format \
+FUZZ_TARGETS ?= configuration_file configuration_json startup_file colour_file names_file parse_length free_format \
   settings_dialogs define_dialogs batch_options
 fuzz:
 	@scripts/install-deps fuzz

@@ -1,43 +1,16 @@
 // The .roi loader, from bytes and through a file: a file it accepts re-encodes to its own
 // first 3256 bytes, one it refuses leaves the data as it was, and both paths agree.
 #include <cstdint>
-#include <cstring>
 #include <string>
 
 #include "config/configuration_file.h"
-#include "config/startup_data.h"
 #include "fuzz_support.h"
 
 using namespace tessaly;
 
-namespace {
-
-configuration_file_data starting_data() {
-    configuration_file_data d{};
-    set_default_configuration(d.room);
-    acoustic_constants constants{};
-    set_builtin_defaults(d.settings, d.room.constraints, constants);
-    d.names.speaker_name_count = reserved_names;
-    for (int k = 0; k < max_loudspeakers; ++k) {
-        d.room.independent[k].level_db = 1.0f + static_cast<float>(k);
-        d.room.dependent[k].level_db = -1.0f - static_cast<float>(k);
-    }
-    return d;
-}
-
-bool same_levels(const configuration_file_data& a, const configuration_file_data& b) {
-    for (int k = 0; k < max_loudspeakers; ++k)
-        if (std::memcmp(&a.room.independent[k].level_db, &b.room.independent[k].level_db, sizeof(float)) != 0 ||
-            std::memcmp(&a.room.dependent[k].level_db, &b.room.dependent[k].level_db, sizeof(float)) != 0)
-            return false;
-    return true;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
-    const configuration_file_data start = starting_data();
+    const configuration_file_data start = tessaly::fuzz::starting_configuration();
     const std::string start_bytes = encode_configuration(start);
 
     configuration_file_data decoded = start;
@@ -51,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     } else if (problem.empty()) {
         tessaly::fuzz::fail("a refused file gave no reason");
     }
-    if (!same_levels(decoded, start)) tessaly::fuzz::fail("the levels, which no file carries, changed");
+    if (!tessaly::fuzz::same_levels(decoded, start)) tessaly::fuzz::fail("the levels, which no file carries, changed");
 
     configuration_file_data loaded = start;
     const load_result from_file = load_configuration_file(tessaly::fuzz::memory_file(bytes), loaded);

@@ -19,6 +19,27 @@ run_settings default_run_settings() {
     return s;
 }
 
+configuration_file_data starting_configuration() {
+    configuration_file_data d{};
+    set_default_configuration(d.room);
+    acoustic_constants constants{};
+    set_builtin_defaults(d.settings, d.room.constraints, constants);
+    d.names.speaker_name_count = reserved_names;
+    for (int k = 0; k < max_loudspeakers; ++k) {
+        d.room.independent[k].level_db = 1.0f + static_cast<float>(k);
+        d.room.dependent[k].level_db = -1.0f - static_cast<float>(k);
+    }
+    return d;
+}
+
+bool same_levels(const configuration_file_data& a, const configuration_file_data& b) {
+    for (int k = 0; k < max_loudspeakers; ++k)
+        if (std::memcmp(&a.room.independent[k].level_db, &b.room.independent[k].level_db, sizeof(float)) != 0 ||
+            std::memcmp(&a.room.dependent[k].level_db, &b.room.dependent[k].level_db, sizeof(float)) != 0)
+            return false;
+    return true;
+}
+
 uint8_t byte_stream::byte() {
     if (rest_.empty()) return 0;
     const auto b = static_cast<uint8_t>(rest_.front());

@@ -9,11 +9,18 @@
 #include <vector>
 
 #include "config/configuration.h"
+#include "config/configuration_file.h"
 
 namespace tessaly::fuzz {
 
 // The run settings a window starts with: valid, so that what a target changes is the input.
 run_settings default_run_settings();
+
+// What a configuration file is loaded over: the default stereo pair with the built-in run and
+// constraint settings, the reserved names counted, and every entry a level of its own, which
+// no file carries and so no load may change.
+configuration_file_data starting_configuration();
+bool same_levels(const configuration_file_data& a, const configuration_file_data& b);
 
 // The fuzzer's bytes, consumed from the front. Once they run out every read yields zeros and
 // empty texts, so a target never reads past its input and short inputs still reach the end.

@@ -16,7 +16,7 @@ dialog_template make_about_box() {
         // The text lines span the dialog symmetrically, clear of the icon, so that centred in
         // their rectangles they are centred in the dialog.
         dialog_control{-1, dialog_control::static_text_centred, "Tessaly", 40, 12, 100, 10},
-        dialog_control{-1, dialog_control::static_text_centred, "Version 1.0 1997", 40, 26, 100, 10},
+        dialog_control{ctl_about_version, dialog_control::static_text_centred, "Version 1.0 1997", 40, 26, 100, 10},
         dialog_control{ctl_about_ok, dialog_control::default_push_button, "&OK", 65, 44, 50, 14},
     };
     return t;

@@ -27,6 +27,9 @@ constexpr int cmd_view_error = 307;
 // The View menu's two check marks, kept in settings.ini; not screens.
 constexpr int cmd_log_frequency_axis = 320;
 constexpr int cmd_classic_views = 321;
+// Placing by hand in the Room view, and pinning the placed arrangement; not screens.
+constexpr int cmd_place_by_hand = 322;
+constexpr int cmd_keep_for_comparison = 323;
 
 // "&Preferences" (in "&Edit" and in the right-click menu)
 constexpr int cmd_metric_units = 501;
@@ -76,6 +79,7 @@ constexpr int menu_help = 5;
 // "AboutBox"
 constexpr int ctl_about_ok = 110;
 constexpr int ctl_about_icon = 111;
+constexpr int ctl_about_version = 112;
 
 // "File save after": what "&Save Results..." is to do after a run
 constexpr int ctl_save_after_ok = 1;

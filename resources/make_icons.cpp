@@ -1,12 +1,17 @@
 // Build-time program: draws the program's icons, a quadratic-residue diffuser seen from the
 // side (the motif of the wallpaper), and writes tsylarge.ico (32 and 48 pixels) and
-// tsysmall.ico (16 pixels) into the directory given.
+// tsysmall.ico (16 pixels) into the directory given. Given a second directory, it also
+// writes there the icon theme's sizes as PNG files, <side>x<side>/apps/tessaly.png, for
+// the desktop entry of an installed program.
+#include <QBuffer>
 #include <QImage>
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "config/atomic_file.h"
 #include "platform/qt/gui_application.h"
 #include "platform/qt/icon_file.h"
 #include "platform/qt/qt_canvas.h"
@@ -50,11 +55,34 @@ QImage draw_icon(int side) {
     return image;
 }
 
+// The sizes a desktop looks for in the hicolor theme.
+constexpr int theme_sides[] = {16, 22, 24, 32, 48, 64, 128, 256};
+
+bool write_theme_icons(const std::string& theme_dir) {
+    for (const int side : theme_sides) {
+        const std::string size = std::to_string(side) + "x" + std::to_string(side);
+        const std::filesystem::path folder = std::filesystem::path(theme_dir) / size / "apps";
+        std::error_code made;
+        std::filesystem::create_directories(folder, made);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        if (made || !buffer.open(QIODevice::WriteOnly) || !draw_icon(side).save(&buffer, "PNG")) return false;
+        std::string problem;
+        if (!write_file_atomically((folder / "tessaly.png").string(),
+                                   std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
+                                   &problem)) {
+            std::fprintf(stderr, "%s\n", problem.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s OUTPUT_DIRECTORY\n", argv[0]);
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: %s OUTPUT_DIRECTORY [ICON_THEME_DIRECTORY]\n", argv[0]);
         return 2;
     }
     tessaly::ensure_gui_application();
@@ -63,6 +91,10 @@ int main(int argc, char** argv) {
     const bool small = tessaly::write_icon_file(dir + "/tsysmall.ico", {draw_icon(16)});
     if (!large || !small) {
         std::fprintf(stderr, "cannot write the icons into %s\n", dir.c_str());
+        return 1;
+    }
+    if (argc == 3 && !write_theme_icons(argv[2])) {
+        std::fprintf(stderr, "cannot write the theme icons into %s\n", argv[2]);
         return 1;
     }
     return 0;

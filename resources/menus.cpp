@@ -58,7 +58,9 @@ menu_template make_main_menu() {
                         grayed(cmd_view_wizard_info, "&Wizard Info. \tCTRL+SHIFT+W"),
                         grayed(cmd_view_grp, "&GRP Data \tCTRL+SHIFT+G"),
                         grayed(cmd_view_error, "&Error\tCTRL+SHIFT+E"), separator(),
-                        item(cmd_log_frequency_axis, "Log Frequency Axis"), item(cmd_classic_views, "Classic Views")}),
+                        item(cmd_log_frequency_axis, "Log Frequency Axis"), item(cmd_classic_views, "Classic Views"),
+                        separator(), item(cmd_place_by_hand, "Place by &Hand\tCTRL+SHIFT+H"),
+                        grayed(cmd_keep_for_comparison, "&Keep for Comparison\tCTRL+SHIFT+K")}),
         popup("&Help", {item(cmd_about, "&About Tessaly")}),
     };
     return m;
@@ -92,6 +94,8 @@ std::vector<accelerator> make_accelerators() {
         key('E', y, y, n, cmd_view_error),
         key('S', y, y, n, cmd_start),
         key('P', y, y, n, cmd_stop),
+        key('H', y, y, n, cmd_place_by_hand),
+        key('K', y, y, n, cmd_keep_for_comparison),
     };
 }
 

@@ -2,7 +2,8 @@
 // main window on the offscreen platform, the program's own window logic, its paints and its
 // repaint requests) showing the Room or the Spectra view; the headless run is what
 // tessaly-batch does: the engine and run driver with in-process locks and no repaints. The
-// counter `window_over_batch` is the ratio of the two wall-clock times.
+// counter `window_over_batch` is the ratio of the two wall-clock times. The same window times a
+// move placed by hand.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -20,6 +21,7 @@
 
 #include "optimizer/engine.h"
 #include "optimizer/run_driver.h"
+#include "platform/menu_types.h"
 #include "platform/qt/qt_platform.h"
 #include "resources/drawmenu.h"
 #include "resources/menus.h"
@@ -151,6 +153,31 @@ BENCHMARK(window_over_batch)
     ->UseManualTime()
     ->Iterations(7)
     ->Unit(benchmark::kSecond);
+
+// Placing by hand: the time from a move of the listener to the Spectra view redrawn with the
+// placed arrangement, at the time-based image orders 10 and 20. A frame of a 60 Hz screen is
+// 16.7 ms: the move feels immediate when it stays well below that.
+void move_to_spectra_view(benchmark::State& st) {
+    static window_session session;
+    main_window& w = *session.window;
+    w.state().eng().constants.time_based_image_order = static_cast<int>(st.range(0));
+    w.state().eng().settings.frequency_based_modal = 0;
+    w.on_command(cmd_place_by_hand);
+    w.on_command(cmd_view_spectra);
+    QWidget* client = session.platform.window().client_area();
+    bool right = true;
+    for (auto _ : st) {
+        // Back and forth by 1 cm, so that the listener never reaches its box's end.
+        w.placing().key(right ? virtual_key::right : virtual_key::left, false);
+        right = !right;
+        w.placing().wait_until_evaluated();
+        w.redraw();
+        client->repaint();
+    }
+    w.on_command(cmd_place_by_hand);
+}
+
+BENCHMARK(move_to_spectra_view)->ArgName("image_order")->Arg(10)->Arg(20)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tessaly

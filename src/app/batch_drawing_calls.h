@@ -15,6 +15,8 @@ namespace tessaly {
 
 inline constexpr int batch_drawing_version = 1;
 inline constexpr const char* batch_drawing_library = "libtessaly_batch_drawing.so";
+// Its folder, in the tree whose bin/ holds the executable: bin/ holds only programs.
+inline constexpr const char* batch_drawing_folder = "lib/tessaly";
 inline constexpr const char* batch_drawing_entry = "tessaly_batch_drawing_calls";
 
 struct batch_drawing_calls {

@@ -40,6 +40,7 @@ constexpr option_use option_uses[] = {
     {"--termination", search_modes}, {"--frequency-based", scoring_modes},
     {"--time-based", scoring_modes}, {"--weights", scoring_modes},
     {"--band", scoring_modes},       {"--jobs", run_mode},
+    {"--seat", scoring_modes},       {"--worst-seat", scoring_modes},
 };
 
 mode mode_of(const batch_options& o) {
@@ -83,8 +84,8 @@ bool in_group(std::string_view group, std::string_view option) {
 }  // namespace
 
 bool check_options_have_effect(const batch_options& o, const std::vector<std::string>& given, std::string& error) {
-    // --help prints its text whatever else is given.
-    if (o.help) return true;
+    // --help and --version print their text whatever else is given.
+    if (o.help || o.version) return true;
     const mode m = mode_of(o);
     for (const std::string& option : given) {
         for (const option_use& use : option_uses) {

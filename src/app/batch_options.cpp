@@ -100,6 +100,8 @@ bool read_option(const std::string& option, argument_reader& r, batch_options& o
     std::string text;
     if (option == "--help" || option == "-h") {
         o.help = true;
+    } else if (option == "--version") {
+        o.version = true;
     } else if (option == "--config") {
         if (!r.path_of(option, o.config_path)) return false;
     } else if (option == "--data-dir") {
@@ -144,6 +146,22 @@ bool read_option(const std::string& option, argument_reader& r, batch_options& o
         o.json = true;
     } else if (option == "--quiet") {
         o.quiet = true;
+    } else if (option == "--seat") {
+        if (!r.value_of(option, text)) return false;
+        float offset[3];
+        std::string why;
+        if (!parse_arrangement(text, 1, offset, why)) {
+            error = "--seat " + text + ": " + why;
+            return false;
+        }
+        if (o.seats.size() == static_cast<std::size_t>(max_seats)) {
+            error = "--seat is given more than " + std::to_string(max_seats) +
+                    " times: a configuration holds at most " + std::to_string(max_seats) + " seats";
+            return false;
+        }
+        o.seats.push_back({offset[0], offset[1], offset[2]});
+    } else if (option == "--worst-seat" || option == "--no-worst-seat") {
+        o.seat_mode = option == "--worst-seat" ? seats_worst : seats_mean;
     } else if (option == "--jobs") {
         std::optional<int32_t> jobs;
         if (!r.integer_in(option, 0, max_batch_jobs, jobs)) return false;
@@ -257,6 +275,8 @@ bool parse_batch_options(const std::vector<std::string>& arguments, batch_option
         if (!read_option(option, r, o, size_given, error)) return false;
         const std::string values = r.taken(start + 1, r.position());
         const auto [first, is_new] = given.try_emplace(option_group(option), first_given{option, values});
+        // Each --seat adds a seat: the one option that is given again and again.
+        if (option == "--seat" && !is_new) continue;
         if (is_new) {
             spellings.push_back(option);
         } else if (!(o == before)) {
@@ -285,6 +305,19 @@ int exit_status_for_run_state(int32_t code) {
         default:
             return exit_stopped;
     }
+}
+
+std::string apply_seat_options(const batch_options& o, room_configuration& room) {
+    if (o.seat_mode) room.seats.mode = *o.seat_mode;
+    if (o.seats.empty()) return {};
+    room.seats.count = static_cast<int32_t>(o.seats.size());
+    for (std::size_t k = 0; k < o.seats.size(); ++k) {
+        for (int c = 0; c < 3; ++c) room.seats.offset[k][c] = o.seats[k][static_cast<std::size_t>(c)];
+        const int number = static_cast<int>(k) + 1;
+        std::string problem = seat_problem(room, number, room.seats.offset[k]);
+        if (!problem.empty()) return "--seat " + std::to_string(number) + ": " + problem;
+    }
+    return {};
 }
 
 void apply_overrides(const batch_options& o, run_settings& s) {

@@ -38,14 +38,15 @@ constexpr int32_t max_batch_jobs = 256;
 enum class batch_page_size { a4, letter };
 
 struct batch_options {
-    std::string config_path;  // empty: the built-in default configuration
-    std::string data_dir = ".";
+    std::string config_path;   // empty: the built-in default configuration
+    std::string data_dir;      // empty: each data file looked for in the order of config/data_files.h
     std::string results_path;  // empty: a new temporary file
     std::string save_config_path;
     std::optional<std::string> evaluate;  // "x,y,z;...;lx,ly,lz"
     bool json = false;
     bool quiet = false;
     bool help = false;
+    bool version = false;
 
     // A screen drawn into a picture: a view_mode (98, 301 to 304, 306 or 307), the .png or .pdf
     // file and its size in pixels (points on a PDF page); the size is also that of every
@@ -78,6 +79,11 @@ struct batch_options {
     int32_t jobs = 1;
     bool jobs_given = false;
 
+    // Listening seats replacing the configuration's (--seat, up to max_seats, in order), and
+    // how their errors combine (--worst-seat, --no-worst-seat).
+    std::vector<std::array<float, 3>> seats;
+    std::optional<int32_t> seat_mode;
+
     // Run-setting overrides, each already range checked.
     std::optional<int32_t> solutions;
     std::optional<int32_t> confirm_factor;
@@ -98,6 +104,10 @@ struct batch_options {
 bool parse_batch_options(const std::vector<std::string>& arguments, batch_options& options, std::string& error);
 
 void apply_overrides(const batch_options& options, run_settings& settings);
+// The seats of --seat and the mode of --worst-seat over the configuration's. Empty when every
+// seat given lies in the room wherever the listener may be; otherwise names the seat, as
+// "--seat 2: Seat 2 (0, 3, 0) leaves the room (y) ...".
+std::string apply_seat_options(const batch_options& options, room_configuration& room);
 
 // The text of --help.
 std::string batch_usage();

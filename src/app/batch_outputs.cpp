@@ -26,17 +26,22 @@ namespace {
 // them at its start.
 int read_view_preferences(const batch_options& o, const batch_streams& io, display_state& display,
                           names_file_contents& names_file) {
-    const std::string directory = batch_path_in(o.data_dir, "");
-    if (read_preferences(directory, display, names_file) == 0) return exit_finished;
-    // read_preferences says only that one of the two failed; the message must name it.
-    colour_file_contents colours;
-    const bool colours_read = read_colour_file(directory + colours_file_name, colours);
+    const data_file_lookup colours = batch_data_file(o, colours_file_name);
+    const data_file_lookup names = batch_data_file(o, names_file_name);
+    if (colours.found() && names.found() && read_preference_files(colours.path, names.path, display, names_file) == 0)
+        return exit_finished;
+    // read_preference_files says only that one of the two failed; the message must name it.
+    colour_file_contents ignored;
+    const bool colours_read = colours.found() && read_colour_file(colours.path, ignored);
+    const data_file_lookup& failed = colours_read ? names : colours;
     const std::string file = colours_read ? names_file_name : colours_file_name;
     const std::string layout =
         colours_read ? "shorter than " + std::to_string(names_file_size) + " bytes or without a valid name list"
                      : "shorter than " + std::to_string(colours_file_size) + " bytes";
-    print_batch_error(io, "Can not read " + file + " in " + o.data_dir + " (" + directory + file +
-                              "): it is missing, unreadable or " + layout +
+    const std::string where = failed.found()
+                                  ? " (" + failed.path + "): it is unreadable or " + layout
+                                  : " (folders searched: " + searched_folders_text(failed) + "): it is in none of them";
+    print_batch_error(io, "Can not read " + file + where +
                               "; --view, --views-dir and --print draw with the colours and fonts of colors.ini "
                               "and names.ini (use --data-dir to name the directory that holds them)");
     return exit_bad_input;
@@ -81,8 +86,14 @@ std::string batch_path_in(const std::string& directory, const std::string& file)
     return directory.back() == '/' ? directory + file : directory + "/" + file;
 }
 
+data_file_lookup batch_data_file(const batch_options& o, const std::string& name) {
+    return find_data_file(name, data_folders_for(o.data_dir));
+}
+
 view_options batch_view_options(const batch_options& o, const batch_streams& io) {
-    const settings_read r = read_settings_file(batch_path_in(o.data_dir, settings_file_name));
+    const data_file_lookup settings = batch_data_file(o, settings_file_name);
+    // Without the file the graphs are drawn as the window draws them by default.
+    const settings_read r = settings.found() ? read_settings_file(settings.path) : settings_read{};
     // The graphs can be drawn either way: what cannot be used is told and passed over.
     if (!r.problem.empty()) print_batch_error(io, r.problem);
     return view_options{o.log_frequency.value_or(r.settings.log_frequency),
@@ -118,7 +129,7 @@ int check_print_pages(const batch_options& o, const batch_streams& io, const bat
     // --print-views names at least one view that can always be printed: only the stored
     // settings can choose nothing.
     print_batch_error(io, "--print: nothing to print: the print settings in " +
-                              batch_path_in(o.data_dir, names_file_name) +
+                              batch_data_file(o, names_file_name).path +
                               " choose no view tessaly-batch can print (the wizard report, 305, exists only in the "
                               "window session that ran the wizard); choose the views with --print-views");
     return exit_bad_input;

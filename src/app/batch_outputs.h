@@ -9,6 +9,7 @@
 #include "app/batch_options.h"
 #include "app/batch_program.h"
 #include "app/batch_view_export.h"
+#include "config/data_files.h"
 #include "display/display_state.h"
 #include "display/print_settings.h"
 #include "print/print_job.h"
@@ -22,6 +23,9 @@ void print_batch_error(const batch_streams& io, const std::string& message);
 bool batch_path_exists(const std::string& path);
 // `file` in `directory`, with one separator between them.
 std::string batch_path_in(const std::string& directory, const std::string& file);
+// Where the data file `name` is, looked for in --data-dir alone when given, else in the order of
+// config/data_files.h.
+data_file_lookup batch_data_file(const batch_options& options, const std::string& name);
 
 struct batch_outputs {
     std::unique_ptr<display_state> display;  // null when nothing is to be drawn
@@ -29,9 +33,9 @@ struct batch_outputs {
     view_options views;                      // settings.ini's, the options put over them
 };
 
-// How the pictures and pages draw the graphs: settings.ini of the data directory as the window
-// reads it (missing means the defaults; a problem is told on stderr and the rest used), with
-// --log-frequency and --classic-views put over it.
+// How the pictures and pages draw the graphs: settings.ini as the window reads it (missing
+// means the defaults; a problem is told on stderr and the rest used), with --log-frequency
+// and --classic-views put over it.
 view_options batch_view_options(const batch_options& options, const batch_streams& io);
 
 // Whether any picture or printout is asked for.

@@ -92,8 +92,9 @@ std::vector<named_file> files_of(const batch_options& o) {
         // needs no ls_room.ini.
         const bool drawing_file = file == colours_file_name || file == settings_file_name;
         if ((drawing_file && !outputs_wanted(o)) || (file == "ls_room.ini" && drawn_alone)) continue;
-        const std::string path = batch_path_in(o.data_dir, file);
-        add(file + " of --data-dir (" + path + ")", path, writer::none, {});
+        const data_file_lookup found = batch_data_file(o, file);
+        if (!found.found()) continue;  // nothing there to overwrite; its reader tells it is missing
+        add(file + (o.data_dir.empty() ? " (" : " of --data-dir (") + found.path + ")", found.path, writer::none, {});
     }
     if (!o.results_path.empty())
         add("--results " + o.results_path, o.results_path, writer::results,

@@ -11,8 +11,10 @@
 #include "app/batch_outputs.h"
 #include "app/batch_paths.h"
 #include "app/batch_report.h"
+#include "app/program_text.h"
 #include "app/terminal_text.h"
 #include "config/configuration_file.h"
+#include "config/configuration_formats.h"
 #include "config/units.h"
 #include "display/preference_files.h"
 #include "optimizer/engine.h"
@@ -20,6 +22,7 @@
 #include "optimizer/positions.h"
 #include "optimizer/random_numbers.h"
 #include "optimizer/run_driver.h"
+#include "optimizer/single_evaluation.h"
 #include "optimizer/temporary_results_file.h"
 #include "resources/drawmenu.h"
 #include "runctl/in_process_locks.h"
@@ -157,7 +160,7 @@ std::unique_ptr<view_sources> session_views(const session& s, const view_options
 // The file of --config, read and checked; exit_bad_input, with the message, when it cannot be used.
 int load_given_configuration(const batch_options& o, const batch_streams& io, configuration_file_data& data) {
     std::string problem;
-    switch (load_configuration_file(o.config_path, data, &problem)) {
+    switch (load_configuration_any(o.config_path, data, &problem)) {
         case load_result::ok:
             return exit_finished;
         case load_result::cannot_open:
@@ -182,24 +185,26 @@ int start_session(session& s, const batch_options& o, const batch_streams& io) {
     s.shared.request_repaint = [] {};
     s.e = std::make_unique<engine>(s.shared);
     engine& e = *s.e;
-    const std::string startup = batch_path_in(o.data_dir, "ls_room.ini");
+    const data_file_lookup startup = batch_data_file(o, "ls_room.ini");
     std::string problem;
-    if (start_engine(e, startup, &problem) != 0) {
+    if (!startup.found() || start_engine(e, startup.path, &problem) != 0) {
         // A file that is there was found and read: what is wrong is in it.
-        if (batch_path_exists(startup) && !problem.empty())
-            print_batch_error(io, "Can not use the start-up file ls_room.ini in " + o.data_dir + ": " + problem);
+        if (startup.found() && !problem.empty())
+            print_batch_error(io, "Can not use the start-up file ls_room.ini in " + startup.folder + ": " + problem);
         else
-            print_batch_error(io, "Can not find or read file ls_room.ini in " + o.data_dir + " (" + startup +
-                                      "): use --data-dir to name the directory that holds it");
+            print_batch_error(
+                io, "Can not find or read file ls_room.ini (folders searched: " + searched_folders_text(startup) +
+                        "): use --data-dir to name the directory that holds it");
         return exit_bad_input;
     }
     fill_start_record(e, s.record);
 
-    // The name list the window would hold: names.ini of the data directory when there is one.
+    // The name list the window would hold: names.ini when there is one.
     set_speaker_name(s.names, 0, "Unnamed");
     s.names.speaker_name_count = 1;
-    const std::string names_path = batch_path_in(o.data_dir, names_file_name);
-    if (batch_path_exists(names_path)) {
+    const data_file_lookup names = batch_data_file(o, names_file_name);
+    if (names.found()) {
+        const std::string& names_path = names.path;
         names_file_contents contents;
         if (!read_names_file(names_path, contents)) {
             print_batch_error(io, "Cannot read " + names_path + ": it is not a names file of " +
@@ -215,6 +220,11 @@ int start_session(session& s, const batch_options& o, const batch_streams& io) {
         apply_loaded_configuration(data, e, s.record, s.names);
     }
     apply_overrides(o, e.settings);
+    if (const std::string seats = apply_seat_options(o, s.record); !seats.empty()) {
+        print_batch_error(io, seats);
+        return exit_bad_input;
+    }
+    e.work.seats = s.record.seats;
     return exit_finished;
 }
 
@@ -224,7 +234,7 @@ int save_configuration(session& s, const batch_options& o, const batch_streams& 
     data.settings = s.e->settings;
     data.names = s.names;
     std::string problem;
-    if (!save_configuration_file(o.save_config_path, data, &problem)) {
+    if (!save_configuration_any(o.save_config_path, data, &problem)) {
         print_batch_error(io, problem.empty()
                                   ? "Cannot write the configuration file " + o.save_config_path
                                   : "Cannot write the configuration file " + o.save_config_path + ": " + problem);
@@ -256,20 +266,10 @@ int evaluate_one(session& s, const batch_options& o, const batch_streams& io, bo
         print_batch_error(io, outside);
         return exit_bad_input;
     }
-    // As at the start of a run: fresh results and a running state. The constraints' nudges
-    // always start from the repeatable seed, so that the same arrangement settles the same way
-    // on every call, whatever --repeatable says of the search.
-    seed_generator(e.random_seed, 1, 0);
-    reset_run_results(s.shared.results);
-    copy_configuration_from_engine(e, s.record);
-    s.shared.run_state = run_running;
-    e.engine_run_state = run_running;
-    e.source_failure = {};
-
     float typed[max_vector] = {};
     std::copy(vector, vector + n, typed);
     float value = 0.0f;
-    const int code = evaluate_arrangement(e, value, vector, n);
+    const int code = evaluate_single_arrangement(e, s.record, value, vector, n);
     evaluated = true;
     const std::vector<std::string> moves = arrangement_moves(e.work, labels, typed, vector);
     for (const std::string& line : moves) std::fprintf(io.err, "%s\n", terminal_text(line).c_str());
@@ -356,6 +356,7 @@ int batch_main(const std::vector<std::string>& arguments, const batch_streams& i
     if (options.help) {
         return put_output(io, batch_usage());
     }
+    if (options.version) return put_output(io, version_text("tessaly-batch"));
     // Every file the call names is judged before any is read or written.
     if (int status = check_batch_paths(options, io); status != exit_finished) return status;
     // A picture or a printout is asked for: everything it needs is checked before anything runs.

@@ -1,5 +1,7 @@
 #include "app/batch_report.h"
 
+#include <algorithm>
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -54,6 +56,34 @@ void json_triple(std::string& out, const float xyz[3]) {
     for (int c = 0; c < 3; ++c) {
         if (c) out += ',';
         out += json_number(xyz[c]);
+    }
+    out += ']';
+}
+
+// "Seat 1 (0, 0.6, 0) error parameter for best solution so far: 1.2345", one line a seat;
+// nothing without seats.
+std::string seat_lines(const room_configuration& work, const float errors[max_seats], const char* which) {
+    std::string out;
+    for (int k = 0; k < std::clamp(work.seats.count, 0, max_seats); ++k) {
+        const float* o = work.seats.offset[k];
+        out += "Seat " + std::to_string(k + 1) + " (" + real_text(o[0], 5) + ", " + real_text(o[1], 5) + ", " +
+               real_text(o[2], 5) + ") error parameter" + (which[0] ? std::string(" ") + which : std::string()) + ": " +
+               real_text(errors[k], 5) + "\n";
+    }
+    return out;
+}
+
+// ,"seats":[{"offset":[x,y,z],"error":E},...] when seats are defined; each error that of the
+// arrangement given, or null when there is none.
+void json_seats(std::string& out, const room_configuration& work, const float* errors) {
+    const int count = std::clamp(work.seats.count, 0, max_seats);
+    if (count == 0) return;
+    out += ",\"seats\":[";
+    for (int k = 0; k < count; ++k) {
+        if (k) out += ',';
+        out += "{\"offset\":";
+        json_triple(out, work.seats.offset[k]);
+        out += ",\"error\":" + (errors != nullptr ? json_number(errors[k]) : std::string("null")) + "}";
     }
     out += ']';
 }
@@ -119,6 +149,7 @@ std::string data_summary_text(const room_configuration& record, const speaker_na
     out += "Listener and Loudspeaker Coordinates for best solution so far: \n";
 
     const float* best = r.positions[result_best];
+    const std::string seats = seat_lines(record, r.seat_errors[result_best], "for best solution so far");
     const float* listener = best + 3 * record.independent_count;
     out += coordinate_line("Listener position: (", listener) + "\n";
     for (int k = 0; k < source_count(record); ++k) {
@@ -133,7 +164,7 @@ std::string data_summary_text(const room_configuration& record, const speaker_na
         placed_source s = place_source(record, k, best, listener);
         out += coordinate_line(label, s.position) + "\n";
     }
-    return out;
+    return out + seats;
 }
 
 std::string run_json(const room_configuration& work, const source_names& labels, const optimization_results& r,
@@ -165,6 +196,7 @@ std::string run_json(const room_configuration& work, const source_names& labels,
         out += ']';
     }
     json_labels_and_names(out, labels.record, labels.names);
+    json_seats(out, work, found ? r.seat_errors[result_best] : nullptr);
     out += ",\"results_file\":" + json_string(s.results_file);
     out += "}\n";
     return out;
@@ -186,6 +218,7 @@ std::string evaluation_json(const room_configuration& work, const source_names& 
     out += ",\"sources\":";
     json_sources(out, work, s.vector);
     json_labels_and_names(out, labels.record, labels.names);
+    json_seats(out, work, evaluated ? r.seat_errors[result_current] : nullptr);
     out += ",\"short_term\":";
     if (evaluated)
         json_spectrum(out, r, short_term);
@@ -226,6 +259,7 @@ std::string evaluation_text(const room_configuration& work, const optimization_r
         out += buffer;
     }
     if (s.run_state < 0) return out;
+    out += seat_lines(work, r.seat_errors[result_current], "");
     const char* titles[2] = {"Short-term spectrum (smoothed, dB re 65 dB)",
                              "Long-term spectrum (smoothed, dB re 65 dB)"};
     for (int type = 0; type < 2; ++type) {

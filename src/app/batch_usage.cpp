@@ -1,5 +1,6 @@
-// The text of tessaly-batch --help.
+// The texts of tessaly-batch --help and tessaly --help, from which the manual pages are made.
 #include "app/batch_options.h"
+#include "app/program_text.h"
 
 namespace tessaly {
 
@@ -11,14 +12,19 @@ std::string batch_usage() {
            "progress on stderr and prints a summary on stdout.\n"
            "\n"
            "Input and output:\n"
-           "  --config FILE        load a configuration file (.roi); default: the built-in\n"
-           "                       default configuration (a stereo pair)\n"
-           "  --data-dir DIR       directory holding ls_room.ini, and colors.ini and names.ini\n"
-           "                       (default: the current directory)\n"
+           "  --config FILE        load a configuration file: FILE.json the readable form, any\n"
+           "                       other name a .roi; default: the built-in default\n"
+           "                       configuration (a stereo pair)\n"
+           "  --data-dir DIR       the one directory searched for ls_room.ini, colors.ini,\n"
+           "                       names.ini and settings.ini. Without it each is looked for on\n"
+           "                       its own in the current directory, then in\n"
+           "                       $XDG_CONFIG_HOME/tessaly (default ~/.config/tessaly), then in\n"
+           "                       the installed ../share/tessaly beside the program's folder\n"
            "  --results FILE       results file of the run (default: a new temporary file\n"
            "                       tsyXXXXXX in $TMPDIR or /tmp, whose path is printed)\n"
            "  --save-config FILE   write the effective configuration (after the overrides below)\n"
-           "                       as a configuration file and exit\n"
+           "                       as a configuration file and exit: FILE.json the readable\n"
+           "                       form (JSON, lengths in metres), any other name a .roi\n"
            "  --evaluate \"x,y,z;...;lx,ly,lz\"\n"
            "                       evaluate one arrangement instead of optimising: the independent\n"
            "                       loudspeakers in order, then the listener (metres). A point\n"
@@ -76,6 +82,7 @@ std::string batch_usage() {
            "  --json               print the summary (or the evaluation) as one JSON object\n"
            "  --quiet              no progress on stderr\n"
            "  --help               this text\n"
+           "  --version            the program's name and version\n"
            "\n"
            "Every option is given once: a repeat must say the same thing, and a switch and its\n"
            "opposite (--repeatable, --no-repeatable) count as one option. An option that the\n"
@@ -105,6 +112,15 @@ std::string batch_usage() {
            "                       (the long-term spectrum gets 100 - SHORT)\n"
            "  --band LOW HIGH      optimisation band in whole hertz: LOW 20 to 200, HIGH 80 to\n"
            "                       300, HIGH at least LOW + 50\n"
+           "\n"
+           "Listening seats (replace the configuration's; saved with --save-config):\n"
+           "  --seat X,Y,Z         a seat beside the listener, as its offset from the listener in\n"
+           "                       metres, moving with it; given once per seat, up to 8. A seat\n"
+           "                       must stay 1 mm inside the room wherever the listener may be in\n"
+           "                       its box (status 2 naming the seat). The error parameter is then\n"
+           "                       the mean of the listener's and each seat's\n"
+           "  --worst-seat         the error parameter the worst of the listener's and the seats'\n"
+           "  --no-worst-seat      their mean\n"
            "\n"
            "Speed (not a run setting; a configuration file does not hold it):\n"
            "  --jobs N             searches in parallel, 1 to 256; 0: one per processor the tool\n"
@@ -144,6 +160,27 @@ std::string batch_usage() {
            "  4  stopped by the user\n"
            "  5  the results file, the --output picture, a --views-dir picture, the --print\n"
            "     file or stdout could not be made or written (the message names it)\n";
+}
+
+std::string window_usage() {
+    return "Usage: tessaly [options]\n"
+           "\n"
+           "Opens the Tessaly window, in which a rectangular room, the box of the listener and the\n"
+           "loudspeakers with their boxes are described, and searches for the loudspeaker and\n"
+           "listener positions with the smoothest low-frequency response. tessaly-batch runs the\n"
+           "same search without a window.\n"
+           "\n"
+           "Options:\n"
+           "  --data-dir DIR       the one directory searched for ls_room.ini, colors.ini,\n"
+           "                       names.ini, settings.ini and the icons. Without it each is\n"
+           "                       looked for on its own in the current directory, then in\n"
+           "                       $XDG_CONFIG_HOME/tessaly (default ~/.config/tessaly), then in\n"
+           "                       the installed ../share/tessaly beside the program's folder.\n"
+           "                       names.ini, colors.ini and settings.ini are written back where\n"
+           "                       they were read, or to $XDG_CONFIG_HOME/tessaly when that\n"
+           "                       folder cannot be written\n"
+           "  --help               this text\n"
+           "  --version            the program's name and version\n";
 }
 
 }  // namespace tessaly

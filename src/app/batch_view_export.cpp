@@ -30,7 +30,8 @@ bool executable_directory(std::string& directory, std::string& error) {
 const batch_drawing_calls* open_drawing_library(std::string& error) {
     std::string directory;
     if (!executable_directory(directory, error)) return nullptr;
-    const std::string path = directory + "/" + batch_drawing_library;
+    const std::string tree = directory.substr(0, directory.find_last_of('/'));
+    const std::string path = tree + "/" + batch_drawing_folder + "/" + batch_drawing_library;
     // Opened once and kept for the life of the process: Qt is not made to be unloaded.
     void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr) {

@@ -19,7 +19,7 @@ namespace tessaly {
 // false in a build without the Qt drawing context, which is the only one that makes pictures.
 bool batch_view_export_available();
 
-// Loads the drawing library beside the executable, once; false with the reason when it cannot
+// Loads the drawing library of the executable's tree (lib/tessaly), once; false with the reason when it cannot
 // be loaded, so that a call that wants pictures fails before its run rather than after it.
 bool batch_drawing_ready(std::string& error);
 

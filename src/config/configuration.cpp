@@ -77,11 +77,13 @@ void apply_staging(const configuration_staging& staging, room_configuration& rec
 
 void copy_configuration_to_engine(const room_configuration& record, room_configuration& engine_copy) {
     copy_blocks(record, engine_copy);
+    engine_copy.seats = record.seats;
 }
 
 void copy_configuration_from_engine(const room_configuration& engine_copy, room_configuration& record) {
     copy_blocks(engine_copy, record);
     record.constraints = engine_copy.constraints;
+    record.seats = engine_copy.seats;
 }
 
 std::string run_settings_problem(const run_settings& s) {
@@ -169,6 +171,38 @@ std::string limits_outside_room(const room_configuration& room) {
                 (maximum_in_use && !inside(ils.maximum[axis], dims[axis])))
                 return outside_text("Independent loudspeaker " + std::to_string(k + 1), axis);
         }
+    }
+    return {};
+}
+
+std::string seat_problem(const room_configuration& room, int number, const float offset[3]) {
+    const std::string seat = "Seat " + std::to_string(number) + " (" + real_text(offset[0], 5) + ", " +
+                             real_text(offset[1], 5) + ", " + real_text(offset[2], 5) + ")";
+    for (int axis = 0; axis < 3; ++axis) {
+        if (!std::isfinite(offset[axis])) return seat + " has an offset that is not a finite length";
+        const float dimension = room.room_dimensions[axis];
+        // The seat is the listener's position plus the offset: the box's two ends bound it.
+        const float lowest = room.listener.minimum[axis] + offset[axis];
+        const float highest = room.listener.maximum[axis] + offset[axis];
+        if (!(lowest >= seat_clearance_m))
+            return seat + " leaves the room (" + axis_letters[axis] + ") where the listener's box reaches " +
+                   real_text(room.listener.minimum[axis], 5) + " m";
+        if (!(highest <= dimension - seat_clearance_m))
+            return seat + " leaves the room (" + axis_letters[axis] + ") where the listener's box reaches " +
+                   real_text(room.listener.maximum[axis], 5) + " m";
+    }
+    return {};
+}
+
+std::string seats_problem(const room_configuration& room) {
+    const listening_seats& seats = room.seats;
+    if (seats.count < 0 || seats.count > max_seats)
+        return "The number of seats " + std::to_string(seats.count) + " is outside 0 to " + std::to_string(max_seats);
+    if (seats.mode != seats_mean && seats.mode != seats_worst)
+        return "The seats' error mode " + std::to_string(seats.mode) + " is neither 0 (mean) nor 1 (worst seat)";
+    for (int k = 0; k < seats.count; ++k) {
+        std::string problem = seat_problem(room, k + 1, seats.offset[k]);
+        if (!problem.empty()) return problem;
     }
     return {};
 }

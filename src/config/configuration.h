@@ -72,6 +72,24 @@ struct constraint_settings {
     bool operator==(const constraint_settings&) const = default;
 };
 
+// Listening seats beside the listener: each an offset from the listener, in metres, so that
+// the seats move with the listener during a search (a sofa: 0, +-0.6, 0). With seats the
+// error parameter is the mean, or with seats_worst the maximum, of the listener's and each
+// seat's own.
+constexpr int max_seats = 8;
+constexpr int32_t seats_mean = 0;
+constexpr int32_t seats_worst = 1;
+// A seat keeps this far from every boundary wherever the listener may be in its box.
+constexpr float seat_clearance_m = 0.001f;
+
+struct listening_seats {
+    int32_t count;  // 0: the listener alone
+    int32_t mode;   // seats_mean or seats_worst
+    float offset[max_seats][3];
+
+    bool operator==(const listening_seats&) const = default;
+};
+
 // One type serves both the configuration record and the engine's working copy; the copy
 // functions below move exactly the fields each side owns.
 struct room_configuration {
@@ -82,6 +100,7 @@ struct room_configuration {
     int32_t dependent_count;
     dependent_driver dependent[max_loudspeakers];
     constraint_settings constraints;
+    listening_seats seats;  // both sides
 
     bool operator==(const room_configuration&) const = default;
 };
@@ -183,5 +202,13 @@ std::string room_dimensions_problem(const float (&room_dimensions)[3]);
 // listener's own box keeps inside). A minimum above its maximum is allowed. A room dimension
 // that is not a finite length above 0 leaves no limit inside the room.
 std::string limits_outside_room(const room_configuration& room);
+
+// Empty when the seats are usable: a count of 0 to 8, a mode of seats_mean or seats_worst,
+// finite offsets, and every seat within the room with seat_clearance_m to spare on every
+// axis wherever the listener may be in its box. Otherwise names the first problem, as "Seat 2
+// (0, 0.6, 0) leaves the room (y) where the listener's box reaches 4.0 m".
+std::string seats_problem(const room_configuration& room);
+// The same for one seat's offset, numbered from 1 in the text.
+std::string seat_problem(const room_configuration& room, int number, const float offset[3]);
 
 }  // namespace tessaly

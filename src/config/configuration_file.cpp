@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <string_view>
 
 #include "config/atomic_file.h"
 #include "config/byte_io.h"
@@ -192,11 +193,53 @@ void report(std::string* problem, std::string text) {
     if (problem != nullptr) *problem = std::move(text);
 }
 
+// The seats block, after the twelve: written only when seats are defined, so that a file
+// without seats is the twelve blocks alone. An older reader ignores it as it ignores any
+// bytes after the blocks.
+constexpr char seats_magic[8] = {'T', 's', 'y', 'S', 'e', 'a', 't', 's'};
+constexpr int32_t seats_block_version = 1;
+constexpr std::size_t seats_block_head = sizeof seats_magic + 3 * 4;  // magic, version, count, mode
+
+void write_seats_block(byte_writer& w, const listening_seats& seats) {
+    if (seats.count <= 0) return;
+    w.put_bytes(seats_magic, sizeof seats_magic);
+    w.put_int32(seats_block_version);
+    w.put_int32(seats.count);
+    w.put_int32(seats.mode);
+    for (int k = 0; k < seats.count && k < max_seats; ++k) put3(w, seats.offset[k]);
+}
+
+// Bytes after the twelve blocks: a seats block when they start with its magic word, read
+// whole or refused; anything else is ignored and the configuration has no seats.
+std::string read_seats_block(std::string_view extra, listening_seats& seats) {
+    seats = listening_seats{};
+    if (extra.size() < sizeof seats_magic || extra.substr(0, sizeof seats_magic) != std::string_view(seats_magic, 8))
+        return {};
+    byte_reader r(extra.substr(sizeof seats_magic));
+    const int32_t version = r.get_int32();
+    const int32_t count = r.get_int32();
+    const int32_t mode = r.get_int32();
+    if (r.ran_out()) return "The seats block after the configuration is cut short";
+    if (version != seats_block_version)
+        return "The seats block is of version " + std::to_string(version) + ", which this program cannot read";
+    if (count < 1 || count > max_seats)
+        return "The seats block holds " + std::to_string(count) + " seats, outside 1 to " + std::to_string(max_seats);
+    const std::size_t expected = seats_block_head + static_cast<std::size_t>(count) * 12u;
+    if (extra.size() != expected)
+        return "The seats block holds " + std::to_string(extra.size()) + " bytes where " + std::to_string(count) +
+               " seats take " + std::to_string(expected);
+    seats.count = count;
+    seats.mode = mode;
+    for (int k = 0; k < count; ++k) get3(r, seats.offset[k]);
+    return {};
+}
+
 }  // namespace
 
 std::string encode_configuration(const configuration_file_data& data) {
     byte_writer w;
     write_blocks(w, data);
+    write_seats_block(w, data.room.seats);
     return w.bytes();
 }
 
@@ -211,7 +254,9 @@ load_result decode_configuration(const std::string& bytes, configuration_file_da
     configuration_file_data read = out;
     byte_reader r(std::string_view(bytes).substr(0, configuration_file_size));
     read_blocks(r, read);
-    std::string why = problem_of(read);
+    std::string why = read_seats_block(std::string_view(bytes).substr(configuration_file_size), read.room.seats);
+    if (why.empty()) why = problem_of(read);
+    if (why.empty()) why = seats_problem(read.room);
     if (!why.empty()) {
         report(problem, std::move(why));
         return load_result::incorrect_format;

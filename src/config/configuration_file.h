@@ -1,4 +1,5 @@
-// The .roi configuration file: twelve fixed little-endian blocks, 3256 bytes.
+// The .roi configuration file: twelve fixed little-endian blocks, 3256 bytes, and a block of
+// listening seats after them only when seats are defined.
 #pragma once
 
 #include <string>
@@ -28,8 +29,10 @@ bool save_configuration_file(const std::string& path, const configuration_file_d
 // controlling loudspeaker, constrain-to-listener rule outside 0 to 3, mode flags with a bit
 // of no meaning or a displacement that is not finite; a room dimension that is not a finite
 // length above 0, or limits in use that leave the room (limits_outside_room). Of the entries
-// beyond the counts only the name indexes are looked at. Bytes after the twelve blocks are
-// ignored.
+// beyond the counts only the name indexes are looked at. After the twelve blocks a seats
+// block (its magic word "TsySeats", version 1, the count, the mode, the offsets) is read
+// whole, and refused when it is damaged or a seat leaves the room (seats_problem); any other
+// bytes there are ignored, and the configuration then has no seats.
 enum class load_result { ok, cannot_open, incorrect_format };
 
 // Overlays the file's fields onto `out`, and only when the whole file is usable; fields the

@@ -188,4 +188,18 @@ int check_source(const room_configuration& work, int k, const float source[3], c
     return code;
 }
 
+int check_source_at_seat(int k, const float source[3], int seat, const float position[3],
+                         source_check_failure& failure) {
+    if (!(distance(source, position) < listener_clearance_m)) return 0;
+    failure.code = run_source_on_listener;
+    failure.source = k;
+    failure.axis = 0;
+    failure.seat = seat;
+    for (int c = 0; c < 3; ++c) {
+        failure.position[c] = source[c];
+        failure.listener[c] = position[c];
+    }
+    return run_source_on_listener;
+}
+
 }  // namespace tessaly

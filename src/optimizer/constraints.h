@@ -27,6 +27,11 @@ int check_source(const room_configuration& work, const float source[3], const fl
 int check_source(const room_configuration& work, int k, const float source[3], const float listener[3],
                  source_check_failure& failure);
 
+// Source k within 1 mm of seat `seat` (numbered from 1) at `position` is handled as a
+// source on the listener: -5, recorded in `failure` with the seat. 0 otherwise.
+int check_source_at_seat(int k, const float source[3], int seat, const float position[3],
+                         source_check_failure& failure);
+
 constexpr float boundary_clearance_m = 0.001f;
 constexpr float listener_clearance_m = 0.001f;
 

@@ -53,6 +53,8 @@ struct engine {
     int32_t random_seed = 0;
     int32_t frequency_based = 0;   // the modal switch taken over at run start
     int32_t engine_run_state = 0;  // the engine's last reading of shared.run_state
+    // Each seat's own error parameter in the last evaluation that reached the seats.
+    float seat_errors[max_seats]{};
     // Written by the evaluation whose source check failed, which is the one that ended the run.
     source_check_failure source_failure{};
     // A worker of a parallel run keeps its search's own best and worst here as well as in the

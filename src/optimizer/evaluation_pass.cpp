@@ -80,6 +80,7 @@ void record_results(engine& e, float error, const float vector[], int n) {
     optimization_results& r = e.shared.results;
 
     r.errors[result_current] = error;
+    std::memcpy(r.seat_errors[result_current], e.seat_errors, sizeof(e.seat_errors));
     publish_spectra(e, r.spectra[result_current]);
     publish_positions(r.positions[result_current], vector, n);
 
@@ -89,12 +90,14 @@ void record_results(engine& e, float error, const float vector[], int n) {
     if (error < r.errors[result_best]) {
         publish_positions(r.positions[result_best], vector, n);
         r.errors[result_best] = error;
+        std::memcpy(r.seat_errors[result_best], e.seat_errors, sizeof(e.seat_errors));
         publish_spectra(e, r.spectra[result_best]);
         std::memcpy(r.best_reflection_points, e.reflection_points, rows * sizeof(e.reflection_points[0]));
     }
     if (error > r.errors[result_worst]) {
         publish_positions(r.positions[result_worst], vector, n);
         r.errors[result_worst] = error;
+        std::memcpy(r.seat_errors[result_worst], e.seat_errors, sizeof(e.seat_errors));
         publish_spectra(e, r.spectra[result_worst]);
     }
 
@@ -108,6 +111,7 @@ void record_search_extremes(engine& e, search_extremes& x, float error, const fl
     if (error < x.errors[result_best]) {
         publish_positions(x.positions[result_best], vector, n);
         x.errors[result_best] = error;
+        std::memcpy(x.seat_errors[result_best], e.seat_errors, sizeof(e.seat_errors));
         publish_spectra(e, x.spectra[result_best]);
         const std::size_t rows = static_cast<std::size_t>(source_count(e.work));
         std::memcpy(x.best_reflection_points, e.reflection_points, rows * sizeof(e.reflection_points[0]));
@@ -115,6 +119,7 @@ void record_search_extremes(engine& e, search_extremes& x, float error, const fl
     if (error > x.errors[result_worst]) {
         publish_positions(x.positions[result_worst], vector, n);
         x.errors[result_worst] = error;
+        std::memcpy(x.seat_errors[result_worst], e.seat_errors, sizeof(e.seat_errors));
         publish_spectra(e, x.spectra[result_worst]);
     }
 }
@@ -231,6 +236,7 @@ void record_worker_evaluation(engine& e, worker_results& w, float error, const f
     w.current_pending = true;
     w.current_sequence = sequence;
     w.current_error = error;
+    std::memcpy(w.current_seat_errors, e.seat_errors, sizeof(e.seat_errors));
     publish_positions(w.current_positions, vector, n);
     publish_spectra(e, w.current_spectra);
 
@@ -242,17 +248,31 @@ void record_worker_evaluation(engine& e, worker_results& w, float error, const f
     e.engine_run_state = e.shared.run_state.load();
 }
 
-int evaluate_arrangement(engine& e, float& error, float vector[], int n) {
-    // The results hold max_vector elements of each recorded arrangement.
-    TESSALY_PRECONDITION(n >= 0 && n <= max_vector);
-    room_configuration& work = e.work;
+namespace {
 
-    const int settled = settle_constraints(work, vector, e.random_seed);
-    if (settled != 0) {
-        fail(e, settled);
-        return settled;
-    }
+// The sources of one arrangement, placed once for every receiving position, and where the
+// listener stood as each was placed: the centre-line clearance is tested again for every
+// source and may move the listener once more between two of them.
+struct placed_arrangement {
+    int count = 0;
+    placed_source sources[max_sources];
+    float listener_at[max_sources][3];
+};
 
+// A receiver on the room's centre line across its width sits on the pressure node of every
+// odd width mode; it is kept 1 mm off.
+void keep_off_centre_line(const room_configuration& work, float position[3]) {
+    const float centre_line_y = 0.5f * work.room_dimensions[1];
+    if (std::fabs(position[1] - centre_line_y) < centre_line_clearance_m) position[1] -= centre_line_clearance_m;
+}
+
+// The error parameter at one receiving position of the placed sources: image-source impulse
+// response (and with the frequency-based calculation the modal sum) at that point, its two
+// spectra smoothed, and their deviations combined. The long and short arrays then hold this
+// position's spectra. The value may be non-finite; the caller refuses it. For the listener,
+// `heard_at` gives the receiver of each source's images (the modal sum is taken at
+// `position`); for a seat it is null and every source is heard at `position`.
+float position_error(engine& e, const placed_arrangement& placed, const float position[3], const float (*heard_at)[3]) {
     const bool frequency_based = e.frequency_based == 1;
     const bool time_based = !frequency_based;
     const float dt = 1.0f / e.constants.sampling_rate;
@@ -263,55 +283,34 @@ int evaluate_arrangement(engine& e, float& error, float vector[], int n) {
     const int modal_hi = modal_last_bin(e.grid);
     const room_acoustics room = e.acoustics();
     std::complex<float>* modal_response = e.modal_response.data();
-
-    if (frequency_based) {
-        for (int k = 1; k <= long_n; ++k) modal_response[k] = {0.0f, 0.0f};
-    }
-
-    float listener[3];
-    for (int c = 0; c < 3; ++c) listener[c] = vector[listener_element(work, c)];
-
-    if (e.reference_path) e.arrivals.allocate();
-    e.arrivals.count = 0;
-    e.modal_sources.count = 0;
-    if (!e.reference_path) e.images.begin(room, order, dt, long_n, e.long_re.data(), e.long_im.data());
-
-    const float centre_line_y = 0.5f * work.room_dimensions[1];
-    const int sources = source_count(work);
-    for (int s = 0; s < sources; ++s) {
-        const placed_source src = place_source(work, s, vector, listener);
-        // A listener on the centre line sits on the pressure node of every odd width mode;
-        // keep it 1 mm off, tested again for every source.
-        if (std::fabs(listener[1] - centre_line_y) < centre_line_clearance_m) listener[1] -= centre_line_clearance_m;
-        const int checked = check_source(work, s, src.position, listener, e.source_failure);
-        if (checked != 0) {
-            fail(e, checked);
-            return checked;
-        }
-        if (e.reference_path) {
-            add_image_sources(e.arrivals, src.position, listener, src.polarity, src.level_db, order, room);
-        } else {
-            e.images.add_source(src.position, listener, src.polarity, src.level_db);
-        }
-        find_reflection_points(e.reflection_points[s], src.position, listener, work.room_dimensions);
-        if (frequency_based) {
-            float* row = e.modal_sources.position[e.modal_sources.count++];
-            for (int c = 0; c < 3; ++c) row[c] = src.position[c];
-        }
-    }
-
-    if (frequency_based) {
-        if (e.reference_path) {
-            add_modal_response(modal_response, e.modal, e.modal_sources, dt, long_n, listener, modal_lo, modal_hi);
-        } else {
-            e.modal_table.add(modal_response, e.modal_sources, listener);
-        }
-    }
-
     float* long_re = e.long_re.data();
     float* long_im = e.long_im.data();
     float* short_re = e.short_re.data();
     float* short_im = e.short_im.data();
+
+    if (frequency_based) {
+        for (int k = 1; k <= long_n; ++k) modal_response[k] = {0.0f, 0.0f};
+    }
+    if (e.reference_path) e.arrivals.allocate();
+    e.arrivals.count = 0;
+    if (!e.reference_path) e.images.begin(room, order, dt, long_n, long_re, long_im);
+    for (int s = 0; s < placed.count; ++s) {
+        const placed_source& src = placed.sources[s];
+        const float* receiver = heard_at != nullptr ? heard_at[s] : position;
+        if (e.reference_path) {
+            add_image_sources(e.arrivals, src.position, receiver, src.polarity, src.level_db, order, room);
+        } else {
+            e.images.add_source(src.position, receiver, src.polarity, src.level_db);
+        }
+    }
+    if (frequency_based) {
+        if (e.reference_path) {
+            add_modal_response(modal_response, e.modal, e.modal_sources, dt, long_n, position, modal_lo, modal_hi);
+        } else {
+            e.modal_table.add(modal_response, e.modal_sources, position);
+        }
+    }
+
     if (e.reference_path) {
         build_impulse_response(e.arrivals, long_re, long_im, long_n, dt, time_based);
     } else {
@@ -344,11 +343,88 @@ int evaluate_arrangement(engine& e, float& error, float vector[], int n) {
                     {computed_first_bin(e.grid, short_term), computed_last_bin(e.grid, short_term)});
     const float short_deviation = spectrum_deviation(short_re, short_first, short_last);
 
-    const float value =
-        combine_error(short_deviation, long_deviation, e.settings.weight_short_term, e.settings.weight_long_term);
+    return combine_error(short_deviation, long_deviation, e.settings.weight_short_term, e.settings.weight_long_term);
+}
+
+}  // namespace
+
+int evaluate_arrangement(engine& e, float& error, float vector[], int n) {
+    // The results hold max_vector elements of each recorded arrangement.
+    TESSALY_PRECONDITION(n >= 0 && n <= max_vector);
+    room_configuration& work = e.work;
+
+    const int settled = settle_constraints(work, vector, e.random_seed);
+    if (settled != 0) {
+        fail(e, settled);
+        return settled;
+    }
+
+    float listener[3];
+    for (int c = 0; c < 3; ++c) listener[c] = vector[listener_element(work, c)];
+
+    e.modal_sources.count = 0;
+    placed_arrangement placed;
+    const bool frequency_based = e.frequency_based == 1;
+    const int sources = source_count(work);
+    for (int s = 0; s < sources; ++s) {
+        // The first source is placed from the listener as given; the listener is then kept
+        // off the centre line, tested again for every source, and every source is heard there.
+        const placed_source src = place_source(work, s, vector, listener);
+        keep_off_centre_line(work, listener);
+        const int checked = check_source(work, s, src.position, listener, e.source_failure);
+        if (checked != 0) {
+            fail(e, checked);
+            return checked;
+        }
+        for (int c = 0; c < 3; ++c) placed.listener_at[placed.count][c] = listener[c];
+        placed.sources[placed.count++] = src;
+        find_reflection_points(e.reflection_points[s], src.position, listener, work.room_dimensions);
+        if (frequency_based) {
+            float* row = e.modal_sources.position[e.modal_sources.count++];
+            for (int c = 0; c < 3; ++c) row[c] = src.position[c];
+        }
+    }
+
+    // The seats move with the listener; each is heard on its own, before the listener, so
+    // that the spectra left in the arrays for the views are the listener's.
+    const listening_seats& seats = work.seats;
+    const int seat_count = std::clamp(seats.count, 0, max_seats);
+    float seat_positions[max_seats][3];
+    for (int j = 0; j < seat_count; ++j) {
+        for (int c = 0; c < 3; ++c) seat_positions[j][c] = listener[c] + seats.offset[j][c];
+        keep_off_centre_line(work, seat_positions[j]);
+        for (int s = 0; s < placed.count; ++s) {
+            const int checked =
+                check_source_at_seat(s, placed.sources[s].position, j + 1, seat_positions[j], e.source_failure);
+            if (checked != 0) {
+                fail(e, checked);
+                return checked;
+            }
+        }
+    }
+    bool finite = true;
+    for (int j = 0; j < seat_count; ++j) {
+        e.seat_errors[j] = position_error(e, placed, seat_positions[j], nullptr);
+        finite = finite && std::isfinite(e.seat_errors[j]);
+    }
+    float value = position_error(e, placed, listener, placed.listener_at);
+    finite = finite && std::isfinite(value);
+    if (seat_count > 0 && finite) {
+        // Listener first, then the seats in order: the same sum on every call.
+        float combined = value;
+        for (int j = 0; j < seat_count; ++j) {
+            if (seats.mode == seats_worst) {
+                combined = std::max(combined, e.seat_errors[j]);
+            } else {
+                combined += e.seat_errors[j];
+            }
+        }
+        if (seats.mode != seats_worst) combined /= static_cast<float>(seat_count + 1);
+        value = combined;
+    }
     // A NaN compares false with everything: the search cannot rank its points by it and the
     // run would end "finished" with no result. It ends as failed instead.
-    if (!std::isfinite(value)) {
+    if (!finite || !std::isfinite(value)) {
         fail(e, run_error_not_finite);
         return run_error_not_finite;
     }

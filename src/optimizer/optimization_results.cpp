@@ -28,6 +28,7 @@ namespace {
 
 void take_extreme(optimization_results& merged, const search_extremes& x, int which) {
     merged.errors[which] = x.errors[which];
+    std::memcpy(merged.seat_errors[which], x.seat_errors[which], sizeof(merged.seat_errors[which]));
     std::memcpy(merged.positions[which], x.positions[which], sizeof(merged.positions[which]));
     for (int type = 0; type < 2; ++type) {
         const int first = merged.first_bin[type];

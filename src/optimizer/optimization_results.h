@@ -32,6 +32,7 @@ struct optimization_results {
     float bin_width[2];                         // Hz
     float positions[3][max_vector];             // [which][element], 0-based elements
     float errors[3];                            // [which]
+    float seat_errors[3][max_seats];            // [which][seat]: each seat's own, when seats are defined
     float spectra[3][2][max_long_samples + 1];  // [which][type][bin], bins 1-based
     float history_value[max_history + 1];       // 1-based
     float history_index[max_history + 1];
@@ -49,6 +50,7 @@ struct optimization_results {
 // result_worst and result_best.
 struct search_extremes {
     float errors[2];
+    float seat_errors[2][max_seats];
     float positions[2][max_vector];
     float spectra[2][2][max_long_samples + 1];
     reflection_point_table best_reflection_points;

@@ -76,6 +76,7 @@ struct alignas(64) worker_state {
 void take_merged_extremes(optimization_results& shared, const optimization_results& merged) {
     for (int which : {result_worst, result_best}) {
         shared.errors[which] = merged.errors[which];
+        std::memcpy(shared.seat_errors[which], merged.seat_errors[which], sizeof(shared.seat_errors[which]));
         std::memcpy(shared.positions[which], merged.positions[which], sizeof(shared.positions[which]));
         for (int type = 0; type < 2; ++type) {
             const int first = shared.first_bin[type];

@@ -1,5 +1,6 @@
 #include "optimizer/results_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -197,6 +198,19 @@ void write_results_header(std::string& out, const room_configuration& work, cons
         }
     }
     for (int d = 0; d < work.dependent_count; ++d) write_dependent(out, work.dependent[d], d + 1);
+    // Only a configuration with seats has these lines: without, the file is as it always was.
+    for (int k = 0; k < std::min(work.seats.count, max_seats); ++k) {
+        out += "\"Seat\",";
+        integer(out, k + 1, 4);
+        out += ",\"offset from the listener (x,y,z):\",";
+        for (int c = 0; c < 3; ++c) {
+            fixed(out, work.seats.offset[k][c], 6, 3);
+            out += c < 2 ? "," : "\n";
+        }
+    }
+    if (work.seats.count > 0)
+        line(out, work.seats.mode == seats_worst ? "\"Error parameter: the worst of the listener and the seats\""
+                                                 : "\"Error parameter: the mean of the listener and the seats\"");
 
     blank_line(out);
     if (work.constraints.stereo_enabled == 1) {
@@ -280,6 +294,13 @@ void write_solution_block(std::string& out, const room_configuration& work, cons
     out += "\"Worst error parameter\",      ";
     fixed(out, results.errors[result_worst], 7, 4);
     out += '\n';
+    for (int k = 0; k < std::min(work.seats.count, max_seats); ++k) {
+        out += "\"Seat ";
+        zero_filled(out, k + 1);
+        out += " error parameter\",   ";
+        fixed(out, results.seat_errors[result_best][k], 7, 4);
+        out += '\n';
+    }
     out += '\n';
     line(out, "\"Positions of source(s) and receiver for best solution:\"");
 

@@ -163,6 +163,8 @@ int run_optimisation(engine& e, room_configuration& record, const run_request& r
     // results would report those positions as a solution.
     std::string outside = room_dimensions_problem(e.work.room_dimensions);
     if (outside.empty()) outside = limits_outside_room(e.work);
+    // A listener box made larger since the seats were set may carry a seat out of the room.
+    if (outside.empty()) outside = seats_problem(e.work);
     if (!outside.empty()) {
         observer.run_failed(run_refused_limits, outside);
         return run_refused_limits;

@@ -53,6 +53,9 @@ std::string source_failure_text(const room_configuration& record, const speaker_
     const std::string name = source_name(record, names, f.source);
     if (!name.empty()) who += " (" + name + ")";
 
+    if (f.code == run_source_on_listener && f.seat > 0)
+        return "Loudspeaker " + who + " is at seat " + std::to_string(f.seat) + ": at " + point_text(f.position) +
+               ", within 1 mm of the seat at " + point_text(f.listener);
     if (f.code == run_source_on_listener)
         return who + " at " + point_text(f.position) + " is within 1 mm of the listener at " + point_text(f.listener);
     const int c = f.axis;

@@ -71,6 +71,7 @@ bool publish_worker_results(shared_run& shared, worker_results* workers, int32_t
         if (w.current_pending && w.current_sequence > scratch.current_sequence) {
             scratch.current_sequence = w.current_sequence;
             r.errors[result_current] = w.current_error;
+            std::memcpy(r.seat_errors[result_current], w.current_seat_errors, sizeof(w.current_seat_errors));
             std::memcpy(r.positions[result_current], w.current_positions, sizeof(w.current_positions));
             copy_bins(r, r.spectra[result_current], w.current_spectra);
             changed = true;
@@ -80,12 +81,15 @@ bool publish_worker_results(shared_run& shared, worker_results* workers, int32_t
             const search_extremes& x = w.extremes;
             if (x.errors[result_best] < r.errors[result_best]) {
                 r.errors[result_best] = x.errors[result_best];
+                std::memcpy(r.seat_errors[result_best], x.seat_errors[result_best], sizeof(x.seat_errors[result_best]));
                 std::memcpy(r.positions[result_best], x.positions[result_best], sizeof(x.positions[result_best]));
                 copy_bins(r, r.spectra[result_best], x.spectra[result_best]);
                 std::memcpy(r.best_reflection_points, x.best_reflection_points, sizeof(x.best_reflection_points));
             }
             if (x.errors[result_worst] > r.errors[result_worst]) {
                 r.errors[result_worst] = x.errors[result_worst];
+                std::memcpy(r.seat_errors[result_worst], x.seat_errors[result_worst],
+                            sizeof(x.seat_errors[result_worst]));
                 std::memcpy(r.positions[result_worst], x.positions[result_worst], sizeof(x.positions[result_worst]));
                 copy_bins(r, r.spectra[result_worst], x.spectra[result_worst]);
             }

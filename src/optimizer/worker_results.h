@@ -29,6 +29,7 @@ struct alignas(64) worker_results {
     bool current_pending = false;
     int64_t current_sequence = 0;
     float current_error = 0.0f;
+    float current_seat_errors[max_seats];
     float current_positions[max_vector];
     float current_spectra[2][max_long_samples + 1];
 

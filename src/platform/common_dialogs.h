@@ -4,10 +4,19 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/canvas.h"
 
 namespace tessaly {
+
+// A further kind of file the dialog offers, with the extension a name typed without one gets
+// while it is chosen.
+struct file_filter {
+    std::string name;     // "Readable configuration file, JSON (*.json)"
+    std::string pattern;  // "*.json"
+    std::string extension;
+};
 
 struct file_dialog_request {
     std::string title;
@@ -18,6 +27,8 @@ struct file_dialog_request {
     std::string initial_folder;
     bool overwrite_prompt = false;  // save: ask before replacing
     bool must_exist = false;        // open: the file must exist
+    // Offered after the filter above, which the dialog starts on.
+    std::vector<file_filter> further_filters;
 };
 
 // A printer chosen in the print dialog: a canvas per page.

@@ -23,6 +23,17 @@ public:
     // Right mouse button released at (x, y) in client coordinates; the handler may answer with
     // main_window_host::show_popup_menu(x, y).
     virtual void on_right_click(int x, int y) = 0;
+
+    // The left mouse button pressed, the mouse moved while it is held, and the button
+    // released, at (x, y) in client coordinates. A window that takes no input sends none.
+    virtual void on_mouse_press(int /*x*/, int /*y*/) {}
+    virtual void on_mouse_move(int /*x*/, int /*y*/) {}
+    virtual void on_mouse_release(int /*x*/, int /*y*/) {}
+    // A key pressed on the client area that no accelerator took: `key` an upper-case letter
+    // or digit in ASCII, or a virtual_key code (platform/menu_types.h); Shift+Tab arrives as
+    // tab with shift. true when the key was used: Tab then stays on the client area instead of
+    // moving the focus.
+    virtual bool on_key(int /*key*/, bool /*shift*/) { return false; }
 };
 
 }  // namespace tessaly

@@ -1,6 +1,7 @@
 #include "shell/configuration_commands.h"
 
 #include "config/configuration_file.h"
+#include "config/configuration_formats.h"
 #include "optimizer/lock_service.h"
 #include "resources/drawmenu.h"
 #include "shell/menu_commands.h"
@@ -58,6 +59,8 @@ file_dialog_request configuration_dialog_request(const program_state& state, boo
     r.filter_name = configuration_filter_name;
     r.filter_pattern = configuration_filter_pattern;
     r.default_extension = configuration_extension;
+    r.further_filters = {
+        {configuration_json_filter_name, configuration_json_filter_pattern, configuration_json_extension}};
     r.initial_name = state.configuration_path;
     r.initial_folder = state.app_directory;
     r.overwrite_prompt = saving;
@@ -85,7 +88,7 @@ void save_configuration(program_state& state, platform_services& services) {
     const auto path = services.common.save_file(configuration_dialog_request(state, true));
     if (!path) return;
     state.configuration_path = *path;
-    if (!save_configuration_file(*path, current_data(state))) {
+    if (!save_configuration_any(*path, current_data(state))) {
         show_message(services.boxes, "Can not write file " + *path, "Failed to save configuration file",
                      box_icon::warning);
         return;
@@ -101,7 +104,7 @@ void load_configuration(program_state& state, platform_services& services, const
 
     configuration_file_data data = current_data(state);
     std::string problem;
-    switch (load_configuration_file(*path, data, &problem)) {
+    switch (load_configuration_any(*path, data, &problem)) {
         case load_result::ok:
             break;
         case load_result::cannot_open:

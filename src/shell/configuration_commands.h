@@ -15,6 +15,10 @@ namespace tessaly {
 constexpr const char* configuration_filter_name = "Special configuration file format (*.roi)";
 constexpr const char* configuration_filter_pattern = "*.roi";
 constexpr const char* configuration_extension = "roi";
+// The readable form, offered second; a name ending in ".json" is saved and loaded in it.
+constexpr const char* configuration_json_filter_name = "Readable configuration file, JSON (*.json)";
+constexpr const char* configuration_json_filter_pattern = "*.json";
+constexpr const char* configuration_json_extension = "json";
 constexpr const char* save_configuration_title = "Save configuration filename";
 constexpr const char* load_configuration_title = "Load configuration filename";
 constexpr const char* title_prefix = "Tessaly: ";
@@ -42,9 +46,10 @@ bool configuration_unsaved(const program_state& state);
 // saved or the user answered Yes.
 bool confirm_unsaved_configuration(const program_state& state, message_boxes& boxes, const char* caption);
 
-// Writes the record, the run settings and the name list to the chosen file, after a warning
-// when the file could not be loaded again. A file that cannot be written is reported and
-// nothing but the remembered path changes; a written one becomes the configuration's file.
+// Writes the record, the run settings and the name list to the chosen file (in the readable
+// form when its name ends in ".json"), after a warning when the file could not be loaded
+// again. A file that cannot be written is reported and nothing but the remembered path
+// changes; a written one becomes the configuration's file.
 void save_configuration(program_state& state, platform_services& services);
 
 // After the unsaved-configuration question: applies a whole file to the record, both copies of

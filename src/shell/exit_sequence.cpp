@@ -38,7 +38,7 @@ void finish_exit(program_state& state, platform_services& services) {
     std::string& temp = state.results_files.temp_results_path;
     delete_temporary_results_file(temp);
     temp.clear();
-    save_names(state.app_directory, state.names_file, services.boxes);
+    save_names(state.data_files.folder_to_write(state.data_files.names_folder), state.names_file, services.boxes);
 }
 
 }  // namespace tessaly

@@ -29,11 +29,14 @@ std::string working_directory() {
 
 }  // namespace
 
-startup_services default_startup_services() {
+startup_services default_startup_services(const std::string& data_dir_option) {
     startup_services s;
     s.current_directory = working_directory;
+    s.find_folders = [data_dir_option](const std::string& working) {
+        return data_folders_for(data_dir_option, working);
+    };
     s.start_engine = [](engine& e, const std::string& path) { return start_engine(e, path); };
-    s.read_preferences = read_preferences;
+    s.read_preferences = read_preference_files;
     s.create_locks = [](message_boxes& boxes) { return make_named_locks(boxes); };
     return s;
 }
@@ -80,19 +83,24 @@ main_window::main_window(platform_services& services, startup_services startup)
                                               services_.dialogs, services_.common);
     runs_ = std::make_unique<run_commands>(state_, services_, *results_, [this] { redraw(); });
     printing_ = std::make_unique<print_commands>(state_, services_, timing_);
+    placing_ = std::make_unique<placing_session>(state_, services_.window);
     install_commands();
 }
 
 main_window::~main_window() = default;
 
 int main_window::create() {
-    // The start-up and preference files are looked up beside the working directory.
+    // The configuration dialogs start in the working directory; each data file is looked for
+    // on its own, from there on through the order of config/data_files.h.
     state_.app_directory = startup_.current_directory();
     if (!state_.app_directory.empty()) state_.app_directory += "/";
+    data_file_places& places = state_.data_files;
+    places.folders = startup_.find_folders(state_.app_directory);
 
     // The engine has had its built-in defaults since it was made, with the window.
     engine& e = state_.eng();
-    const int startup_status = startup_.start_engine(e, state_.app_directory + "ls_room.ini");
+    const data_file_lookup startup_file = find_data_file("ls_room.ini", places.folders);
+    const int startup_status = startup_file.found() ? startup_.start_engine(e, startup_file.path) : -1;
     if (startup_status >= 0) fill_start_record(e, state_.record);
 
     // The host keeps the back buffer at the full-screen size; the views fill the client
@@ -100,7 +108,14 @@ int main_window::create() {
     state_.full_screen = services_.window.full_screen_size();
     state_.client = rectangle{0, 0, state_.full_screen.width, state_.full_screen.height};
 
-    const int preference_status = startup_.read_preferences(state_.app_directory, state_.display, state_.names_file);
+    const data_file_lookup colours = find_data_file(colours_file_name, places.folders);
+    const data_file_lookup names = find_data_file(names_file_name, places.folders);
+    places.colours_folder = colours.folder;
+    places.names_folder = names.folder;
+    const int preference_status =
+        colours.found() && names.found()
+            ? startup_.read_preferences(colours.path, names.path, state_.display, state_.names_file)
+            : -1;
 
     created_locks locks = startup_.create_locks(services_.boxes);
     const std::string shared_locks_lost = std::move(locks.shared_locks_lost);
@@ -117,8 +132,11 @@ int main_window::create() {
     state_.only_best = 0;
 
     const bool failed = startup_status < 0 || preference_status < 0;
-    if (startup_status < 0) report_startup_failure(startup_file_message);
-    if (preference_status < 0) report_startup_failure(preference_file_message);
+    if (startup_status < 0) report_startup_failure(startup_file_message, startup_file);
+    // One box for the pair: it names the longer search, which holds the other's.
+    if (preference_status < 0)
+        report_startup_failure(preference_file_message,
+                               colours.searched.size() >= names.searched.size() ? colours : names);
     if (failed) {
         services_.window.destroy();
         return -1;
@@ -134,20 +152,25 @@ int main_window::create() {
     return 0;
 }
 
-void main_window::report_startup_failure(const char* text) {
-    show_message(services_.boxes, std::string(text) + "\n" + application_directory_line(state_.app_directory),
+void main_window::report_startup_failure(const char* text, const data_file_lookup& lookup) {
+    show_message(services_.boxes, std::string(text) + "\nFolders searched: " + searched_folders_text(lookup),
                  startup_caption, box_icon::warning);
 }
 
 void main_window::read_settings() {
-    settings_read r = read_settings_file(state_.app_directory + settings_file_name);
+    const data_file_lookup found = find_data_file(settings_file_name, state_.data_files.folders);
+    // A first settings.ini goes with the preference files rather than wherever the window
+    // happened to be started.
+    state_.data_files.settings_folder = found.found() ? found.folder : state_.data_files.names_folder;
+    settings_read r = found.found() ? read_settings_file(found.path) : settings_read{};
     state_.settings = std::move(r.settings);
     // The program goes on with what it could use: the file is the user's to mend.
     if (!r.problem.empty()) show_message(services_.boxes, r.problem, settings_caption, box_icon::warning);
 }
 
 void main_window::save_settings() {
-    if (write_settings_file(state_.app_directory + settings_file_name, state_.settings)) return;
+    const std::string folder = state_.data_files.folder_to_write(state_.data_files.settings_folder);
+    if (write_settings_file(folder + settings_file_name, state_.settings)) return;
     show_message(services_.boxes, settings_unwritable_message, settings_caption, box_icon::warning);
 }
 
@@ -311,12 +334,15 @@ void main_window::install_commands() {
         command_then_redraw(command, [this, &d, item = item] { pick_colour(services_.common, d, item); });
     }
     command_then_redraw(cmd_font, [this, &d] { pick_screen_font(services_.common, d); });
-    command_then_redraw(cmd_save_preferences,
-                        [this, &s] { save_colours(s.app_directory, s.display, services_.boxes); });
+    command_then_redraw(cmd_save_preferences, [this, &s] {
+        save_colours(s.data_files.folder_to_write(s.data_files.colours_folder), s.display, services_.boxes);
+    });
     for (int command = cmd_display_color; command <= cmd_display_black_on_white; ++command) {
         command_then_redraw(command, [this, command] { select_display_scheme(command - cmd_display_color); });
     }
     commands_[cmd_about] = [this] { show_about_box(services_.dialogs); };
+    command_then_redraw(cmd_place_by_hand, [this] { toggle_placing(); });
+    command_then_redraw(cmd_keep_for_comparison, [this] { placing_->keep(); });
     install_define_commands();
 }
 
@@ -374,9 +400,98 @@ void main_window::on_command(int command) {
         deferred_commands_.push_back(command);
         return;
     }
+    // Placing evaluates a copy of the configuration as it was when the mode began, and a run
+    // takes the engine: a command that changes either, or starts a run, ends the mode first.
+    const bool placing_command = command == cmd_place_by_hand || command == cmd_keep_for_comparison;
+    if (placing_->active() && !placing_command && (command == cmd_start || writes_engine_or_configuration(command)))
+        end_placing();
     // Copied: a handler may replace itself or post further commands while it runs.
     const std::function<void()> handler = it->second;
+    if (command == cmd_start) {
+        // No run goes while Start is chosen, so the results may be read without the locks; a
+        // run that already ended has changed them from the run-start reset on.
+        const auto results_before = std::make_unique<optimization_results>(state_.shared.results);
+        std::string configuration = configuration_bytes(state_);
+        handler();
+        if (state_.run_in_progress || !(state_.shared.results == *results_before))
+            configuration_of_run_ = std::move(configuration);
+        return;
+    }
     handler();
+}
+
+void main_window::toggle_placing() {
+    if (placing_->active()) {
+        end_placing();
+        return;
+    }
+    const optimization_results& r = state_.shared.results;
+    const bool from_best = run_has_result(r) && state_.shared.solutions_found > 0 && !configuration_of_run_.empty() &&
+                           configuration_bytes(state_) == configuration_of_run_;
+    // A configuration the engine cannot prepare could not be run either: the user is told why.
+    if (const int code = placing_->begin(from_best ? r.positions[result_best] : nullptr); code != 0) {
+        show_message(services_.boxes, capacity_message(code), placing_caption, box_icon::warning);
+        return;
+    }
+    const int items[3] = {cmd_view_data, cmd_view_room, cmd_view_spectra};
+    for (int i = 0; i < 3; ++i) {
+        result_items_enabled_[i] = services_.window.item_enabled(menu_view, items[i]);
+        set_menu_item_state(services_.window, menu_view, items[i], menu_enabled);
+    }
+    set_menu_item_state(services_.window, menu_view, cmd_keep_for_comparison, menu_enabled);
+    services_.window.set_item_checked(menu_view, cmd_place_by_hand, true);
+    services_.window.set_title(shown_title());
+    state_.view_mode = cmd_view_room;
+}
+
+void main_window::end_placing() {
+    placing_->end();
+    const int items[3] = {cmd_view_data, cmd_view_room, cmd_view_spectra};
+    // A run has made its results since: its views stay available.
+    const bool results_now = run_has_result(state_.shared.results);
+    for (int i = 0; i < 3; ++i) {
+        if (!result_items_enabled_[i] && !results_now)
+            set_menu_item_state(services_.window, menu_view, items[i], menu_grayed);
+    }
+    if (!results_now && (state_.view_mode == cmd_view_room || state_.view_mode == cmd_view_spectra ||
+                         state_.view_mode == cmd_view_data))
+        state_.view_mode = cmd_view_configuration;
+    set_menu_item_state(services_.window, menu_view, cmd_keep_for_comparison, menu_grayed);
+    services_.window.set_item_checked(menu_view, cmd_place_by_hand, false);
+    services_.window.set_title(shown_title());
+}
+
+bool main_window::placing_takes_input() const {
+    return placing_->active() && state_.view_mode == cmd_view_room && !state_.run_in_progress && !printing_->printing();
+}
+
+std::string main_window::shown_title() const {
+    return placing_->active() ? state_.window_title + placing_title_suffix : state_.window_title;
+}
+
+int main_window::view_margin() const {
+    const rectangle& c = state_.client;
+    return 2 * screen_view_margin_px >= c.width() || 2 * screen_view_margin_px >= c.height() ? 0
+                                                                                             : screen_view_margin_px;
+}
+
+void main_window::on_mouse_press(int x, int y) {
+    if (!placing_takes_input()) return;
+    placing_->press(x - view_margin(), y - view_margin());
+}
+
+void main_window::on_mouse_move(int x, int y) {
+    if (!placing_takes_input()) return;
+    placing_->drag(x - view_margin(), y - view_margin());
+    redraw();
+}
+
+void main_window::on_mouse_release(int, int) { placing_->release(); }
+
+bool main_window::on_key(int key, bool shift) {
+    if (!placing_takes_input() || !placing_->key(key, shift)) return false;
+    redraw();
+    return true;
 }
 
 void main_window::on_erase(canvas&, const rectangle& update) {
@@ -399,11 +514,20 @@ void main_window::on_paint(canvas& back_buffer, const rectangle& update) {
         paint_postponed();
         return;
     }
+    // The newest placing evaluation, if the mode is on, goes into the copy.
+    placing_->refresh();
+    // Placing waits for the end of a run, which comes from the worker: the item follows it here.
+    const bool run_going = state_.run_in_progress;
+    if (run_going != place_item_grayed_) {
+        place_item_grayed_ = run_going;
+        set_menu_item_state(services_.window, menu_view, cmd_place_by_hand, run_going ? menu_grayed : menu_enabled);
+    }
     // The locks are held only for the copy: the engine waits for that, never for drawing.
     if (!take_view_snapshot(state_, timing_.wait, *snapshot_)) {
         paint_postponed();
         return;
     }
+    if (snapshot_->placing.active) snapshot_->placing.drawn = &placing_->projections();
     if (erase_due_) {
         back_buffer.fill_rectangle(erase_rect_, state_.display.current().background_brush);
         erase_due_ = false;
@@ -422,7 +546,7 @@ void main_window::paint_postponed() {
         missed_since_ = now;
     }
     if (!busy_title_shown_ && now - missed_since_ >= timing_.busy_notice) {
-        services_.window.set_title(state_.window_title + busy_title_suffix);
+        services_.window.set_title(shown_title() + busy_title_suffix);
         busy_title_shown_ = true;
     }
     services_.window.invalidate_later(static_cast<int>(timing_.retry.count()));
@@ -431,7 +555,7 @@ void main_window::paint_postponed() {
 void main_window::paint_done() {
     locks_missed_ = false;
     if (busy_title_shown_) {
-        services_.window.set_title(state_.window_title);
+        services_.window.set_title(shown_title());
         busy_title_shown_ = false;
     }
 }

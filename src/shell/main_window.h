@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "config/data_files.h"
 #include "config/startup_data.h"
 #include "display/preferences.h"
 #include "optimizer/lock_service.h"
@@ -18,6 +19,7 @@
 #include "platform/window_events.h"
 #include "runctl/named_locks.h"
 #include "shell/menu_commands.h"
+#include "shell/placing_session.h"
 #include "shell/print_commands.h"
 #include "shell/program_state.h"
 #include "shell/run_commands.h"
@@ -55,14 +57,18 @@ std::string shared_locks_lost_message(const std::string& reason);
 // real ones; tests replace single steps to watch their order or make them fail.
 struct startup_services {
     std::function<std::string()> current_directory;
+    // The folders the data files are looked for in, from the working directory (ending in "/").
+    std::function<data_folders(const std::string& working_directory)> find_folders;
     std::function<int(engine&, const std::string&)> start_engine;
-    std::function<int(const std::string&, display_state&, names_file_contents&)> read_preferences;
+    // From the paths where colors.ini and names.ini were found.
+    std::function<int(const std::string&, const std::string&, display_state&, names_file_contents&)> read_preferences;
     // Both shared-state locks, wbymutex then hwndmutex; trouble with them is shown in
     // `boxes`.
     std::function<created_locks(message_boxes& boxes)> create_locks;
 };
 
-startup_services default_startup_services();
+// `data_dir_option`: the window's --data-dir, empty when not given.
+startup_services default_startup_services(const std::string& data_dir_option = {});
 
 constexpr const char* startup_caption = "Initialization file problem";
 constexpr const char* startup_file_message =
@@ -95,6 +101,10 @@ public:
     void on_resize(const rectangle& client) override;
     void on_close_requested() override;
     void on_right_click(int x, int y) override;
+    void on_mouse_press(int x, int y) override;
+    void on_mouse_move(int x, int y) override;
+    void on_mouse_release(int x, int y) override;
+    bool on_key(int key, bool shift) override;
 
     // Invalidates the whole client area under hwndmutex.
     void redraw();
@@ -114,13 +124,15 @@ public:
     run_commands& runs() { return *runs_; }
     print_commands& printing() { return *printing_; }
     save_results& results_saving() { return *results_; }
+    placing_session& placing() { return *placing_; }
 
 private:
     void install_commands();
     void install_define_commands();
     void command_then_redraw(int command, std::function<void()> action);
     void select_display_scheme(int32_t scheme);
-    void report_startup_failure(const char* text);
+    // `text`, and on the line under it the folders searched.
+    void report_startup_failure(const char* text, const data_file_lookup& lookup);
     // settings.ini: missing means the defaults; what could not be used is told in one box.
     void read_settings();
     void save_settings();
@@ -128,6 +140,14 @@ private:
     // Painting could not have the locks: the last picture stays and a new attempt is made.
     void paint_postponed();
     void paint_done();
+    // Place by Hand: the mode on from the run's best or the boxes' middles, or off again.
+    void toggle_placing();
+    void end_placing();
+    // The mode takes the mouse and the keys: it is on, the Room view is shown, no run goes.
+    bool placing_takes_input() const;
+    std::string shown_title() const;
+    // Client pixels to the screen view's own, as paint_screen insets it.
+    int view_margin() const;
 
     platform_services& services_;
     startup_services startup_;
@@ -150,6 +170,13 @@ private:
     std::unique_ptr<print_commands> printing_;
     // Commands that arrived while a print job dispatched the window's events: run when it ends.
     std::vector<int> deferred_commands_;
+    std::unique_ptr<placing_session> placing_;
+    // The configuration as the last run that started had it: the run's best is a place to
+    // start placing from only while the configuration is still this one.
+    std::string configuration_of_run_;
+    // The states of the Data, Room and Spectra items before placing enabled them.
+    bool result_items_enabled_[3] = {false, false, false};
+    bool place_item_grayed_ = false;  // while a run goes
     // Last member: destroyed first, waiting for a worker that still uses the others.
     std::unique_ptr<run_commands> runs_;
 };

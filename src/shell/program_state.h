@@ -9,6 +9,7 @@
 #include <string>
 
 #include "config/configuration.h"
+#include "config/data_files.h"
 #include "define/define_state.h"
 #include "dialogs/save_results.h"
 #include "display/display_state.h"
@@ -18,11 +19,30 @@
 #include "optimizer/lock_service.h"
 #include "optimizer/optimization_results.h"
 #include "platform/canvas.h"
+#include "views/view_sources.h"
 
 namespace tessaly {
 
+// Where the data files the window writes back were read from, each ending in "/", and the
+// order they were looked for in, which also names the user's folder for what cannot go back.
+struct data_file_places {
+    data_folders folders;
+    std::string colours_folder;
+    std::string names_folder;
+    std::string settings_folder;  // names.ini's folder when no folder held settings.ini
+
+    // Where a file read from `read_folder` is written: there when it may be written in, else
+    // the user's folder; `read_folder` itself when neither will do, so that the write fails
+    // and is told as before.
+    std::string folder_to_write(const std::string& read_folder) const {
+        const std::string folder = writable_data_folder(read_folder, folders);
+        return folder.empty() ? read_folder : folder;
+    }
+};
+
 struct program_state {
     std::string app_directory;  // the working directory at start, ending in "/"
+    data_file_places data_files;
     // -1 until the creation handler has finished. The end of a run sets it from the worker
     // thread, hence atomic.
     std::atomic<int32_t> view_mode{-1};
@@ -68,6 +88,10 @@ struct program_state {
     // Exit was allowed while the worker was still finishing its last evaluation: the window
     // goes when the worker has closed the results file.
     std::atomic<bool> exit_pending{false};
+
+    // What the views show of placing by hand; inactive unless the mode is on. Window's
+    // thread only.
+    placing_view placing;
 
     engine& eng() { return *engine_ptr; }
     speaker_name_list& names() { return names_file.names; }

@@ -16,6 +16,7 @@ bool take_view_snapshot(program_state& state, std::chrono::milliseconds wait, vi
     into.wizard_used = state.wizard_used;
     into.run_in_progress = state.run_in_progress.load();
     into.options = view_options{state.settings.log_frequency, state.settings.classic_views};
+    into.placing = state.placing;
     return true;
 }
 

@@ -71,6 +71,14 @@ void draw_data_view(const view_context& view, const data_view_source& source) {
     centred_title(target, cursor, "Optimization data", area.left, area.right, area.top);
     separator_line(target, cursor, colours.text_pen, area.left, area.right, separator_step(target));
 
+    const placing_view* placing = source.placing != nullptr && source.placing->active ? source.placing : nullptr;
+    if (placing != nullptr) {
+        target.select_font(fonts.font[font_normal]);
+        const std::string placed = placing->shows[result_current]
+                                       ? real_text(placing->shown.errors[result_current], error_digits)
+                                       : std::string("not scored");
+        text_line(target, cursor, "Placed error parameter: " + placed, area, line_height(target));
+    }
     if (!run_has_result(results)) {
         write_no_solution(view);
         return;

@@ -9,6 +9,7 @@
 #include "display/view_context.h"
 #include "optimizer/optimization_results.h"
 #include "platform/canvas.h"
+#include "views/view_sources.h"
 
 namespace tessaly {
 
@@ -19,6 +20,9 @@ struct data_view_source {
     int32_t solutions_found = 0;
     const room_configuration* configuration = nullptr;  // the configuration record
     const speaker_name_list* names = nullptr;
+    // While placing by hand: the placed arrangement's error parameter comes first, before any
+    // run too. Null otherwise.
+    const placing_view* placing = nullptr;
 };
 
 // The label in front of loudspeaker `number` (from 1 within its kind): its name with

@@ -47,21 +47,24 @@ wallpaper_rule wallpaper_of(int32_t view_mode) {
 }
 
 void draw_view(int32_t view_mode, int font_set_index, const view_sources& s, const view_context& v) {
+    // Placing by hand changes only the Data, Room and Spectra views.
+    const placing_view* placing = s.placing.active ? &s.placing : nullptr;
     switch (view_mode) {
         case view_startup:
             draw_startup_view(v);
             break;
         case cmd_view_data:
-            draw_data_view(v, data_view_source{&s.results, s.solutions_found, &s.record, &s.names});
+            draw_data_view(v, data_view_source{&s.results, s.solutions_found, &s.record, &s.names, placing});
             break;
         case cmd_view_room:
             draw_room_view(v, font_set_index,
-                           room_view_source{&s.results, &s.record, s.only_best, &s.names, s.options});
+                           room_view_source{placing ? &placing->shown : &s.results, &s.record, s.only_best, &s.names,
+                                            s.options, placing});
             break;
         case cmd_view_spectra:
             draw_spectra_view(v, font_set_index,
-                              spectra_view_source{s.results, s.settings.frequency_high, s.only_best,
-                                                  s.settings.frequency_low, s.options});
+                              spectra_view_source{placing ? placing->shown : s.results, s.settings.frequency_high,
+                                                  s.only_best, s.settings.frequency_low, s.options, placing});
             break;
         case cmd_view_grp:
             draw_grp_view(v, grp_view_source{&s.results, &s.record});

@@ -107,6 +107,21 @@ const char* arrangement_name(int which) {
     return "current";
 }
 
+// Digits of the error parameter beside a placing legend's names, as the Data view gives it.
+constexpr int placing_error_digits = 5;
+
+// The legend's text of an arrangement: while placing, its name and error parameter.
+std::string legend_text(const spectra_view_source& source, int which) {
+    if (source.placing == nullptr) return arrangement_name(which);
+    static const char* const placing_names[3] = {"kept", "best", "placed"};
+    return std::string(placing_names[which]) + " " + real_text(source.results.errors[which], placing_error_digits);
+}
+
+bool arrangement_shown(const spectra_view_source& source, int which) {
+    if (source.placing != nullptr) return source.placing->shows[which];
+    return source.only_best == 0 || which == result_best;
+}
+
 void draw_line(canvas& c, int x0, int y0, int x1, int y1) {
     c.move_to(x0, y0);
     c.line_to(x1, y1);
@@ -423,17 +438,17 @@ void draw_graph(const layout& l, const spectra_view_source& source, int graph) {
     font_fitting(target, fonts.font[font_small], "Frequency (Hz)", caption_room);
     target.text_out(caption_x, y_bottom - 2 * s, "Frequency (Hz)");
 
-    const bool only_best = source.only_best != 0;
     if (graph == short_term) {
         for (int which = result_worst; which <= result_current; ++which) {
-            if (only_best && which != result_best) continue;
+            if (!arrangement_shown(source, which)) continue;
             const int y = pixel(static_cast<double>(s) * (which + 1) + l.y0);
             const int line_end = pixel((l.right - l.x_right) / legend_line_divisor + l.x_right + l.gap);
             target.select_pen(arrangement_pen(colours, which));
             draw_line(target, caption_x, y, line_end, y);
             const int name_x = pixel(line_end + l.gap);
-            font_fitting(target, fonts.font[font_small], arrangement_name(which), l.right - name_x);
-            target.text_out(name_x, pixel(y - legend_text_raise * s), arrangement_name(which));
+            const std::string name = legend_text(source, which);
+            font_fitting(target, fonts.font[font_small], name, l.right - name_x);
+            target.text_out(name_x, pixel(y - legend_text_raise * s), name);
         }
     }
 
@@ -448,7 +463,7 @@ void draw_graph(const layout& l, const spectra_view_source& source, int graph) {
         std::vector<int> xs;
         std::vector<int> ys;
         for (int which : {result_current, result_best, result_worst}) {
-            if (only_best && which != result_best) continue;
+            if (!arrangement_shown(source, which)) continue;
             xs.clear();
             ys.clear();
             for (int k = bins.first; k <= bins.last; ++k) {

@@ -22,6 +22,10 @@ struct spectra_view_source {
     int32_t only_best = 0;
     float frequency_low = 0.0f;  // Hz
     view_options options{};
+    // While placing by hand: `results` is placing->shown, whose slots are the kept, the run's
+    // best and the placed arrangement; only those it shows are drawn, each named in the legend
+    // with its error parameter. Null otherwise.
+    const placing_view* placing = nullptr;
 };
 
 // Draws into the view's rectangle. `font_set_index` says whose fonts the view holds

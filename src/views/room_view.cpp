@@ -477,8 +477,15 @@ void draw_marker_labels(clearance_canvas& c, const view_context& view, const lay
     }
 }
 
+// The arrangements the legend names, by result slot.
+struct legend_rows {
+    const char* names[3];
+    bool shows[3];
+    bool placing;
+};
+
 void draw_legend(canvas& c, const colour_set& colours, const font_description& small, const layout& l,
-                 const rectangle& area, bool only_best) {
+                 const rectangle& area, const legend_rows& rows) {
     const rectangle& front = l.frames[projection_front].box;
     const int line_step = line_height(c);
     const int half = c.metrics().height / 2;
@@ -494,15 +501,15 @@ void draw_legend(canvas& c, const colour_set& colours, const font_description& s
         legend = font_fitting(c, legend, text, area.right - text_x);
     for (const char* text : {"worst", "best", "current", "absorption", "diffusion", "absorption/diffusion"})
         legend = font_fitting(c, legend, text, area.right - (line_end + s));
+    if (rows.placing) legend = font_fitting(c, legend, rows.names[result_current], area.right - (line_end + s));
 
-    static const char* const names[3] = {"worst", "best", "current"};
     for (int i = 0; i < 3; ++i) {
-        if (only_best && i != result_best) continue;
+        if (!rows.shows[i]) continue;
         const int y = l.y0 + (i + 1) * line_step;
         c.select_pen(arrangement_pen(colours, i));
         c.move_to(xf, y);
         c.line_to(line_end, y);
-        c.text_out(line_end + s, pixel(y - line_step * legend_text_raise), names[i]);
+        c.text_out(line_end + s, pixel(y - line_step * legend_text_raise), rows.names[i]);
     }
 
     c.select_pen(colours.text_pen);
@@ -530,6 +537,88 @@ void draw_legend(canvas& c, const colour_set& colours, const font_description& s
     }
 }
 
+constexpr const char* axis_names[3] = {"x", "y", "z"};
+
+// The ring around the element the keys move stands this many pixels outside its marker.
+constexpr int selection_ring_px = 3;
+
+void draw_selection(canvas& c, const colour_set& colours, const layout& l, const room_configuration& configuration,
+                    const float vector[], int element) {
+    const bool listener = element == 0;
+    const float* at = &vector[listener ? listener_element(configuration, 0) : 3 * (element - 1)];
+    if (!finite(at)) return;
+    c.select_pen(colours.current_pen);
+    const int s = l.symbol + selection_ring_px;
+    for (const frame& f : l.frames) {
+        const point p = to_pixel(f, l.scale, at[f.horizontal_axis], at[f.vertical_axis]);
+        if (listener)
+            listener_square(c, p, s, f.box);
+        else
+            loudspeaker_diamond(c, p, s, f.box);
+    }
+}
+
+// The limit a move met, across every projection that shows its axis.
+void draw_limit_lines(canvas& c, const colour_set& colours, const layout& l, const placing_limit& limit) {
+    c.select_pen(pen{pen_style::dashed, colours.text_pen.colour_value});
+    for (const frame& f : l.frames) {
+        const rectangle& b = f.box;
+        if (f.horizontal_axis == limit.axis) {
+            const int x = to_pixel(f, l.scale, limit.value_m, 0.0).x;
+            c.move_to(x, b.top);
+            c.line_to(x, b.bottom);
+        }
+        if (f.vertical_axis == limit.axis) {
+            const int y = to_pixel(f, l.scale, 0.0, limit.value_m).y;
+            c.move_to(b.left, y);
+            c.line_to(b.right, y);
+        }
+    }
+    c.select_pen(colours.text_pen);
+}
+
+std::string element_name(const room_configuration& configuration, const speaker_name_list* names, int element) {
+    if (element == 0) return "The listener";
+    return marker_label(configuration, names, element - 1);
+}
+
+// "ILS1 stops at its box's maximum y: 2.40 m".
+std::string limit_text(const room_configuration& configuration, const speaker_name_list* names,
+                       const placing_limit& limit, length_units units) {
+    const char* end = limit.at_maximum ? "maximum " : "minimum ";
+    std::string what;
+    switch (limit.kind) {
+        case placing_limit_kind::room:
+            what = std::string("the room's ") + end;
+            break;
+        case placing_limit_kind::listener:
+            what = "the listener's ";
+            break;
+        default:
+            what = std::string("its box's ") + end;
+            break;
+    }
+    const char* unit = units == length_units::metres ? " m" : "";
+    return element_name(configuration, names, limit.element) + " stops at " + what + axis_names[limit.axis] + ": " +
+           format_length(limit.value_m, units) + unit;
+}
+
+// The one or two lines at the foot of the view: the failed constraint, or the limit met.
+void draw_placing_foot(canvas& c, const view_context& view, const room_configuration& configuration,
+                       const speaker_name_list* names, const placing_view& placing, int bottom) {
+    const length_units units =
+        view.preferences.metric_units == 1 ? length_units::metres : length_units::feet_and_inches;
+    std::string lines[2] = {placing.failure[0], placing.failure[1]};
+    if (lines[0].empty() && placing.limit.kind != placing_limit_kind::none)
+        lines[0] = limit_text(configuration, names, placing.limit, units);
+    view.select(font_small);
+    c.set_text_align(text_align_vertical::top, text_align_horizontal::left);
+    const int h = line_height(c);
+    for (int i = 0; i < 2; ++i) {
+        if (!lines[i].empty()) c.text_out(view.area.left, bottom + i * h, lines[i]);
+    }
+}
+
 }  // namespace
 
 void draw_room_view(const view_context& view, int font_set_index, const room_view_source& source) {
@@ -551,7 +640,8 @@ void draw_room_view(const view_context& view, int font_set_index, const room_vie
     separator_line(target, cursor, colours.text_pen, area.left, area.right, target.metrics().external_leading);
     // Without a scored arrangement the positions are another run's, or the zeros of none:
     // drawn, they would stand in a corner as if found there.
-    if (!run_has_result(results)) {
+    const placing_view* placing = source.placing != nullptr && source.placing->active ? source.placing : nullptr;
+    if (placing == nullptr && !run_has_result(results)) {
         write_no_solution(view);
         return;
     }
@@ -561,6 +651,9 @@ void draw_room_view(const view_context& view, int font_set_index, const room_vie
     view.select(font_small);
     const int s = line_height(target);
     int bottom = view_bottom_limit(area.bottom, font_set_index);
+    // Placing keeps two lines under the drawing for what the last move met.
+    if (placing != nullptr) bottom -= 2 * s;
+    const int foot_top = bottom;
     int y0 = cursor.y;
     int xl = area.left;
     int xr = area.right;
@@ -615,24 +708,47 @@ void draw_room_view(const view_context& view, int font_set_index, const room_vie
         ink.text_out(l.frames[p].box.right - s, l.frames[p].box.top + r, frame_names[p]);
     ink.set_text_align(text_align_vertical::top, text_align_horizontal::left);
 
-    // Worst first and best last, so that the best arrangement lies on top.
     const bool only_best = source.only_best == 1;
-    static const int drawing_order[3] = {result_worst, result_current, result_best};
-    for (int which : drawing_order) {
-        if (only_best && which != result_best) continue;
-        draw_arrangement(ink, colours, l, configuration, results.best_reflection_points, which,
-                         results.positions[which]);
+    legend_rows rows{{"worst", "best", "current"}, {!only_best, true, !only_best}, false};
+    if (placing != nullptr) {
+        // The placed arrangement goes on top: it is the one being moved.
+        rows = legend_rows{{"worst", "best", "placed"}, {false, placing->shows[result_best], true}, true};
+        if (rows.shows[result_best])
+            draw_arrangement(ink, colours, l, configuration, results.best_reflection_points, result_best,
+                             results.positions[result_best]);
+        draw_arrangement(ink, colours, l, configuration, placing->placed_reflection_points, result_current,
+                         results.positions[result_current]);
+        draw_selection(ink, colours, l, configuration, results.positions[result_current], placing->selected);
+        if (placing->limit.kind != placing_limit_kind::none) draw_limit_lines(ink, colours, l, placing->limit);
+        draw_placing_foot(ink, view, configuration, source.names, *placing, foot_top);
+        if (placing->drawn != nullptr) {
+            room_projections& drawn = *placing->drawn;
+            drawn.drawn = true;
+            drawn.scale = l.scale;
+            drawn.symbol = l.symbol;
+            for (int p = 0; p < reflection_planes; ++p)
+                drawn.frames[p] = {l.frames[p].box, l.frames[p].horizontal_axis, l.frames[p].vertical_axis};
+        }
+    } else {
+        // Worst first and best last, so that the best arrangement lies on top.
+        static const int drawing_order[3] = {result_worst, result_current, result_best};
+        for (int which : drawing_order) {
+            if (!rows.shows[which]) continue;
+            draw_arrangement(ink, colours, l, configuration, results.best_reflection_points, which,
+                             results.positions[which]);
+        }
     }
 
     ink.select_pen(colours.text_pen);
     if (classic) {
         draw_axis_arrows(target, l, s, r);
-        draw_legend(target, colours, view.fonts.font[font_small], l, area, only_best);
+        draw_legend(target, colours, view.fonts.font[font_small], l, area, rows);
         return;
     }
-    draw_legend(clear, colours, view.fonts.font[font_small], l, area, only_best);
+    draw_legend(clear, colours, view.fonts.font[font_small], l, area, rows);
     draw_clear_axis_arrows(clear, l, s, r);
-    draw_marker_labels(clear, view, l, configuration, source.names, results.positions[result_best]);
+    const int labelled = placing != nullptr ? result_current : result_best;
+    draw_marker_labels(clear, view, l, configuration, source.names, results.positions[labelled]);
     draw_room_sizes(clear, view, l, configuration);
 }
 

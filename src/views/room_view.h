@@ -24,6 +24,10 @@ struct room_view_source {
     int32_t only_best = 0;
     const speaker_name_list* names = nullptr;  // the record's names; none leaves the labels bare
     view_options options{};
+    // While placing by hand: `results` is placing->shown, and the view draws the last run's
+    // best and the placed arrangement only, the limit the last move met and the line at its
+    // foot. Null otherwise.
+    const placing_view* placing = nullptr;
 };
 
 // Draws into the view's rectangle. `font_set_index` says whose fonts the view holds
@@ -32,6 +36,9 @@ struct room_view_source {
 // space available (a zero dimension, or a rectangle too small) gets its title only. While the
 // last run has scored no arrangement the title is followed only by the line saying that no
 // solution was found.
+// While placing by hand the room is drawn before any run too; the limit the last move met is
+// drawn as a dashed line across each projection that shows its axis, and the foot of the view
+// names it, or the constraint that failed, in up to two lines.
 // Unless options.classic_views, every marker of the best arrangement is labelled, the room's
 // length and width stand along the plan and its height along the side elevation, and every text
 // and axis arrow keeps clear of the markers, the frame lines and the other texts.

@@ -6,9 +6,12 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "config/configuration.h"
 #include "optimizer/optimization_results.h"
+#include "optimizer/placing.h"
+#include "platform/canvas.h"
 
 namespace tessaly {
 
@@ -19,6 +22,39 @@ struct view_options {
     bool log_frequency = false;  // Spectra view: logarithmic frequency axis from 20 Hz
     bool classic_views = false;
     bool operator==(const view_options&) const = default;
+};
+
+// Where the Room view drew its three projections, in the view's own pixels, so that a press
+// can be found on the element drawn under it.
+struct room_projection {
+    rectangle box;  // the room's outline
+    int horizontal_axis;
+    int vertical_axis;
+};
+struct room_projections {
+    bool drawn = false;
+    double scale = 0.0;  // pixels per metre
+    int symbol = 0;      // half-size of a marker, pixels
+    room_projection frames[3]{};
+};
+
+// The arrangement being placed by hand, as the Room, Spectra and Data views show it. The
+// three arrangements sit in the results' slots: worst the one kept for comparison, best the
+// last run's best, current the placed one; `shows` says which of them are there.
+struct placing_view {
+    bool active = false;
+    bool shows[3] = {false, false, false};  // [result_worst], [result_best], [result_current]
+    optimization_results shown{};
+    // The placed arrangement's reflection points; the best's are in `shown`.
+    reflection_point_table placed_reflection_points{};
+    // The element the keys move (0 the listener, then ILS1, ...), ringed in the Room view.
+    int selected = 0;
+    // The limit the last move met, drawn as a line and named at the foot of the Room view.
+    placing_limit limit{};
+    // The failed constraint's message and its second line, instead of the limit's line.
+    std::string failure[2];
+    // Filled by the Room view on the screen; null for a printed page.
+    room_projections* drawn = nullptr;
 };
 
 struct view_sources {
@@ -35,6 +71,7 @@ struct view_sources {
     // none were found.
     bool run_in_progress = false;
     view_options options{};
+    placing_view placing{};
 };
 
 }  // namespace tessaly

@@ -60,8 +60,10 @@ void batch_dir::copy_from_run_directory(const std::string& name) const {
 pid_t batch_dir::start(const std::vector<std::string>& args, const std::string& stdout_path) const {
     const pid_t pid = fork();
     if (pid == 0) {
-        if (chdir(path_.c_str()) != 0) _exit(127);
+        if (chdir((start_folder_.empty() ? path_ : start_folder_).c_str()) != 0) _exit(127);
         setenv("TMPDIR", (path_ + "/tmp").c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (path_ + "/user-config").c_str(), 1);
+        for (const auto& [name, value] : environment_) setenv(name.c_str(), value.c_str(), 1);
         int out = open((path_ + "/stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         if (!stdout_path.empty()) out = open(stdout_path.c_str(), O_WRONLY);
         if (out < 0) _exit(127);

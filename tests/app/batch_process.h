@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tessaly {
@@ -42,6 +43,12 @@ public:
     void ignore_in_program(int signal_number) { ignored_.push_back(signal_number); }
     // Runs the executable at `path` instead of the built tessaly-batch (a copy of it elsewhere).
     void use_program(const std::string& path) { program_ = path; }
+    // The program's XDG_CONFIG_HOME is user-config in the directory, not there until made, so
+    // that the user's own data files never reach a test; this sets another variable or
+    // replaces that one.
+    void set_in_program(const std::string& name, const std::string& value) { environment_.emplace_back(name, value); }
+    // The program starts in `folder` instead of the directory.
+    void start_in(const std::string& folder) { start_folder_ = folder; }
     outcome finish(pid_t pid) const;
     outcome run(const std::vector<std::string>& args) const { return finish(start(args)); }
     outcome run_with_stdout(const std::vector<std::string>& args, const std::string& stdout_path) const {
@@ -52,6 +59,8 @@ private:
     std::string path_;
     std::string program_ = batch_program_path;
     std::vector<int> ignored_;
+    std::vector<std::pair<std::string, std::string>> environment_;
+    std::string start_folder_;
 };
 
 }  // namespace tessaly

@@ -1,5 +1,6 @@
 // tessaly-batch keeps Qt out of its process until it draws: the executable names no Qt
-// library, and the drawing library is found beside the executable and nowhere else.
+// library, and the drawing library is found in lib/tessaly beside the executable's folder
+// and nowhere else.
 #include <gtest/gtest.h>
 
 #include <elf.h>
@@ -14,7 +15,7 @@
 namespace tessaly {
 namespace {
 
-const std::string drawing_library_path = std::string(TESSALY_BIN_DIR) + "/libtessaly_batch_drawing.so";
+const std::string drawing_library_path = std::string(TESSALY_BIN_DIR) + "/../lib/tessaly/libtessaly_batch_drawing.so";
 
 // The DT_NEEDED entries of a 64-bit ELF file, read from its dynamic section and the string
 // table that section links to.
@@ -53,15 +54,17 @@ bool names_qt(const std::vector<std::string>& libraries) {
     return false;
 }
 
-// A copy of the executable in a folder of the batch directory, alone or with the drawing
-// library beside it.
+// A copy of the executable in bin/ of the batch directory, alone or with the drawing library
+// in lib/tessaly/ beside it.
 std::string copy_program(const batch_dir& dir, bool with_library) {
     const std::string folder = dir.path() + "/bin";
     mkdir(folder.c_str(), 0700);
     const std::string program = folder + "/tessaly-batch";
     write_file(program, file_text(batch_program_path));
     chmod(program.c_str(), 0700);
-    if (with_library) write_file(folder + "/libtessaly_batch_drawing.so", file_text(drawing_library_path));
+    const std::string library_folder = dir.path() + "/lib/tessaly";
+    if (with_library && mkdir((dir.path() + "/lib").c_str(), 0700) == 0 && mkdir(library_folder.c_str(), 0700) == 0)
+        write_file(library_folder + "/libtessaly_batch_drawing.so", file_text(drawing_library_path));
     return program;
 }
 
@@ -74,16 +77,17 @@ TEST(batch_drawing_library, only_the_drawing_library_needs_qt) {
     EXPECT_TRUE(names_qt(needed_libraries(drawing_library_path)));
 }
 
-// Without the drawing library beside it the tool still runs and evaluates, and refuses a
+// Without the drawing library in its tree the tool still runs and evaluates, and refuses a
 // picture and a printout with status 5 naming the library it looked for, before any run; a
-// copy of the library in the working directory is not taken instead.
+// copy of the library in the working directory or beside the executable is not taken instead.
 TEST(batch_drawing_library, missing_library_refuses_pictures_only) {
     batch_dir dir;
     dir.copy_from_run_directory("colors.ini");
     dir.copy_from_run_directory("names.ini");
     write_file(dir.path() + "/libtessaly_batch_drawing.so", file_text(drawing_library_path));
     dir.use_program(copy_program(dir, false));
-    const std::string looked_for = dir.path() + "/bin/libtessaly_batch_drawing.so";
+    write_file(dir.path() + "/bin/libtessaly_batch_drawing.so", file_text(drawing_library_path));
+    const std::string looked_for = dir.path() + "/lib/tessaly/libtessaly_batch_drawing.so";
 
     const outcome evaluated = dir.run({"--evaluate", "1.2,0.8,0.305;3.0,2.1335,1.14", "--quiet"});
     EXPECT_EQ(evaluated.status, 0) << evaluated.err;
@@ -106,9 +110,9 @@ TEST(batch_drawing_library, missing_library_refuses_pictures_only) {
     EXPECT_NE(stat((dir.path() + "/res.txt").c_str(), &st), 0) << "the run went ahead";
 }
 
-// With the library copied beside the moved executable, pictures are drawn again: it is found
+// With the library copied into the moved tree, pictures are drawn again: it is found
 // through the executable's own directory, not the build's.
-TEST(batch_drawing_library, library_beside_a_moved_executable_draws) {
+TEST(batch_drawing_library, library_in_a_moved_tree_draws) {
     batch_dir dir;
     dir.copy_from_run_directory("colors.ini");
     dir.copy_from_run_directory("names.ini");

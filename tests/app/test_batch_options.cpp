@@ -56,7 +56,7 @@ TEST(batch_options, opposite_switches_and_defaults) {
     batch_options o;
     std::string error;
     ASSERT_TRUE(parse({"--confirm", "--extreme", "--time-based", "--no-repeatable"}, o, error)) << error;
-    EXPECT_EQ(o.data_dir, ".");
+    EXPECT_TRUE(o.data_dir.empty()) << "not given: the data files are looked for along their order";
     EXPECT_TRUE(o.config_path.empty());
     EXPECT_TRUE(o.results_path.empty());
     EXPECT_FALSE(o.evaluate.has_value());

@@ -44,7 +44,7 @@ bool exists(const std::string& path) {
 struct clash_case {
     const char* name;
     std::vector<std::string> args;  // relative names are in the batch directory, the program's own
-    const char* first;              // the two roles, as the message names them
+    const char* first;              // the two roles, as the message names them ({dir}: the directory)
     const char* second;
     const char* untouched;  // a file that must still be as it was, or nothing made where none was
 };
@@ -70,12 +70,12 @@ TEST(batch_paths, one_file_in_two_roles_is_refused) {
          "room.roi"},
         {"results_over_the_start_up_file",
          {"--results", "ls_room.ini"},
-         "ls_room.ini of --data-dir (./ls_room.ini)",
+         "ls_room.ini ({dir}/ls_room.ini)",
          "--results ls_room.ini",
          "ls_room.ini"},
         {"configuration_over_the_names_file",
          {"--save-config", "names.ini"},
-         "names.ini of --data-dir (./names.ini)",
+         "names.ini ({dir}/names.ini)",
          "--save-config names.ini",
          "names.ini"},
         {"two_outputs_not_made_yet",
@@ -114,8 +114,10 @@ TEST(batch_paths, one_file_in_two_roles_is_refused) {
 
         const outcome o = dir.run(c.args);
         EXPECT_EQ(o.status, 2);
-        EXPECT_EQ(o.err, "tessaly-batch: " + std::string(c.first) + " and " + c.second +
-                             " are the same file: give each a file of its own\n");
+        std::string first = c.first;
+        if (const std::size_t at = first.find("{dir}"); at != std::string::npos) first.replace(at, 5, dir.path());
+        EXPECT_EQ(o.err,
+                  "tessaly-batch: " + first + " and " + c.second + " are the same file: give each a file of its own\n");
         EXPECT_TRUE(o.out.empty()) << o.out;
         EXPECT_TRUE(dir.nothing_ran());
         EXPECT_EQ(exists(kept), was_there);

@@ -403,7 +403,8 @@ TEST(evaluate_arrangement, check_failure_at_third_source_publishes_nothing) {
     EXPECT_EQ(evaluate_arrangement(e, error, v.data(), 6), run_source_outside_room);
     EXPECT_EQ(error, unwritten_error);
     EXPECT_EQ(t.shared.run_state.load(), run_source_outside_room);
-    EXPECT_EQ(e.arrivals.count, 2 * arrivals_per_source(10));
+    // Every source is placed and checked before any is heard at a receiver.
+    EXPECT_EQ(e.arrivals.count, 0);
     EXPECT_TRUE(t.locks.log.empty());
     EXPECT_TRUE(same_results(*before, t.shared.results));
 }

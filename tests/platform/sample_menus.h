@@ -2,9 +2,11 @@
 // shared by the tests of both window hosts.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/menu_types.h"
+#include "platform/window_events.h"
 
 namespace tessaly::sample {
 
@@ -64,5 +66,23 @@ inline std::vector<accelerator> keys() {
     return {key('P', true, false, cmd_print), key('S', true, true, cmd_start), key('P', true, true, cmd_stop),
             key('E', true, false, cmd_advanced)};
 }
+
+// Window events that write down the mouse and the keys they are given, as "press 10,20" and
+// "key <code>" or "key <code> shift"; only Tab is taken as used.
+struct input_recording_events : window_events {
+    std::vector<std::string> input;
+    void on_mouse_press(int x, int y) override { at("press", x, y); }
+    void on_mouse_move(int x, int y) override { at("move", x, y); }
+    void on_mouse_release(int x, int y) override { at("release", x, y); }
+    bool on_key(int key, bool shift) override {
+        input.push_back("key " + std::to_string(key) + (shift ? " shift" : ""));
+        return key == virtual_key::tab;
+    }
+
+private:
+    void at(const char* what, int x, int y) {
+        input.push_back(std::string(what) + " " + std::to_string(x) + "," + std::to_string(y));
+    }
+};
 
 }  // namespace tessaly::sample

@@ -453,6 +453,40 @@ TEST_F(qt_file_dialog_test, save_dialog_adds_the_extension) {
     EXPECT_TRUE(cancel.done());
 }
 
+// A further filter is listed after the request's own, which the dialog starts on; choosing it
+// gives a name typed without an extension the further filter's.
+TEST_F(qt_file_dialog_test, further_filter_listed_second_with_its_extension) {
+    file_dialog_request r = configuration_request("Save configuration filename");
+    r.further_filters = {{"Readable configuration file, JSON (*.json)", "*.json", "json"}};
+    QStringList filters;
+    std::string first_selected, suffix_after;
+    modal_answerer answer([&] {
+        QFileDialog* d = modal_of_type<QFileDialog>();
+        if (!d) return false;
+        filters = d->nameFilters();
+        first_selected = d->selectedNameFilter().toStdString();
+        auto* types = d->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        auto* name = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (!types || !name) return false;
+        types->setCurrentIndex(1);
+        // What the user's choice in the list emits.
+        Q_EMIT types->activated(1);
+        Q_EMIT types->textActivated(types->itemText(1));
+        suffix_after = d->defaultSuffix().toStdString();
+        name->setText(QStringLiteral("plan"));
+        static_cast<QDialog*>(d)->accept();
+        return true;
+    });
+    const auto chosen = dialogs.save_file(r);
+    ASSERT_TRUE(answer.done());
+    EXPECT_EQ(filters, QStringList({QStringLiteral("Special configuration file format (*.roi)"),
+                                    QStringLiteral("Readable configuration file, JSON (*.json)")}));
+    EXPECT_EQ(first_selected, "Special configuration file format (*.roi)");
+    EXPECT_EQ(suffix_after, "json");
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(*chosen, path("plan.json"));
+}
+
 // Qt's file dialog shows its places and every column of the file list whole once the folder
 // has been read.
 TEST_F(qt_file_dialog_test, file_list_columns_and_places_are_not_cut) {

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QTest>
 #include <QThread>
 #include <thread>
@@ -17,7 +19,7 @@ namespace {
 
 using namespace sample;
 
-struct recording_events : window_events {
+struct recording_events : input_recording_events {
     std::vector<int> commands;
     std::vector<std::string> order;
     Qt::HANDLE command_thread = nullptr;
@@ -224,6 +226,36 @@ TEST_F(qt_main_window_test, title_and_sizes) {
     const text_size full = window->full_screen_size();
     EXPECT_GE(full.width, client.width());
     EXPECT_GT(full.height, 0);
+}
+
+// The left button's press, moves while held and release reach the window's logic in client
+// coordinates; the keys arrive with their program codes, Tab and Shift+Tab included, and do
+// not move the focus away from the client area.
+TEST_F(qt_main_window_test, mouse_and_keys_reach_the_window_logic) {
+    show();
+    QWidget* client = window->client_area();
+    client->setFocus();
+    QTest::mousePress(client, Qt::LeftButton, Qt::NoModifier, QPoint(20, 30));
+    QMouseEvent drag(QEvent::MouseMove, QPointF(25, 35), client->mapToGlobal(QPointF(25, 35)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(client, &drag);
+    QTest::mouseRelease(client, Qt::LeftButton, Qt::NoModifier, QPoint(25, 35));
+    QTest::keyClick(client, Qt::Key_Tab);
+    QTest::keyClick(client, Qt::Key_Backtab, Qt::ShiftModifier);
+    QTest::keyClick(client, Qt::Key_Left, Qt::ShiftModifier);
+    QTest::keyClick(client, Qt::Key_PageUp);
+    QTest::keyClick(client, Qt::Key_Escape);
+    const auto key = [](int code, const char* shift) { return "key " + std::to_string(code) + shift; };
+    const std::vector<std::string> expected = {"press 20,30",
+                                               "move 25,35",
+                                               "release 25,35",
+                                               key(virtual_key::tab, ""),
+                                               key(virtual_key::tab, " shift"),
+                                               key(virtual_key::left, " shift"),
+                                               key(virtual_key::page_up, ""),
+                                               key(virtual_key::escape, "")};
+    EXPECT_EQ(events.input, expected);
+    EXPECT_TRUE(client->hasFocus());
 }
 
 }  // namespace

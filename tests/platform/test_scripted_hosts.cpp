@@ -6,7 +6,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "sample_menus.h"
 #include "support/scripted_platform.h"
@@ -17,7 +19,7 @@ namespace {
 
 using namespace sample;
 
-struct recording_events : window_events {
+struct recording_events : input_recording_events {
     std::vector<int> commands;
     std::vector<std::string> order;
     scripted_main_window* window = nullptr;
@@ -46,6 +48,21 @@ struct scripted_window_test : ::testing::Test {
         window.set_events(&events);
     }
 };
+
+// A drag is a press, a move half-way, a move to its end and a release; a key no accelerator
+// takes reaches the window's logic, whose answer comes back.
+TEST_F(scripted_window_test, drags_and_keys_reach_the_events) {
+    window.drag(10, 20, 30, 60);
+    EXPECT_TRUE(window.key(virtual_key::tab, true));
+    EXPECT_FALSE(window.key('A'));
+    const std::vector<std::string> expected = {"press 10,20",
+                                               "move 20,40",
+                                               "move 30,60",
+                                               "release 30,60",
+                                               "key " + std::to_string(virtual_key::tab) + " shift",
+                                               "key 65"};
+    EXPECT_EQ(events.input, expected);
+}
 
 // Items start as the template says; a grayed item cannot be chosen until it is enabled.
 TEST_F(scripted_window_test, grayed_items_cannot_be_chosen) {

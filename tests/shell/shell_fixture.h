@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,6 +48,18 @@ private:
 
 inline const char* const shipped_files[] = {"ls_room.ini", "colors.ini", "names.ini"};
 
+// The data files looked for in the working directory, then in a user's folder inside `root`
+// (not there until a write makes it), and in no installed folder: the user's own files and an
+// installed program never reach a test.
+inline std::function<data_folders(const std::string&)> private_data_folders(const std::string& root) {
+    return [root](const std::string& working) {
+        data_folders folders;
+        folders.working = working;
+        folders.config_home = root + "user-config/tessaly/";
+        return folders;
+    };
+}
+
 class shell_test : public ::testing::Test {
 protected:
     shell_test() {
@@ -65,6 +78,7 @@ protected:
         startup_services s = default_startup_services();
         const std::string app = dir.app_directory();
         s.current_directory = [app] { return app.substr(0, app.size() - 1); };
+        s.find_folders = private_data_folders(app);
         s.create_locks = [&seen](message_boxes&) {
             auto locks = std::make_unique<locks_type>();
             seen = locks.get();

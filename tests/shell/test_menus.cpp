@@ -70,6 +70,8 @@ const menu_text_row expected_bar_items[] = {
     {menu_view, cmd_view_error, "&Error\tCTRL+SHIFT+E", true, false},
     {menu_view, cmd_log_frequency_axis, "Log Frequency Axis", false, false},
     {menu_view, cmd_classic_views, "Classic Views", false, false},
+    {menu_view, cmd_place_by_hand, "Place by &Hand\tCTRL+SHIFT+H", false, false},
+    {menu_view, cmd_keep_for_comparison, "&Keep for Comparison\tCTRL+SHIFT+K", true, false},
     {menu_help, cmd_about, "&About Tessaly", false, false},
 };
 
@@ -144,6 +146,8 @@ const accelerator_row expected_accelerators[] = {
     {'E', true, true, false, cmd_view_error},
     {'S', true, true, false, cmd_start},
     {'P', true, true, false, cmd_stop},
+    {'H', true, true, false, cmd_place_by_hand},
+    {'K', true, true, false, cmd_keep_for_comparison},
 };
 
 // The accelerator table maps exactly these keys to these commands.

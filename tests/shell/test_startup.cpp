@@ -27,9 +27,14 @@ TEST_F(shell_test, creation_handler_order) {
         engine_path = path;
         return real.start_engine(e, path);
     };
-    s.read_preferences = [&](const std::string& app, display_state& d, names_file_contents& n) {
+    std::string colours_path;
+    std::string names_path;
+    s.read_preferences = [&](const std::string& colours, const std::string& names, display_state& d,
+                             names_file_contents& n) {
         steps.push_back("read_preferences");
-        return real.read_preferences(app, d, n);
+        colours_path = colours;
+        names_path = names;
+        return real.read_preferences(colours, names, d, n);
     };
     s.create_locks = [&](message_boxes& boxes) {
         steps.push_back("create_locks");
@@ -40,6 +45,8 @@ TEST_F(shell_test, creation_handler_order) {
                                                      "create_locks"};
     EXPECT_EQ(steps, expected_steps);
     EXPECT_EQ(engine_path, dir.file("ls_room.ini"));
+    EXPECT_EQ(colours_path, dir.file("colors.ini"));
+    EXPECT_EQ(names_path, dir.file("names.ini"));
     EXPECT_EQ(state().app_directory, dir.app_directory());
 }
 
@@ -98,7 +105,7 @@ const failure_row startup_failures[] = {
 };
 
 // A missing start-up or preference file shows its message (both when both fail), with the
-// folder it was looked for in on the second line, and destroys the window.
+// folders it was looked for in on the second line, and destroys the window.
 TEST_F(shell_test, missing_files_end_the_program) {
     for (const failure_row& row : startup_failures) {
         test::temp_directory d;
@@ -111,6 +118,7 @@ TEST_F(shell_test, missing_files_end_the_program) {
         startup_services s = default_startup_services();
         const std::string app = d.app_directory();
         s.current_directory = [app] { return app.substr(0, app.size() - 1); };
+        s.find_folders = testing::private_data_folders(app);
         s.create_locks = [](message_boxes&) { return make_in_process_locks(); };
         for (const char* message : row.expected_messages) p.boxes.expect(message);
         main_window w(ps, s);
@@ -120,20 +128,14 @@ TEST_F(shell_test, missing_files_end_the_program) {
         const auto shown = p.boxes.requests();
         ASSERT_EQ(shown.size(), row.expected_messages.size()) << row.name;
         for (std::size_t i = 0; i < shown.size(); ++i) {
-            EXPECT_EQ(shown[i].text, std::string(row.expected_messages[i]) + "\nApplication directory: " + app)
+            EXPECT_EQ(shown[i].text, std::string(row.expected_messages[i]) + "\nFolders searched: " + app + ", " + app +
+                                         "user-config/tessaly/")
                 << row.name;
             EXPECT_EQ(shown[i].caption, startup_caption) << row.name;
             EXPECT_EQ(shown[i].icon, box_icon::warning) << row.name;
             EXPECT_EQ(shown[i].buttons, box_buttons::ok) << row.name;
         }
     }
-}
-
-// Without a readable path of the working directory the files are looked up relative to it,
-// and the message says so instead of naming an empty folder.
-TEST(application_directory_line, names_the_folder_or_the_working_directory) {
-    EXPECT_EQ(application_directory_line("/home/user/rooms/"), "Application directory: /home/user/rooms/");
-    EXPECT_EQ(application_directory_line(""), "Application directory: the working directory");
 }
 
 // A failed start ends with 0 without entering the message loop; a good one runs the loop

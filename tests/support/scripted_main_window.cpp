@@ -174,6 +174,33 @@ bool scripted_main_window::press_keys(int key, bool ctrl, bool shift, bool alt) 
     return false;
 }
 
+bool scripted_main_window::key(int key, bool shift) {
+    for (const accelerator& a : keys_) {
+        if (upper(a.key) == upper(key) && a.shift == shift && !a.ctrl && !a.alt)
+            return press_keys(key, false, shift, false);
+    }
+    return events_ && events_->on_key(key, shift);
+}
+
+void scripted_main_window::mouse_press(int x, int y) {
+    if (events_) events_->on_mouse_press(x, y);
+}
+
+void scripted_main_window::mouse_move(int x, int y) {
+    if (events_) events_->on_mouse_move(x, y);
+}
+
+void scripted_main_window::mouse_release(int x, int y) {
+    if (events_) events_->on_mouse_release(x, y);
+}
+
+void scripted_main_window::drag(int from_x, int from_y, int to_x, int to_y) {
+    mouse_press(from_x, from_y);
+    mouse_move((from_x + to_x) / 2, (from_y + to_y) / 2);
+    mouse_move(to_x, to_y);
+    mouse_release(to_x, to_y);
+}
+
 void scripted_main_window::right_click(int x, int y) {
     if (events_) events_->on_right_click(x, y);
 }

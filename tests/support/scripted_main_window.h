@@ -63,6 +63,16 @@ public:
     // item cannot be chosen.
     bool press_keys(int key, bool ctrl, bool shift, bool alt);
     void right_click(int x, int y);
+    // A key on the client area, as the Qt window sends it: an accelerator of the key without
+    // Ctrl and Alt takes it first. Returns what the window's logic answered, or the
+    // accelerator's result.
+    bool key(int key, bool shift = false);
+    // The left button at (x, y) in client coordinates.
+    void mouse_press(int x, int y);
+    void mouse_move(int x, int y);
+    void mouse_release(int x, int y);
+    // Press, two moves (half-way, then the end) and release.
+    void drag(int from_x, int from_y, int to_x, int to_y);
     void close_button();
     void resize(int width, int height);
     // Paints as the window would: erase first when invalidated with erasing, then paint, over

@@ -13,6 +13,7 @@
 #include "define/wizards.h"
 #include "optimizer/optimization_results.h"
 #include "optimizer/positions.h"
+#include "views/no_solution.h"
 #include "views/recorded_calls_text.h"
 #include "views/room_view.h"
 #include "views/test_data_view_support.h"
@@ -870,6 +871,47 @@ TEST(room_view_labels, classic_views_write_no_labels) {
     draw_room_view(f.context(large_window), font_set_screen, s.source());
     EXPECT_EQ(count_written(f.target, "ILS1"), 0);
     EXPECT_EQ(count_written(f.target, " m"), 0);
+}
+
+}  // namespace
+}  // namespace tessaly
+
+namespace tessaly {
+namespace {
+
+// While placing, before any run: the room is drawn with the placed arrangement only, the limit
+// met as a dashed line across the two projections showing x (a vertical line at its x in the
+// side elevation and the plan), the foot names it, and the projections are handed back.
+TEST(room_view_placing, limit_line_foot_and_projections) {
+    view_fixture f;
+    room_case c;
+    placing_view placing;
+    placing.active = true;
+    placing.shown = c.results;
+    placing.shown.evaluations_recorded = 0;
+    placing.shows[result_current] = true;
+    placing.limit = placing_limit{placing_limit_kind::box, 0, 0, true, 3.0f};
+    room_projections drawn;
+    placing.drawn = &drawn;
+    room_view_source s{&placing.shown, &c.configuration, 0, nullptr, c.options, &placing};
+    draw_room_view(f.context(height_limited_area), font_set_screen, s);
+
+    ASSERT_TRUE(drawn.drawn);
+    std::vector<int> dashed_xs;
+    for (const recorded_line& l : f.target.lines())
+        if (l.pen_value.style == pen_style::dashed && l.x0 == l.x1) dashed_xs.push_back(l.x0);
+    ASSERT_EQ(dashed_xs.size(), 2u);
+    for (int p : {0, 1}) {
+        const room_projection& frame = drawn.frames[p];
+        EXPECT_EQ(frame.horizontal_axis, 0);
+        EXPECT_EQ(dashed_xs[static_cast<std::size_t>(p)],
+                  static_cast<int>(std::trunc(3.0 * drawn.scale + frame.box.left)));
+    }
+    EXPECT_TRUE(f.target.wrote(
+        "The listener stops at its box's maximum x: " + format_length(3.0f, length_units::metres) + " m"));
+    EXPECT_TRUE(f.target.wrote("placed"));
+    EXPECT_FALSE(f.target.wrote("best"));
+    EXPECT_FALSE(f.target.wrote(no_solution_text));
 }
 
 }  // namespace

@@ -142,11 +142,30 @@ void fit_file_dialog_on_show(QFileDialog& dialog) {
     });
 }
 
-QString filter_text(const file_dialog_request& r) {
-    const QString name = to_qstring(r.filter_name);
+QString filter_text(const std::string& filter_name, const std::string& pattern) {
+    const QString name = to_qstring(filter_name);
     // A filter name that already shows its pattern is used as it stands.
     if (name.contains(QLatin1Char('('))) return name;
-    return name + QStringLiteral(" (") + to_qstring(r.filter_pattern) + QStringLiteral(")");
+    return name + QStringLiteral(" (") + to_qstring(pattern) + QStringLiteral(")");
+}
+
+// The request's filter first, and the one the dialog starts on; while a further one is chosen,
+// a name typed without an extension takes that filter's.
+void offer_filters(QFileDialog& dialog, const file_dialog_request& r) {
+    QStringList filters{filter_text(r.filter_name, r.filter_pattern)};
+    QStringList extensions{to_qstring(r.default_extension)};
+    for (const file_filter& f : r.further_filters) {
+        filters << filter_text(f.name, f.pattern);
+        extensions << to_qstring(f.extension);
+    }
+    dialog.setNameFilters(filters);
+    dialog.selectNameFilter(filters.front());
+    if (!r.default_extension.empty()) dialog.setDefaultSuffix(extensions.front());
+    if (r.further_filters.empty()) return;
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, filters, extensions](const QString& f) {
+        const qsizetype chosen = filters.indexOf(f);
+        if (chosen >= 0) dialog.setDefaultSuffix(extensions[chosen]);
+    });
 }
 
 // The desktop's own file dialog where it offers one (through its platform theme or the
@@ -155,8 +174,7 @@ std::optional<std::string> run_file_dialog(QWidget* owner, const file_dialog_req
     QFileDialog dialog(owner, to_qstring(r.title));
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : (r.must_exist ? QFileDialog::ExistingFile : QFileDialog::AnyFile));
-    dialog.setNameFilter(filter_text(r));
-    if (!r.default_extension.empty()) dialog.setDefaultSuffix(to_qstring(r.default_extension));
+    offer_filters(dialog, r);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !(save && r.overwrite_prompt));
     if (!r.initial_folder.empty()) dialog.setDirectory(to_qstring(r.initial_folder));
     if (!r.initial_name.empty()) dialog.selectFile(to_qstring(r.initial_name));

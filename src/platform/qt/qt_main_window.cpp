@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -16,7 +17,7 @@
 
 namespace tessaly {
 
-// The client area: paints from the back buffer and reports size and right clicks.
+// The client area: paints from the back buffer and reports its size, the mouse and the keys.
 class qt_client_area : public QWidget {
 public:
     explicit qt_client_area(qt_main_window* owner) : QWidget(owner), owner_(owner) {
@@ -28,12 +29,28 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override { owner_->paint_client(event); }
     void resizeEvent(QResizeEvent*) override { owner_->client_resized(width(), height()); }
-    void mouseReleaseEvent(QMouseEvent* event) override {
-        if (event->button() == Qt::RightButton) {
-            const QPoint at = event->position().toPoint();
-            owner_->client_right_click(at.x(), at.y());
-        }
+    void mousePressEvent(QMouseEvent* event) override {
+        if (event->button() != Qt::LeftButton) return;
+        const QPoint at = event->position().toPoint();
+        owner_->client_mouse(mouse_stage::press, at.x(), at.y());
     }
+    // Without mouse tracking Qt reports moves only while a button is held.
+    void mouseMoveEvent(QMouseEvent* event) override {
+        if ((event->buttons() & Qt::LeftButton) == 0) return;
+        const QPoint at = event->position().toPoint();
+        owner_->client_mouse(mouse_stage::move, at.x(), at.y());
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        const QPoint at = event->position().toPoint();
+        if (event->button() == Qt::RightButton) owner_->client_right_click(at.x(), at.y());
+        if (event->button() == Qt::LeftButton) owner_->client_mouse(mouse_stage::release, at.x(), at.y());
+    }
+    void keyPressEvent(QKeyEvent* event) override {
+        if (!owner_->client_key(event->key(), (event->modifiers() & Qt::ShiftModifier) != 0)) event->ignore();
+    }
+    // Tab and Shift+Tab reach keyPressEvent instead of moving the focus: the client area is
+    // the only widget that takes the focus.
+    bool focusNextPrevChild(bool) override { return false; }
 
 private:
     qt_main_window* owner_;
@@ -81,6 +98,18 @@ int qt_key(int key) {
     // Letters and digits: Qt's key codes are their upper-case ASCII codes.
     if (key >= 'a' && key <= 'z') return key - 'a' + 'A';
     return key;
+}
+
+// The program's code of a Qt key: the inverse of qt_key, Backtab being Tab with Shift; 0 for
+// a key the program has no code for.
+int program_key(int key) {
+    if (key == Qt::Key_Backtab) return virtual_key::tab;
+    if ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9')) return key;
+    for (int code = virtual_key::f1; code <= virtual_key::down; ++code) {
+        if (code > virtual_key::f12 && code < virtual_key::insert) continue;
+        if (qt_key(code) == key) return code;
+    }
+    return 0;
 }
 
 QKeySequence key_sequence(const accelerator& a) {
@@ -321,6 +350,19 @@ void qt_main_window::client_resized(int width, int height) {
         back_buffer_ = bigger;
     }
     if (events_) events_->on_resize({0, 0, width, height});
+}
+
+void qt_main_window::client_mouse(mouse_stage stage, int x, int y) {
+    if (!events_) return;
+    if (stage == mouse_stage::press) events_->on_mouse_press(x, y);
+    if (stage == mouse_stage::move) events_->on_mouse_move(x, y);
+    if (stage == mouse_stage::release) events_->on_mouse_release(x, y);
+}
+
+bool qt_main_window::client_key(int qt_key_code, bool shift) {
+    const int key = program_key(qt_key_code);
+    const bool back_tab = qt_key_code == Qt::Key_Backtab;
+    return key != 0 && events_ && events_->on_key(key, shift || back_tab);
 }
 
 void qt_main_window::client_right_click(int x, int y) {

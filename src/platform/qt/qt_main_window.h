@@ -24,6 +24,8 @@ namespace tessaly {
 
 class qt_client_area;
 
+enum class mouse_stage { press, move, release };
+
 class qt_main_window : public QMainWindow, public main_window_host {
     Q_OBJECT
 
@@ -72,6 +74,9 @@ private:
     void paint_client(QPaintEvent* event);
     void client_resized(int width, int height);
     void client_right_click(int x, int y);
+    void client_mouse(mouse_stage stage, int x, int y);
+    // true when the window's logic used the key.
+    bool client_key(int qt_key_code, bool shift);
     void dispatch(int command);
     QAction* find(int position, int command) const;
     bool on_window_thread() const;
