@@ -67,14 +67,24 @@ void image_response_fast(benchmark::State& state) {
 }
 BENCHMARK(image_response_fast)->Arg(10)->Arg(20)->Unit(benchmark::kMicrosecond);
 
-// One kernel variant forced: the portable reference, or the AVX2 kernels where the processor
-// has them (elsewhere the builder falls back to the portable kernel and both cases agree).
-void image_response_kernel(benchmark::State& state, bool use_simd) {
-    image_response_builder builder(use_simd);
+// One kernel variant forced: the portable reference, or a vector kernel where the processor
+// has it (elsewhere the builder falls back to the portable kernel and the cases agree).
+void image_response_kernel(benchmark::State& state, image_kernel_variant kernel) {
+    image_response_builder builder(kernel);
     run_image_response_builder(state, builder);
 }
-BENCHMARK_CAPTURE(image_response_kernel, portable, false)->Arg(10)->Arg(20)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(image_response_kernel, avx2, true)->Arg(10)->Arg(20)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(image_response_kernel, portable, image_kernel_variant::portable)
+    ->Arg(10)
+    ->Arg(20)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(image_response_kernel, avx2, image_kernel_variant::avx2)
+    ->Arg(10)
+    ->Arg(20)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(image_response_kernel, avx512, image_kernel_variant::avx512)
+    ->Arg(10)
+    ->Arg(20)
+    ->Unit(benchmark::kMicrosecond);
 
 struct modal_setup {
     modal_constants mc{};

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <numeric>
 #include <random>
 
@@ -54,7 +56,34 @@ void fade_tail_by_recurrence(float re[], int last) {
 
 }  // namespace
 
-image_response_builder::image_response_builder(bool use_simd) : avx2_(use_simd && image_kernel::cpu_has_avx2()) {
+bool processor_runs(image_kernel_variant variant) { return image_kernel::cpu_runs(variant); }
+
+const char* image_kernel_name(image_kernel_variant variant) {
+    switch (variant) {
+        case image_kernel_variant::portable:
+            return "portable";
+        case image_kernel_variant::avx2:
+            return "avx2";
+        case image_kernel_variant::avx512:
+            return "avx512";
+    }
+    return "";
+}
+
+image_kernel_variant default_image_kernel() {
+    // Fastest first.
+    constexpr image_kernel_variant variants[] = {image_kernel_variant::avx512, image_kernel_variant::avx2,
+                                                 image_kernel_variant::portable};
+    if (const char* chosen = std::getenv("TESSALY_IMAGE_KERNEL"))
+        for (const auto variant : variants)
+            if (std::strcmp(chosen, image_kernel_name(variant)) == 0 && processor_runs(variant)) return variant;
+    for (const auto variant : variants)
+        if (processor_runs(variant)) return variant;
+    return image_kernel_variant::portable;
+}
+
+image_response_builder::image_response_builder(image_kernel_variant kernel)
+    : kernel_(processor_runs(kernel) ? kernel : image_kernel_variant::portable) {
     const int images = 2 * max_builder_image_order + 1;
     for (int axis = 0; axis < 3; ++axis) {
         component_sq_[axis].assign(images, 0.0f);
@@ -62,18 +91,15 @@ image_response_builder::image_response_builder(bool use_simd) : avx2_(use_simd &
         amplitude_factor_[axis].assign(images, 0.0f);
     }
     const int cells = padded(images * images);
-    // One spare block past the padded table for the kernel's look-ahead.
-    cell_sq_.assign(cells + lanes, 0.0f);
-    cell_amplitude_.assign(cells + lanes, 0.0f);
+    cell_sq_.assign(cells + image_kernel::spare_cells, 0.0f);
+    cell_amplitude_.assign(cells + image_kernel::spare_cells, 0.0f);
     tie_cell_.assign(cells, 0);
+    tie_blocks_.assign(cells / lanes + 1, 0);
     row_y_.reserve(images);
     column_z_.reserve(images);
     row_scratch_.assign(images, 0.0f);
     tie_amplitude_.assign(cells, 0.0f);
-    tie_landed_.assign(cells, 0);
     for (auto& sq : tie_sq_) sq.assign(tie_batch, 0.0f);
-    tie_lane_.assign(tie_batch, 0);
-    tie_batch_landed_.assign(tie_batch, 0);
     tie_batch_amplitude_.assign(tie_batch, 0.0f);
     tie_position_.assign(tie_batch, 0.0f);
     sums_.assign(static_cast<size_t>(lanes) * fixed_stride, 0.0f);
@@ -237,7 +263,7 @@ void image_response_builder::place_source(const pending_source& p) {
                     sums_.data(),
                     tie_cell_.data(),
                     tie_amplitude_.data(),
-                    tie_landed_.data()};
+                    tie_blocks_.data()};
     // Delays grow with each squared component, so the nearest and the farthest image bound
     // every sample of this source; when both lie in the window no delay needs the test.
     const auto exact_sample = [&](float sq_x, float sq_y, float sq_z) {
@@ -251,14 +277,6 @@ void image_response_builder::place_source(const pending_source& p) {
     args.all_in_window = earliest >= 1 && latest <= n_;
     int last = last_;
     if (args.all_in_window) last = std::max(last, latest);
-    // A source at the listener has an image at distance zero, whose amplitude is infinite, as
-    // the arrival list gives it. The AVX2 kernels' reciprocal square root would make its
-    // position NaN, whose bits are no sample; the portable kernel places it as the list does.
-    const bool avx2 = avx2_ && *x_min + *y_min + *z_min > 0.0f;
-
-    // The AVX2 kernel for a source inside the window has already added each tie where its
-    // lower rounding fell; the others left ties out.
-    ties_added_ = avx2 && args.all_in_window;
     const int cells = images * images;
     // cell / images as a multiply by the reciprocal rounded up, exact for every cell here
     // (cell times the rounding error, below images, stays under 2^32).
@@ -266,7 +284,7 @@ void image_response_builder::place_source(const pending_source& p) {
     for (int ix = 0; ix < images; ++ix) {
         args.x_sq = sample_sq_[0][ix];
         args.x_amplitude = source_amplitude * amplitude_factor_[0][ix];
-        const sweep_result swept = image_kernel::sweep(args, avx2);
+        const sweep_result swept = image_kernel::sweep(args, kernel_);
         last = std::max(last, swept.last);
         for (int t = 0; t < swept.tie_count; ++t) {
             const int cell = tie_cell_[t];
@@ -277,8 +295,6 @@ void image_response_builder::place_source(const pending_source& p) {
             tie_sq_[0][tie_count_] = x_sq[ix];
             tie_sq_[1][tie_count_] = y_sq[row_y_[row]];
             tie_sq_[2][tie_count_] = z_sq[column_z_[cell - row * images]];
-            tie_lane_[tie_count_] = cell % lanes;
-            tie_batch_landed_[tie_count_] = tie_landed_[t];
             tie_batch_amplitude_[tie_count_++] = tie_amplitude_[t];
         }
     }
@@ -300,18 +316,11 @@ int image_response_builder::place_ties() {
     float* position = tie_position_.data();
     for (int t = 0; t < count; ++t) position[t] = list_position(x[t], y[t], z[t], c, dt);
     float* sums = sums_.data();
-    const int stride = fixed_stride;
     int last = 0;
     for (int t = 0; t < count; ++t) {
         const int k = nint(position[t]) + first_sample_base_;
-        const float amplitude = tie_batch_amplitude_[t];
-        if (ties_added_) {
-            const int landed = tie_batch_landed_[t];
-            if (landed == k) continue;
-            sums[tie_lane_[t] * stride + landed] -= amplitude;
-        }
         if (k < 1 || k > n_) continue;
-        sums[k] += amplitude;  // lane 0
+        sums[k] += tie_batch_amplitude_[t];  // lane 0
         last = std::max(last, k);
     }
     return last;

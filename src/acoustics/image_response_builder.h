@@ -12,6 +12,20 @@ namespace tessaly {
 // source already fill the arrival list.
 constexpr int max_builder_image_order = 49;
 
+// The sweep kernels of the fast builder, all with the same samples bit for bit: the portable
+// one, and on x86-64 processors that have them AVX2 and AVX-512 ones.
+enum class image_kernel_variant { portable, avx2, avx512 };
+
+// The processor runs the kernel.
+bool processor_runs(image_kernel_variant variant);
+
+// The kernel's name: "portable", "avx2" or "avx512".
+const char* image_kernel_name(image_kernel_variant variant);
+
+// The kernel a builder uses unless told: the one named by the environment variable
+// TESSALY_IMAGE_KERNEL if the processor runs it, else the fastest the processor runs.
+image_kernel_variant default_image_kernel();
+
 // Fast path: builds the same impulse response as add_image_sources followed by
 // build_impulse_response, without the arrival list: every arrival lands in the same sample,
 // and the sample values agree to float rounding. Per-axis image distances and factors are
@@ -19,8 +33,8 @@ constexpr int max_builder_image_order = 49;
 // max_sources sources).
 class image_response_builder {
 public:
-    // use_simd false keeps to the portable kernel even where AVX2 is available.
-    explicit image_response_builder(bool use_simd = true);
+    // A kernel the processor does not run is replaced by the portable one.
+    explicit image_response_builder(image_kernel_variant kernel = default_image_kernel());
     // Starts an evaluation: clears re/im[1..n]. max_order is at most max_builder_image_order
     // and n at most max_long_samples.
     void begin(const room_acoustics& room, int max_order, float dt, int n, float re[], float im[]);
@@ -67,17 +81,14 @@ private:
     std::vector<float> cell_amplitude_;
     std::vector<int> tie_cell_;  // cells of one x image whose delay is rounded exactly
     std::vector<float> tie_amplitude_;
-    std::vector<int> tie_landed_;  // sample where the kernel already added a tie
-    // Ties waiting for their exact rounding: squared components (m^2) per axis, the lane and
-    // sample where the kernel added them (when it did), amplitude, and the position found.
+    std::vector<uint32_t> tie_blocks_;  // the vector kernels' notes of blocks with ties
+    // Ties waiting for their exact rounding: squared components (m^2) per axis, amplitude,
+    // and the position found.
     static constexpr int tie_batch = 256;
     std::vector<float> tie_sq_[3];
-    std::vector<int> tie_lane_;
-    std::vector<int> tie_batch_landed_;
     std::vector<float> tie_batch_amplitude_;
     std::vector<float> tie_position_;
     int tie_count_ = 0;
-    bool ties_added_ = false;  // the kernel of the present source added its ties
     std::vector<float> sums_;  // the response being built, one row per lane; sample 0 spare
     room_acoustics room_{};
     int max_order_ = 0;
@@ -91,7 +102,7 @@ private:
     float earliest_position_ = 0.0f;
     int first_sample_base_ = 1;  // sample = nint(time / dt) + base
     int last_ = 1;
-    bool avx2_ = false;  // the processor runs the AVX2 block kernel
+    image_kernel_variant kernel_;
 };
 
 }  // namespace tessaly

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <random>
 #include <string>
@@ -66,20 +69,31 @@ const arrangement_case arrangements[] = {
     {"order_20_four_sources", default_room_m, 20, 512, true, 0.2f, {{1, 2.0f}, {1, -2.0f}, {-1, 0.5f}, {1, 0.0f}}, 17},
 };
 
-// Builds the response from the arrival list and with both builders (the AVX2 kernels where the
-// processor has them, and the portable one), and holds every sample and `last` of theirs
-// against the list's. The builders are the caller's, kept from one evaluation to the next as
-// the evaluation pass keeps its own.
+// The kernels to hold against the arrival list: the portable one and each vector kernel the
+// processor runs.
+std::vector<image_kernel_variant> kernels_to_test() {
+    std::vector<image_kernel_variant> kernels{image_kernel_variant::portable};
+    for (const auto variant : {image_kernel_variant::avx2, image_kernel_variant::avx512})
+        if (processor_runs(variant)) kernels.push_back(variant);
+    return kernels;
+}
+
+// Builds the response from the arrival list and with one builder per kernel, and holds every
+// sample and `last` of theirs against the list's; the vector kernels' samples must be the
+// portable kernel's bit for bit. The builders are the caller's, kept from one evaluation to
+// the next as the evaluation pass keeps its own.
 struct builders {
-    image_response_builder simd{true};
-    image_response_builder portable{false};
+    std::vector<std::unique_ptr<image_response_builder>> each;  // in the order of kernels_to_test
+    builders() {
+        for (const auto variant : kernels_to_test()) each.push_back(std::make_unique<image_response_builder>(variant));
+    }
 };
 
 void expect_same_response(builders& fast, const room_acoustics& room, int order, int n, bool time_based,
                           const float listener[3], const std::vector<std::array<float, 3>>& sources,
                           const std::vector<source_drive>& drives, const std::string& label) {
     static auto list = std::make_unique<arrival_list>();
-    std::vector<float> direct_re(n + 1), direct_im(n + 1), fast_re(n + 1), fast_im(n + 1);
+    std::vector<float> direct_re(n + 1), direct_im(n + 1), fast_re(n + 1), fast_im(n + 1), portable_re;
     list->count = 0;
     for (size_t s = 0; s < sources.size(); ++s)
         add_image_sources(*list, sources[s].data(), listener, drives[s].polarity, drives[s].level_db, order, room);
@@ -94,9 +108,10 @@ void expect_same_response(builders& fast, const room_acoustics& room, int order,
         const int k = nint(list->time[i] / dt) + offset + 1;
         if (k >= 1 && k <= n) magnitude[k] += std::sqrt(std::fabs(list->energy[i]));
     }
-    for (image_response_builder* kernel : {&fast.simd, &fast.portable}) {
-        image_response_builder& builder = *kernel;
-        const std::string where = label + (kernel == &fast.simd ? " simd" : " portable");
+    const std::vector<image_kernel_variant> kernels = kernels_to_test();
+    for (size_t b = 0; b < kernels.size(); ++b) {
+        image_response_builder& builder = *fast.each[b];
+        const std::string where = label + " " + image_kernel_name(kernels[b]);
         std::fill(fast_re.begin(), fast_re.end(), 9.0f);
         builder.begin(room, order, dt, n, fast_re.data(), fast_im.data());
         for (size_t s = 0; s < sources.size(); ++s)
@@ -106,13 +121,18 @@ void expect_same_response(builders& fast, const room_acoustics& room, int order,
             ASSERT_NEAR(fast_re[k], direct_re[k], sample_relative_tolerance * magnitude[k]) << where << " sample " << k;
             ASSERT_EQ(fast_im[k], 0.0f) << where << " sample " << k;
         }
+        if (kernels[b] == image_kernel_variant::portable) portable_re = fast_re;
+        for (int k = 1; k <= n; ++k)
+            ASSERT_EQ(std::bit_cast<uint32_t>(fast_re[k]), std::bit_cast<uint32_t>(portable_re[k]))
+                << where << " differs from the portable kernel in sample " << k;
     }
 }
 
 class fast_image_response : public ::testing::TestWithParam<arrangement_case> {};
 
 // The builder gives the impulse response of the arrival list, sample by sample, and the same
-// `last`, on random arrangements in the default room, with either kernel.
+// `last`, on random arrangements in the default room, with every kernel, the vector kernels
+// bit for bit those of the portable one.
 TEST_P(fast_image_response, matches_the_arrival_list) {
     const arrangement_case& c = GetParam();
     const room_acoustics room = make_room(c.room, make_constants(c.absorption, c.order));
@@ -177,20 +197,21 @@ TEST(fast_image_response, a_source_at_the_listener_stays_inside_the_window) {
     std::vector<float> direct_re(n + 1), direct_im(n + 1);
     const int direct_last = build_impulse_response(*list, direct_re.data(), direct_im.data(), n, dt, false);
     ASSERT_TRUE(std::isinf(direct_re[1]));
-    for (const bool simd : {true, false}) {
+    for (const auto kernel : kernels_to_test()) {
+        const std::string where = image_kernel_name(kernel);
         std::vector<float> re(n + 2, 5.0f), im(n + 2, 5.0f);
-        image_response_builder builder(simd);
+        image_response_builder builder(kernel);
         builder.begin(room, order, dt, n, re.data(), im.data());
         builder.add_source(point, point, 1, 0.0f);
-        EXPECT_EQ(builder.finish(false), direct_last) << simd;
-        EXPECT_EQ(re[1], direct_re[1]) << simd;
+        EXPECT_EQ(builder.finish(false), direct_last) << where;
+        EXPECT_EQ(re[1], direct_re[1]) << where;
         // One source of one polarity: every amplitude has the same sign, so a sample's size is
         // the sum of the magnitudes that land in it.
         for (int k = 2; k <= n; ++k)
             ASSERT_NEAR(re[k], direct_re[k], sample_relative_tolerance * std::fabs(direct_re[k]))
-                << simd << " sample " << k;
-        EXPECT_EQ(re[n + 1], 5.0f) << simd;
-        EXPECT_EQ(im[n + 1], 5.0f) << simd;
+                << where << " sample " << k;
+        EXPECT_EQ(re[n + 1], 5.0f) << where;
+        EXPECT_EQ(im[n + 1], 5.0f) << where;
     }
 }
 
@@ -228,9 +249,10 @@ TEST(fast_image_response, source_order_does_not_move_the_origin) {
     const float listener[3] = {3.3f, 2.1f, 1.1f};
     const float near_source[3] = {2.6f, 3.2f, 1.0f};  // 1.3 m from the listener
     const float far_source[3] = {0.6f, 0.5f, 0.4f};   // 3.2 m
-    for (const bool simd : {true, false}) {
+    for (const auto kernel : kernels_to_test()) {
+        const std::string where = image_kernel_name(kernel);
         std::vector<float> near_first(n + 1), far_first(n + 1), im(n + 1);
-        image_response_builder builder(simd);
+        image_response_builder builder(kernel);
         builder.begin(room, order, dt, n, near_first.data(), im.data());
         builder.add_source(near_source, listener, 1, 0.0f);
         builder.add_source(far_source, listener, -1, 2.0f);
@@ -238,32 +260,66 @@ TEST(fast_image_response, source_order_does_not_move_the_origin) {
         builder.begin(room, order, dt, n, far_first.data(), im.data());
         builder.add_source(far_source, listener, -1, 2.0f);
         builder.add_source(near_source, listener, 1, 0.0f);
-        EXPECT_EQ(builder.finish(true), last_near_first) << simd;
+        EXPECT_EQ(builder.finish(true), last_near_first) << where;
         // The nearer source's direct sound, 10 / 1.3 m, is in sample 1 both times.
-        EXPECT_NEAR(far_first[1], near_first[1], 1e-5f * std::fabs(near_first[1])) << simd;
-        EXPECT_GT(far_first[1], 7.0f) << simd;
-        for (int k = 1; k <= n; ++k) ASSERT_NEAR(far_first[k], near_first[k], 1e-4f) << simd << " sample " << k;
+        EXPECT_NEAR(far_first[1], near_first[1], 1e-5f * std::fabs(near_first[1])) << where;
+        EXPECT_GT(far_first[1], 7.0f) << where;
+        for (int k = 1; k <= n; ++k) ASSERT_NEAR(far_first[k], near_first[k], 1e-4f) << where << " sample " << k;
     }
 }
 
-#if defined(__x86_64__) && defined(__SANITIZE_ADDRESS__)
-// The AVX2 scatter's loads and stores are the sanitizer's to see: an arrival whose sample lies
-// past the end of its lane's row is reported as an overflow of the sums (address-sanitized
-// builds only; elsewhere nothing would stop the write).
-TEST(fast_image_response_death, the_avx2_scatter_is_checked_by_the_address_sanitizer) {
-    if (!image_kernel::cpu_has_avx2()) GTEST_SKIP() << "no AVX2";
-    using image_kernel::lanes;
-    // One block of cells and the spare look-ahead block, every arrival 100 samples away.
-    std::vector<float> cell_sq(2 * lanes, 100.0f * 100.0f), cell_amplitude(2 * lanes, 1.0f);
-    std::vector<int> tie_cell(lanes), tie_landed(lanes);
-    std::vector<float> tie_amplitude(lanes);
-    // The last lane's row ends 50 samples in: its arrival at sample 100 lands past the buffer.
-    std::vector<float> sums((lanes - 1) * image_kernel::fixed_stride + 50);
-    const image_kernel::sweep_args args{
-        lanes, 0.0f, 1.0f,        cell_sq.data(),  cell_amplitude.data(), 0,
-        512,   true, sums.data(), tie_cell.data(), tie_amplitude.data(),  tie_landed.data()};
-    EXPECT_DEATH(image_kernel::sweep_avx2_inside(args), "heap-buffer-overflow");
+// TESSALY_IMAGE_KERNEL names the kernel a builder uses unless told, if the processor runs it;
+// a name it does not know, or none, leaves the fastest kernel the processor runs.
+TEST(image_kernel_choice, the_environment_names_the_default_kernel) {
+    const std::vector<image_kernel_variant> kernels = kernels_to_test();
+    const image_kernel_variant fastest = kernels.back();
+    ASSERT_EQ(unsetenv("TESSALY_IMAGE_KERNEL"), 0);
+    EXPECT_EQ(default_image_kernel(), fastest);
+    for (const auto kernel : kernels) {
+        ASSERT_EQ(setenv("TESSALY_IMAGE_KERNEL", image_kernel_name(kernel), 1), 0);
+        EXPECT_EQ(default_image_kernel(), kernel) << image_kernel_name(kernel);
+    }
+    for (const char* unknown : {"", "AVX2", "sse"}) {
+        ASSERT_EQ(setenv("TESSALY_IMAGE_KERNEL", unknown, 1), 0);
+        EXPECT_EQ(default_image_kernel(), fastest) << unknown;
+    }
+    ASSERT_EQ(unsetenv("TESSALY_IMAGE_KERNEL"), 0);
 }
+
+#if defined(__x86_64__) && defined(__SANITIZE_ADDRESS__)
+struct vector_kernel_case {
+    const char* name;
+    image_kernel_variant variant;
+    image_kernel::sweep_result (*sweep)(const image_kernel::sweep_args&);
+};
+
+const vector_kernel_case vector_kernels[] = {{"avx2", image_kernel_variant::avx2, image_kernel::sweep_avx2},
+                                             {"avx512", image_kernel_variant::avx512, image_kernel::sweep_avx512}};
+
+class vector_kernel_death : public ::testing::TestWithParam<vector_kernel_case> {};
+
+// A vector kernel's scatter loads and stores are the sanitizer's to see: an arrival whose
+// sample lies past the end of its lane's row is reported as an overflow of the sums
+// (address-sanitized builds only; elsewhere nothing would stop the write).
+TEST_P(vector_kernel_death, its_scatter_is_checked_by_the_address_sanitizer) {
+    if (!processor_runs(GetParam().variant)) GTEST_SKIP() << "the processor lacks " << GetParam().name;
+    using image_kernel::block;
+    // One block of cells and the spare cells of the look-ahead, every arrival 100 samples away.
+    constexpr int table = block + image_kernel::spare_cells;
+    std::vector<float> cell_sq(table, 100.0f * 100.0f), cell_amplitude(table, 1.0f);
+    std::vector<int> tie_cell(block);
+    std::vector<float> tie_amplitude(block);
+    std::vector<uint32_t> tie_blocks(block / image_kernel::lanes + 1);
+    // The last lane's row ends 50 samples in: its arrival at sample 100 lands past the buffer.
+    std::vector<float> sums((image_kernel::lanes - 1) * image_kernel::fixed_stride + 50);
+    const image_kernel::sweep_args args{
+        block, 0.0f, 1.0f,        cell_sq.data(),  cell_amplitude.data(), 0,
+        512,   true, sums.data(), tie_cell.data(), tie_amplitude.data(),  tie_blocks.data()};
+    EXPECT_DEATH(GetParam().sweep(args), "heap-buffer-overflow");
+}
+
+INSTANTIATE_TEST_SUITE_P(kernels, vector_kernel_death, ::testing::ValuesIn(vector_kernels),
+                         [](const auto& row) { return std::string(row.param.name); });
 #endif
 
 }  // namespace

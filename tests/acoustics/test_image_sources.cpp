@@ -172,11 +172,11 @@ const placement_case expected_placements[] = {
 };
 
 // Every row of the placement table lands both direct sounds where it says, in the arrival
-// list's response and in the fast builder's with either kernel.
+// list's response and in the fast builder's with the default and the portable kernel.
 TEST_F(list_fixture, direct_sound_sample_placement) {
     const room_acoustics room = make_room(testing::default_room_m, make_constants(0.1f, 0));
     const float listener[3] = {4.5f, 2.0f, 1.2f};
-    image_response_builder simd(true), portable(false);
+    image_response_builder simd, portable(image_kernel_variant::portable);
     for (const auto& c : expected_placements) {
         list->count = 0;
         const float first[3] = {listener[0] - c.first_distance_m, listener[1], listener[2]};

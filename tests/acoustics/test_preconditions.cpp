@@ -35,7 +35,7 @@ std::vector<float> response_at_order(int order) {
     const float listener[3] = {3.0f, 2.0f, 1.2f};
     const float source[3] = {1.0f, 1.5f, 1.0f};
     std::vector<float> re(window + 1), im(window + 1);
-    image_response_builder builder(false);
+    image_response_builder builder(image_kernel_variant::portable);
     builder.begin(room, order, dt, window, re.data(), im.data());
     builder.add_source(source, listener, 1, 0.0f);
     builder.finish(false);
@@ -64,7 +64,7 @@ TEST(acoustic_preconditions, a_checked_build_stops_at_a_broken_one) {
         {"window_beyond_the_tables",
          [] {
              std::vector<float> re(max_long_samples + 2), im(max_long_samples + 2);
-             image_response_builder builder(false);
+             image_response_builder builder(image_kernel_variant::portable);
              builder.begin(make_room(default_room_m, make_constants(0.3f, 2)), 2, dt, max_long_samples + 1, re.data(),
                            im.data());
          },
