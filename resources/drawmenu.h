@@ -15,6 +15,8 @@ constexpr int cmd_save_results = 111;
 // "&Actions"
 constexpr int cmd_start = 201;
 constexpr int cmd_stop = 202;
+// Start with the arrangement placed by hand as the first vertex of the first search.
+constexpr int cmd_start_from_here = 203;
 
 // "&View"; the numbers are also the view_mode of each screen.
 constexpr int cmd_view_data = 301;

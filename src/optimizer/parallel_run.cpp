@@ -181,7 +181,9 @@ private:
                 copy.extremes = &rec.extremes;
                 if (request_.worker_search_beginning) request_.worker_search_beginning(solution, search);
                 rec.ran = true;
-                rec.minimised = run_search(copy, solution, search, table, evaluator, counter, rec.reason);
+                const float* placed =
+                    solution == 1 && search == 1 && request_.placed_start ? request_.placed_vector : nullptr;
+                rec.minimised = run_search(copy, solution, search, table, evaluator, counter, rec.reason, placed);
                 rec.stopped = copy.engine_run_state == run_stop_requested;
                 if (rec.minimised) rec.table = table;
                 copy.extremes = nullptr;

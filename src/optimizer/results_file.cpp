@@ -162,6 +162,16 @@ void wall_line(std::string& out, char first, float first_value, char second, flo
 
 }  // namespace
 
+void write_placed_start_line(std::string& out, const float vector[], int n) {
+    out += "\"Starting arrangement placed by hand\"";
+    for (int j = 0; j < n; ++j) {
+        out += ',';
+        fixed(out, vector[j], 7, 4);
+    }
+    out += '\n';
+    blank_line(out);
+}
+
 void write_results_header(std::string& out, const room_configuration& work, const run_settings& settings) {
     line(out, "\"Optimization of loudspeaker position.\"");
     line(out, "\"Results file.\"");

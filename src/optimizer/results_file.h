@@ -22,6 +22,10 @@ constexpr const char* results_notice = "\"Texts are in double quotes; items are 
 // the working limits as they stand at the start of the run.
 void write_results_header(std::string& out, const room_configuration& work, const run_settings& settings);
 
+// After the header of a run that starts from an arrangement placed by hand: the line
+// "Starting arrangement placed by hand" and its n values, ILS1 first and the listener last.
+void write_placed_start_line(std::string& out, const float vector[], int n);
+
 // The lines naming one finished search. A search ended by a stop request is no solution.
 void write_solution_record(std::string& out, bool stopped_by_user, int32_t solutions_found, int32_t reason,
                            float simplex_value);

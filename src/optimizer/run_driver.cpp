@@ -1,5 +1,6 @@
 #include "optimizer/run_driver.h"
 
+#include "optimizer/constraints.h"
 #include "optimizer/evaluation_pass.h"
 #include "optimizer/lock_service.h"
 #include "optimizer/parallel_run.h"
@@ -37,6 +38,22 @@ void draw_fresh_vertex(engine& e, float x[]) {
     }
 }
 
+// A vertex placed by hand, taken after the drawn one: the limits tied to the listener are set
+// from the placed listener, as a drawn vertex sets them from its own.
+void take_placed_vertex(engine& e, const float placed[], float x[], int n) {
+    room_configuration& w = e.work;
+    copy_vector(x, placed, n);
+    const int listener = 3 * w.independent_count;
+    for (int i = 0; i < w.independent_count; ++i) {
+        independent_driver& d = w.independent[i];
+        for (int c = 0; c < 3; ++c) {
+            const int32_t rule = d.constrain_to_listener[c];
+            if (rule % 2 == 1) d.minimum[c] = x[listener + c];
+            if (rule >= 2) d.maximum[c] = x[listener + c];
+        }
+    }
+}
+
 // Confirming search: the point is stored as drawn, even beyond its limits; only the
 // evaluation's copy is clamped.
 void draw_confirming_vertex(engine& e, const float previous[], float x[], int n) {
@@ -48,8 +65,8 @@ void draw_confirming_vertex(engine& e, const float previous[], float x[], int n)
 
 // The classic order: every search on this thread, one after another, all drawing from the
 // engine's one generator.
-void run_searches_in_order(engine& e, results_file* file, std::string& text, bool& file_failed,
-                           run_observer& observer) {
+void run_searches_in_order(engine& e, results_file* file, std::string& text, bool& file_failed, run_observer& observer,
+                           const float* placed) {
     const run_settings& settings = e.settings;
     // Vertices a stopped set-up never reached hold zeros rather than undefined values.
     vertex_table table{};
@@ -60,7 +77,8 @@ void run_searches_in_order(engine& e, results_file* file, std::string& text, boo
         for (int32_t search = 1; search <= settings.confirm_factor; ++search) {
             if (e.engine_run_state < 0 || file_failed) continue;
             termination_reason reason = termination_not_set;
-            if (!run_search(e, solution, search, table, evaluator, observer, reason)) continue;
+            const float* start = solution == 1 && search == 1 ? placed : nullptr;
+            if (!run_search(e, solution, search, table, evaluator, observer, reason, start)) continue;
             search_summary summary{};
             {
                 held_locks hold(e.shared.locks, wbymutex);
@@ -88,7 +106,7 @@ void run_searches_in_order(engine& e, results_file* file, std::string& text, boo
 }  // namespace
 
 bool run_search(engine& e, int32_t solution, int32_t search, vertex_table& table, engine_evaluator& evaluator,
-                run_observer& observer, termination_reason& reason) {
+                run_observer& observer, termination_reason& reason, const float* placed) {
     float x[max_vector];
     const int n = vector_length(e.work);
     int first_vertex = 0;
@@ -102,6 +120,23 @@ bool run_search(engine& e, int32_t solution, int32_t search, vertex_table& table
             draw_fresh_vertex(e, x);
         else
             draw_confirming_vertex(e, table.vertices[v], x, n);
+        if (v == 0 && search == 1 && placed != nullptr) {
+            // The drawn vertex is settled but not evaluated, so that the constraints' draws
+            // leave the run's generator where a normal run's would be; the placed vertex then
+            // settles from the repeatable seed, as every single evaluation does, and is scored
+            // as it was while it was placed.
+            float drawn[max_vector];
+            copy_vector(drawn, x, n);
+            settle_constraints(e.work, drawn, e.random_seed);
+            take_placed_vertex(e, placed, x, n);
+            copy_vector(table.vertices[v], x, n);
+            const int32_t run_seed = e.random_seed;
+            seed_generator(e.random_seed, 1, 0);
+            if (evaluator.evaluate(table.values[v], x, n) >= 0) e.shared.results_unsaved = 1;
+            e.random_seed = run_seed;
+            read_run_state(e);
+            continue;
+        }
         copy_vector(table.vertices[v], x, n);
         // Only an arrangement that was scored is a result worth keeping: a run whose every
         // evaluation failed leaves the last run's results, saved or not, as they were.
@@ -193,6 +228,7 @@ int run_optimisation(engine& e, room_configuration& record, const run_request& r
             return run_results_file_unopened;
         }
         write_results_header(text, e.work, settings);
+        if (request.placed_start) write_placed_start_line(text, request.placed_vector, vector_length(e.work));
         if (!file.write(text)) {
             std::string message = file.error();
             file.close();
@@ -212,7 +248,8 @@ int run_optimisation(engine& e, room_configuration& record, const run_request& r
         parallel_run_output output{writing ? &file : nullptr, &text, &file_failed};
         run_searches_in_parallel(e, request, output, observer);
     } else {
-        run_searches_in_order(e, writing ? &file : nullptr, text, file_failed, observer);
+        run_searches_in_order(e, writing ? &file : nullptr, text, file_failed, observer,
+                              request.placed_start ? request.placed_vector : nullptr);
     }
 
     if (writing) {

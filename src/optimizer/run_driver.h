@@ -55,6 +55,11 @@ struct run_request {
     // drawing from the engine's one generator; from 2 up each search draws from its own
     // generator (search_seed), so every number of workers gives the same results.
     int32_t jobs = 1;
+    // "Start from Here": the first vertex of the first search is this arrangement (n values,
+    // the listener's limits rules applied from its listener) instead of the one drawn. That
+    // vertex's draws are still made, so that every other vertex and search is a normal run's.
+    bool placed_start = false;
+    float placed_vector[max_vector] = {};
     // Called on a worker's thread as it begins a search of a parallel run, before its first
     // evaluation: lets a test see the searches in flight together. May be empty.
     std::function<void(int32_t solution, int32_t search)> worker_search_beginning;
@@ -92,8 +97,9 @@ private:
 // One search of a solution: the starting simplex set up and evaluated (search 1 fresh
 // vertices, the listener drawn first; a confirming search around the previous final
 // simplex in `table`), then minimised. false when the set-up failed and no search ran.
+// `placed`, when given, replaces the first vertex after its draws (search 1 only).
 bool run_search(engine& e, int32_t solution, int32_t search, vertex_table& table, engine_evaluator& evaluator,
-                run_observer& observer, termination_reason& reason);
+                run_observer& observer, termination_reason& reason, const float* placed = nullptr);
 
 // The first end-of-run message and, for the stereo and distance failures, the second.
 struct end_of_run_message {

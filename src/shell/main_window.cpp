@@ -11,6 +11,7 @@
 #include "display/pickers.h"
 #include "display/wallpaper.h"
 #include "optimizer/parallel_run.h"
+#include "optimizer/positions.h"
 #include "resources/drawmenu.h"
 #include "runctl/in_process_locks.h"
 #include "shell/about_box_dialog.h"
@@ -237,6 +238,9 @@ void main_window::install_commands() {
         services_.window.destroy();
     };
     commands_[cmd_start] = [this] { runs_->start(); };
+    commands_[cmd_start_from_here] = [this] {
+        runs_->start_from(placed_start_vector_, static_cast<int>(vector_length(state_.eng().work)));
+    };
     command_then_redraw(cmd_print, [this] {
         printing_->print_views();
         // What arrived while the job held the window waits no longer.
@@ -403,11 +407,16 @@ void main_window::on_command(int command) {
     // Placing evaluates a copy of the configuration as it was when the mode began, and a run
     // takes the engine: a command that changes either, or starts a run, ends the mode first.
     const bool placing_command = command == cmd_place_by_hand || command == cmd_keep_for_comparison;
-    if (placing_->active() && !placing_command && (command == cmd_start || writes_engine_or_configuration(command)))
-        end_placing();
+    const bool starting = command == cmd_start || command == cmd_start_from_here;
+    if (command == cmd_start_from_here) {
+        // The placed arrangement is taken before the mode ends; without the mode there is none.
+        if (!placing_->active()) return;
+        std::copy(placing_->arrangement(), placing_->arrangement() + max_vector, placed_start_vector_);
+    }
+    if (placing_->active() && !placing_command && (starting || writes_engine_or_configuration(command))) end_placing();
     // Copied: a handler may replace itself or post further commands while it runs.
     const std::function<void()> handler = it->second;
-    if (command == cmd_start) {
+    if (starting) {
         // No run goes while Start is chosen, so the results may be read without the locks; a
         // run that already ended has changed them from the run-start reset on.
         const auto results_before = std::make_unique<optimization_results>(state_.shared.results);
@@ -439,6 +448,7 @@ void main_window::toggle_placing() {
         set_menu_item_state(services_.window, menu_view, items[i], menu_enabled);
     }
     set_menu_item_state(services_.window, menu_view, cmd_keep_for_comparison, menu_enabled);
+    set_menu_item_state(services_.window, menu_actions, cmd_start_from_here, menu_enabled);
     services_.window.set_item_checked(menu_view, cmd_place_by_hand, true);
     services_.window.set_title(shown_title());
     state_.view_mode = cmd_view_room;
@@ -457,6 +467,7 @@ void main_window::end_placing() {
                          state_.view_mode == cmd_view_data))
         state_.view_mode = cmd_view_configuration;
     set_menu_item_state(services_.window, menu_view, cmd_keep_for_comparison, menu_grayed);
+    set_menu_item_state(services_.window, menu_actions, cmd_start_from_here, menu_grayed);
     services_.window.set_item_checked(menu_view, cmd_place_by_hand, false);
     services_.window.set_title(shown_title());
 }

@@ -177,6 +177,8 @@ private:
     // The states of the Data, Room and Spectra items before placing enabled them.
     bool result_items_enabled_[3] = {false, false, false};
     bool place_item_grayed_ = false;  // while a run goes
+    // The placed arrangement "Start from Here" hands to the run.
+    float placed_start_vector_[max_vector]{};
     // Last member: destroyed first, waiting for a worker that still uses the others.
     std::unique_ptr<run_commands> runs_;
 };

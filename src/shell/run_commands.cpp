@@ -63,6 +63,18 @@ void run_commands::set_idle_menus(main_window_host& w, const run_settings& setti
 }
 
 void run_commands::start() {
+    placed_start_ = false;
+    ask_and_start();
+}
+
+void run_commands::start_from(const float placed[], int n) {
+    if (state_.run_in_progress) return;
+    placed_start_ = true;
+    std::copy(placed, placed + std::clamp(n, 0, max_vector), placed_vector_);
+    ask_and_start();
+}
+
+void run_commands::ask_and_start() {
     if (state_.run_in_progress) return;  // Start is grayed meanwhile; a stray key does nothing
     if (!results_.confirm_unsaved_results_replaced()) return;
     if (!results_.confirm_results_overwrite()) return;
@@ -89,6 +101,11 @@ void run_commands::optimisation_worker() {
     request.results_path = results_.results_path_for_run(&make_error);
     // A number stored on a larger machine runs on the processors this one gives.
     request.jobs = std::min(state_.settings.searches_in_parallel, available_processors());
+    // Set by the window's thread before this thread began, and not again while it runs.
+    if (placed_start_) {
+        request.placed_start = true;
+        std::copy(placed_vector_, placed_vector_ + max_vector, request.placed_vector);
+    }
     state_.shared.run_state = run_running;
     if (request.results_path.empty()) {
         run_failed(run_results_file_unopened, make_error);

@@ -33,6 +33,8 @@ public:
     // Command 201: asks before a run replaces unsaved results or a named results file, then
     // starts the worker and moves the start-up screen and the reports to the Room view.
     void start();
+    // "Start from Here": Start, with `placed` (n values) as the first vertex of the first search.
+    void start_from(const float placed[], int n);
 
     // Blocks until no worker is running (tests, and the end of the program).
     void wait_until_idle();
@@ -57,6 +59,8 @@ public:
     static void set_idle_menus(main_window_host& window, const run_settings& settings);
 
 private:
+    // Start's questions, then the worker.
+    void ask_and_start();
     void optimisation_worker();
     void run_over();
 
@@ -67,6 +71,9 @@ private:
     std::mutex idle_mutex_;
     std::condition_variable idle_;
     bool worker_running_ = false;
+    // The arrangement of "Start from Here" for the run being started; read by its worker.
+    bool placed_start_ = false;
+    float placed_vector_[max_vector]{};
     bool exit_after_end_ = false;  // under idle_mutex_
     std::string semaphore_name_ = end_of_run_semaphore_name;
 };

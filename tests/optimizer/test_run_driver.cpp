@@ -557,3 +557,57 @@ TEST(run_driver, temporary_results_files) {
 
 }  // namespace
 }  // namespace tessaly
+
+namespace tessaly {
+namespace {
+
+// A run started from an arrangement placed by hand has it as the first vertex of the first
+// search, with a listener-tied limit set from the placed listener, and the other vertices of
+// that search are the normal run's; on several workers, where each search draws from its own
+// generator, every later solution is the normal run's too. The results file's header names
+// the arrangement.
+TEST(run_driver, start_from_here_replaces_only_the_first_vertex) {
+    const float placed[6] = {1.2f, 0.9f, 0.305f, 3.6f, 2.1335f, 1.14f};
+    for (int32_t jobs : {1, 3}) {
+        recording_observer o, t;
+        const auto run = [jobs](recording_observer& observer, const float* start, const std::string& path) {
+            auto d = std::make_unique<driver_setup>();
+            d->e->work.independent[0].constrain_to_listener[0] = constrain_maximum;
+            d->e->settings.solutions = 3;
+            reset_run_results(d->shared.results);
+            d->shared.run_state = run_running;
+            run_request request;
+            request.results_path = path;
+            request.seconds_since_midnight = 1234;
+            request.jobs = jobs;
+            request.placed_start = start != nullptr;
+            if (start != nullptr) std::copy(start, start + 6, request.placed_vector);
+            EXPECT_EQ(run_optimisation(*d->e, d->record, request, observer), run_completed);
+        };
+        run(o, placed, temp_path("placed.txt"));
+        run(t, nullptr, temp_path("normal.txt"));
+        const std::string text = file_text(temp_path("placed.txt"));
+        EXPECT_NE(
+            text.find("\"Starting arrangement placed by hand\", 1.2000, 0.9000, 0.3050, 3.6000, 2.1335, 1.1400\n"),
+            std::string::npos)
+            << text.substr(0, 1200);
+        EXPECT_EQ(file_text(temp_path("normal.txt")).find("placed by hand"), std::string::npos);
+        if (jobs == 1) {
+            ASSERT_FALSE(o.starts.empty());
+            ASSERT_FALSE(t.starts.empty());
+            const vertex_table& first = o.starts[0]->table;
+            for (int j = 0; j < 6; ++j) EXPECT_EQ(first.vertices[0][j], placed[j]) << j;
+            for (int v = 1; v <= 6; ++v)
+                for (int j = 0; j < 6; ++j) EXPECT_EQ(first.vertices[v][j], t.starts[0]->table.vertices[v][j]) << v;
+        } else {
+            ASSERT_EQ(o.summaries.size(), t.summaries.size());
+            for (std::size_t k = 0; k < o.summaries.size(); ++k) {
+                if (o.summaries[k].solution == 1) continue;
+                EXPECT_EQ(o.summaries[k].simplex_value, t.summaries[k].simplex_value) << "search " << k;
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tessaly

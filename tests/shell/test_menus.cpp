@@ -61,6 +61,7 @@ const menu_text_row expected_bar_items[] = {
     {menu_define, cmd_frequency_based_modal, "Frequency Based &Modal Calc.", false, false},
     {menu_actions, cmd_start, "&Start\tCTRL+SHIFT+S", false, false},
     {menu_actions, cmd_stop, "Sto&p\tCTRL+SHIFT+P", true, false},
+    {menu_actions, cmd_start_from_here, "Start from &Here", true, false},
     {menu_view, cmd_view_data, "&Data \tCTRL+SHIFT+D", true, false},
     {menu_view, cmd_view_room, "&Room\tCTRL+SHIFT+R", true, false},
     {menu_view, cmd_view_spectra, "&Spectra  \tCTRL+SHIFT+A", true, false},

@@ -327,5 +327,30 @@ TEST_F(placing_run_test, a_changed_configuration_starts_from_the_boxes) {
                 0.5f * (3.0f + listener_x_max), position_tolerance_m);
 }
 
+// Start from Here runs with the placed arrangement as the first vertex of the first search:
+// the results file's header names it, the mode ends, and the item is grayed again.
+TEST_F(placing_run_test, start_from_here_starts_the_search_at_the_placed_arrangement) {
+    EXPECT_FALSE(platform.window.item_enabled(menu_actions, cmd_start_from_here));
+    ASSERT_TRUE(platform.window.choose(menu_view, cmd_place_by_hand));
+    EXPECT_TRUE(platform.window.item_enabled(menu_actions, cmd_start_from_here));
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(platform.window.key(virtual_key::left, true));
+    window->placing().wait_until_evaluated();
+    const int n = vector_length(state().eng().work);
+    const std::vector<float> placed(window->placing().arrangement(), window->placing().arrangement() + n);
+    platform.boxes.expect("Optimization has finished");
+    window->on_command(cmd_start_from_here);
+    window->runs().wait_until_idle();
+    EXPECT_FALSE(window->placing().active());
+    EXPECT_FALSE(platform.window.item_enabled(menu_actions, cmd_start_from_here));
+    const std::string text = test::read_file(state().results_files.last_run_results_path);
+    std::string line = "\"Starting arrangement placed by hand\"";
+    for (float v : placed) {
+        char number[32];
+        std::snprintf(number, sizeof number, ",%7.4f", static_cast<double>(v));
+        line += number;
+    }
+    EXPECT_NE(text.find(line + "\n"), std::string::npos) << line << "\n" << text.substr(0, 900);
+}
+
 }  // namespace
 }  // namespace tessaly::testing
