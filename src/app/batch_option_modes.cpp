@@ -23,6 +23,8 @@ enum mode : unsigned {
 constexpr unsigned search_modes = run_mode | drawn_evaluation | saving | configuration_report;
 // What the error parameter is made of: an evaluation uses it too.
 constexpr unsigned scoring_modes = search_modes | evaluation;
+// What has an arrangement scored at its end: a run and an evaluation, drawn or not.
+constexpr unsigned result_modes = run_mode | evaluation | drawn_evaluation;
 
 struct option_use {
     std::string_view option;  // the group's name: a switch's --no- form counts as the switch
@@ -41,6 +43,7 @@ constexpr option_use option_uses[] = {
     {"--time-based", scoring_modes}, {"--weights", scoring_modes},
     {"--band", scoring_modes},       {"--jobs", run_mode},
     {"--seat", scoring_modes},       {"--worst-seat", scoring_modes},
+    {"--sensitivity", result_modes},
 };
 
 mode mode_of(const batch_options& o) {

@@ -146,6 +146,8 @@ bool read_option(const std::string& option, argument_reader& r, batch_options& o
         o.json = true;
     } else if (option == "--quiet") {
         o.quiet = true;
+    } else if (option == "--sensitivity") {
+        o.sensitivity = true;
     } else if (option == "--seat") {
         if (!r.value_of(option, text)) return false;
         float offset[3];

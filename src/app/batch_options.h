@@ -45,6 +45,8 @@ struct batch_options {
     std::optional<std::string> evaluate;  // "x,y,z;...;lx,ly,lz"
     bool json = false;
     bool quiet = false;
+    // The table of how the error grows as each element is moved from the result.
+    bool sensitivity = false;
     bool help = false;
     bool version = false;
 

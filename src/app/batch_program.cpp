@@ -22,6 +22,7 @@
 #include "optimizer/positions.h"
 #include "optimizer/random_numbers.h"
 #include "optimizer/run_driver.h"
+#include "optimizer/sensitivity.h"
 #include "optimizer/single_evaluation.h"
 #include "optimizer/temporary_results_file.h"
 #include "resources/drawmenu.h"
@@ -133,6 +134,19 @@ int put_output(const batch_streams& io, const std::string& text) {
         return exit_finished;
     report_stdout_failure(io, errno);
     return exit_results_file;
+}
+
+// The table of --sensitivity around `arrangement` (none without a result), as the JSON
+// object's last member or after the text.
+void add_sensitivity(std::string& text, bool json, const engine& e, const room_configuration& record,
+                     const float* arrangement) {
+    auto table = std::make_unique<sensitivity_table>();
+    const bool made = arrangement != nullptr && compute_sensitivity(e, arrangement, *table) == 0;
+    const sensitivity_table* shown = made ? table.get() : nullptr;
+    if (json)
+        add_json_member(text, "sensitivity", sensitivity_json(record, shown));
+    else
+        text += sensitivity_text(record, shown);
 }
 
 struct session {
@@ -274,8 +288,9 @@ int evaluate_one(session& s, const batch_options& o, const batch_streams& io, bo
     const std::vector<std::string> moves = arrangement_moves(e.work, labels, typed, vector);
     for (const std::string& line : moves) std::fprintf(io.err, "%s\n", terminal_text(line).c_str());
     const evaluation_summary summary{code < 0 ? code : e.engine_run_state, value, vector, n, !moves.empty()};
-    const std::string text = o.json ? evaluation_json(e.work, labels, s.shared.results, summary)
-                                    : evaluation_text(e.work, s.shared.results, summary);
+    std::string text = o.json ? evaluation_json(e.work, labels, s.shared.results, summary)
+                              : evaluation_text(e.work, s.shared.results, summary);
+    if (o.sensitivity) add_sensitivity(text, o.json, e, s.record, code < 0 ? nullptr : vector);
     const int written = put_output(io, text);
     if (code < 0) {
         print_end_of_run_texts(io, code, end_of_run_detail(e, s.record, s.names, code));
@@ -325,6 +340,10 @@ int run_search(session& s, const batch_options& o, const batch_streams& io,
         text = std::string(end_of_run_text(code).text) + "\n\n" +
                data_summary_text(s.record, s.names, s.shared.results, s.shared.solutions_found) +
                "\nResults file: " + terminal_text(path) + "\n";
+    }
+    if (o.sensitivity) {
+        const bool found = run_has_result(s.shared.results);
+        add_sensitivity(text, o.json, e, s.record, found ? s.shared.results.positions[result_best] : nullptr);
     }
     const int written = put_output(io, text);
     const int status = exit_status_for_run_state(code);

@@ -9,6 +9,7 @@
 #include "app/terminal_text.h"
 #include "config/units.h"
 #include "optimizer/positions.h"
+#include "optimizer/sensitivity.h"
 #include "optimizer/source_failure.h"
 
 namespace tessaly {
@@ -273,6 +274,70 @@ std::string evaluation_text(const room_configuration& work, const optimization_r
         }
     }
     return out;
+}
+
+namespace {
+
+std::string element_label(const room_configuration& record, int point) {
+    return point == record.independent_count ? std::string("listener") : source_label(record, point);
+}
+
+const char* axis_label(int axis) {
+    constexpr const char* labels[4] = {"x", "y", "z", "any"};
+    return axis >= 0 && axis < 4 ? labels[axis] : "";
+}
+
+}  // namespace
+
+std::string sensitivity_text(const room_configuration& record, const sensitivity_table* table) {
+    if (table == nullptr) return "\nSensitivity: there is no result to move the elements from\n";
+    std::string out = "\nSensitivity (error parameter " + real_text(table->optimum_error, 5) + " where it stands)\n";
+    char buffer[160];
+    std::snprintf(buffer, sizeof buffer, "%-9s %-5s %10s %12s %11s\n", "element", "axis", "radius (m)", "error",
+                  "change (%)");
+    out += buffer;
+    for (int k = 0; k < table->count; ++k) {
+        const sensitivity_row& row = table->rows[static_cast<std::size_t>(k)];
+        std::snprintf(buffer, sizeof buffer, "%-9s %-5s %10.2f ", element_label(record, row.point).c_str(),
+                      axis_label(row.axis), static_cast<double>(row.radius_m));
+        out += buffer;
+        if (row.code != 0) {
+            out += std::string("not scored: ") + sensitivity_failure_text(row.code);
+        } else {
+            std::snprintf(buffer, sizeof buffer, "%12s %+11.2f", real_text(row.error, 5).c_str(),
+                          static_cast<double>(row.change_percent));
+            out += buffer;
+        }
+        if (row.adjusted) out += "  adjusted";
+        out += "\n";
+    }
+    return out;
+}
+
+std::string sensitivity_json(const room_configuration& record, const sensitivity_table* table) {
+    if (table == nullptr) return "null";
+    std::string out = "[";
+    for (int k = 0; k < table->count; ++k) {
+        const sensitivity_row& row = table->rows[static_cast<std::size_t>(k)];
+        const bool scored = row.code == 0;
+        if (k) out += ',';
+        out += "{\"element\":" + json_string(element_label(record, row.point));
+        out += ",\"axis\":" + json_string(axis_label(row.axis));
+        out += ",\"radius\":" + json_number(row.radius_m);
+        out += ",\"error\":" + (scored ? json_number(row.error) : std::string("null"));
+        out += ",\"change_percent\":" + (scored ? json_number(row.change_percent) : std::string("null"));
+        out += std::string(",\"adjusted\":") + (row.adjusted ? "true" : "false");
+        if (!scored) out += ",\"failure\":" + json_string(sensitivity_failure_text(row.code));
+        out += '}';
+    }
+    return out + "]";
+}
+
+void add_json_member(std::string& object_line, std::string_view name, const std::string& value) {
+    const std::string::size_type close = object_line.rfind('}');
+    if (close == std::string::npos) return;
+    const std::string member = "," + json_string(name) + ":" + value;
+    object_line.insert(close, member);
 }
 
 }  // namespace tessaly

@@ -1,5 +1,5 @@
 // What tessaly-batch prints: the Data view's content as text, the JSON objects of a run and
-// of an evaluation, and the evaluation as text.
+// of an evaluation, the evaluation as text, and the sensitivity table in both forms.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +10,8 @@
 #include "optimizer/optimization_results.h"
 
 namespace tessaly {
+
+struct sensitivity_table;
 
 // What the summary says, as the Data view does, of a run in which no evaluation succeeded.
 constexpr const char* no_solution_summary = "No solution found so far";
@@ -57,6 +59,18 @@ std::string evaluation_json(const room_configuration& work, const source_names& 
                             const optimization_results& results, const evaluation_summary& summary);
 std::string evaluation_text(const room_configuration& work, const optimization_results& results,
                             const evaluation_summary& summary);
+
+// The table of --sensitivity after the summary or the evaluation: a title with the error of
+// the arrangement itself, then one line a row (element, axis or "any", radius in metres,
+// error, change from it in per cent, "adjusted" where a constraint moved the perturbed
+// arrangement, or why the row could not be scored). Null: the one line that there is no result.
+std::string sensitivity_text(const room_configuration& record, const sensitivity_table* table);
+// [{"element": "ILS1" or "listener", "axis": "x", "y", "z" or "any", "radius", "error",
+//  "change_percent", "adjusted"}, ...]; a row that could not be scored has null for the error
+// and the change and a "failure" saying why. Null: null.
+std::string sensitivity_json(const room_configuration& record, const sensitivity_table* table);
+// Adds "name": value as the last member of an object printed as one line ("{...}\n").
+void add_json_member(std::string& object_line, std::string_view name, const std::string& value);
 
 // A string as JSON, always valid UTF-8: a byte that is not part of well-formed UTF-8 becomes
 // \u00XX of its Latin-1 reading (never a replacement character), and the controls (0x00 to

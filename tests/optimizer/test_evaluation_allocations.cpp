@@ -5,12 +5,14 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <memory>
 #include <new>
 #include <string>
 #include <vector>
 
 #include "optimizer/evaluation_test_engine.h"
 #include "optimizer/positions.h"
+#include "optimizer/sensitivity.h"
 
 namespace {
 
@@ -136,6 +138,37 @@ TEST(allocation_counter, counts_a_vector_allocation) {
     v[1] = 2;
     EXPECT_GT(allocations.load(), before);
     EXPECT_EQ(v[1], 2);
+}
+
+// Allocations of one sensitivity table for the default stereo pair, ILS1's box as it is or
+// shrunk to the point it stands at.
+long allocations_of_a_sensitivity_table(bool ils1_moves, int& rows) {
+    auto t = std::make_unique<evaluation_engine>();
+    t->e->work.constraints.min_distance_enabled = 0;
+    t->e->work.constraints.stereo_enabled = 0;
+    const float arrangement[6] = {1.2f, 0.9f, 0.305f, 3.3f, 2.1335f, 1.14f};
+    for (int c = 0; c < 3 && !ils1_moves; ++c)
+        t->e->work.independent[0].minimum[c] = t->e->work.independent[0].maximum[c] = arrangement[c];
+    t->start_run();
+    auto table = std::make_unique<sensitivity_table>();
+    const long before = allocations.load();
+    const int code = compute_sensitivity(*t->e, arrangement, *table);
+    const long made = allocations.load() - before;
+    rows = code == 0 ? table->count : -1;
+    return made;
+}
+
+// A sensitivity table of fifteen rows (over a hundred arrangements scored) allocates exactly
+// what one of six rows does: its engine copy, and nothing per evaluation.
+TEST(sensitivity_allocations, independent_of_the_arrangements_scored) {
+    int many = 0;
+    int few = 0;
+    const long with_ils1 = allocations_of_a_sensitivity_table(true, many);
+    const long without_ils1 = allocations_of_a_sensitivity_table(false, few);
+    EXPECT_EQ(many, 15);
+    EXPECT_EQ(few, 6);
+    EXPECT_GT(with_ils1, 0);  // the copy itself: the counter sees it
+    EXPECT_EQ(with_ils1, without_ils1);
 }
 
 }  // namespace
