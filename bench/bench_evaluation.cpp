@@ -54,5 +54,41 @@ BENCHMARK(bm_evaluate_arrangement)
     ->Args({10, 1, 1})
     ->Unit(benchmark::kMicrosecond);
 
+// One evaluation with k listening seats along a sofa (every 0.3 m across the width, inside the
+// room for the whole listener box), time-based at order 10: about k + 1 times one position.
+void bm_evaluate_with_seats(benchmark::State& state) {
+    bench_engine b(10, 0, false, startup_path);
+    const int seats = static_cast<int>(state.range(0));
+    b.e->work.seats.count = seats;
+    for (int k = 0; k < seats; ++k) {
+        b.e->work.seats.offset[k][0] = 0.0f;
+        b.e->work.seats.offset[k][1] = (k % 2 == 0 ? 0.3f : -0.3f) * static_cast<float>(k / 2 + 1);
+        b.e->work.seats.offset[k][2] = 0.0f;
+    }
+    if (!b.prepare_ok || !seats_problem(b.e->work).empty()) {
+        state.SkipWithError("seats outside the room");
+        return;
+    }
+    float vector[6];
+    float error = 0.0f;
+    long i = 0;
+    for (auto _ : state) {
+        const float step = static_cast<float>(i % 997) / 997.0f;
+        vector[0] = 1.0f + 0.2f * step;
+        vector[1] = 0.85f + 0.1f * step;
+        vector[2] = 0.305f;
+        vector[3] = 3.3f + 0.4f * step;
+        vector[4] = 2.1335f;
+        vector[5] = 1.14f;
+        evaluate_arrangement(*b.e, error, vector, 6);
+        benchmark::DoNotOptimize(error);
+        ++i;
+    }
+    state.counters["evaluations"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+BENCHMARK(bm_evaluate_with_seats)->ArgName("seats")->Arg(0)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 }  // namespace tessaly

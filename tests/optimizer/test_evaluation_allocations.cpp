@@ -66,13 +66,16 @@ struct mode_case {
     const char* name;
     int frequency_based;
     bool reference;
+    int seats;  // listening seats beside the listener, each heard on its own
 };
 
 const mode_case mode_cases[] = {
-    {"time_based_fast", 0, false},
-    {"time_based_direct", 0, true},
-    {"frequency_based_fast", 1, false},
-    {"frequency_based_direct", 1, true},
+    {"time_based_fast", 0, false, 0},
+    {"time_based_direct", 0, true, 0},
+    {"frequency_based_fast", 1, false, 0},
+    {"frequency_based_direct", 1, true, 0},
+    {"time_based_fast_three_seats", 0, false, 3},
+    {"frequency_based_fast_two_seats", 1, false, 2},
 };
 
 class allocation_free : public ::testing::TestWithParam<mode_case> {};
@@ -83,6 +86,8 @@ TEST_P(allocation_free, batch_of_evaluations_allocates_nothing) {
     const mode_case& m = GetParam();
     evaluation_engine t(10, m.frequency_based, m.reference);
     ASSERT_TRUE(t.prepare_ok);
+    t.e->work.seats.count = m.seats;
+    for (int k = 0; k < m.seats; ++k) t.e->work.seats.offset[k][1] = k % 2 == 0 ? 0.5f : -0.5f;
     int repaints = 0;
     t.shared.request_repaint = [&repaints] { ++repaints; };
     t.locks.log.reserve(8 * (batch + 1));  // the recording locks' own log must not grow
