@@ -26,6 +26,8 @@ constexpr int cmd_view_configuration = 304;
 constexpr int cmd_view_wizard_info = 305;
 constexpr int cmd_view_grp = 306;
 constexpr int cmd_view_error = 307;
+// How the last run's best arrangement fares when one element moves a few centimetres.
+constexpr int cmd_view_sensitivity = 308;
 // The View menu's two check marks, kept in settings.ini; not screens.
 constexpr int cmd_log_frequency_axis = 320;
 constexpr int cmd_classic_views = 321;
@@ -61,6 +63,8 @@ constexpr int cmd_repeatable_starts = 608;
 constexpr int cmd_termination_criteria = 609;
 constexpr int cmd_stereo_constraints = 610;
 constexpr int cmd_frequency_based_modal = 611;
+// Seats beside the listener, in "&Advanced" after the stereo constraints.
+constexpr int cmd_listening_seats = 612;
 
 // "&Help"
 constexpr int cmd_about = 800;
@@ -142,6 +146,15 @@ constexpr int ctl_stereo_ratio_min = 201;
 constexpr int ctl_stereo_ratio_max = 202;
 constexpr int ctl_stereo_enabled = 203;
 constexpr int ctl_stereo_min_distance_enabled = 204;
+
+// "Listening seats": per row k (0 to 7) its "Seat k+1" check box and its x, y and z offset
+// boxes at ctl_seats_first_offset + 3 k + axis; then the choice of how the seats combine.
+constexpr int ctl_seats_ok = 1;
+constexpr int ctl_seats_cancel = 2;
+constexpr int ctl_seats_first_in_use = 200;
+constexpr int ctl_seats_first_offset = 300;
+constexpr int ctl_seats_mean = 400;
+constexpr int ctl_seats_worst = 401;
 
 // "Define new configuration": one radio button per wizard (100 to 105) and 106 for none.
 constexpr int ctl_new_ok = 1;

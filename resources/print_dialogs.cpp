@@ -11,7 +11,7 @@ dialog_template make_print_screens() {
     t.name = "Print screens";
     t.caption = "Print screens";
     t.cx = 232;
-    t.cy = 196;
+    t.cy = 208;
     t.controls = {
         c{-1, c::static_text, "Printer font size relative to screen font", 10, 8, 150, 9},
         c{ctl_print_font_size, c::drop_down_list, "", 10, 20, 110, 90},
@@ -23,14 +23,15 @@ dialog_template make_print_screens() {
         c{cmd_view_wizard_info, c::check_box, "Wizard info.", 18, 102, 80, 10},
         c{cmd_view_grp, c::check_box, "GRP", 18, 114, 80, 10},
         c{cmd_view_error, c::check_box, "Error graph", 18, 126, 80, 10},
+        c{cmd_view_sensitivity, c::check_box, "Sensitivity", 18, 138, 80, 10},
         c{-1, c::group_box, "Colors", 126, 42, 96, 56},
         c{ctl_print_first_scheme, c::radio_button, "Color", 134, 54, 80, 10},
         c{ctl_print_first_scheme + 1, c::radio_button, "White on black", 134, 68, 80, 10},
         c{ctl_print_last_scheme, c::radio_button, "Black on white", 134, 82, 80, 10},
-        c{-1, c::static_text, "Only print best solution information on room view and spectra", 10, 144, 190, 18},
-        c{ctl_print_only_best, c::check_box, "", 206, 146, 12, 10},
-        c{ctl_print_cancel, c::push_button, "&Cancel", 54, 172, 50, 14},
-        c{ctl_print_ok, c::default_push_button, "&OK", 128, 172, 50, 14},
+        c{-1, c::static_text, "Only print best solution information on room view and spectra", 10, 156, 190, 18},
+        c{ctl_print_only_best, c::check_box, "", 206, 158, 12, 10},
+        c{ctl_print_cancel, c::push_button, "&Cancel", 54, 184, 50, 14},
+        c{ctl_print_ok, c::default_push_button, "&OK", 128, 184, 50, 14},
     };
     return t;
 }

@@ -17,12 +17,17 @@ struct known_key {
     int32_t program_settings::*number;
     int32_t lowest;
     int32_t highest;
+    // Added to a file that does not hold it even at its default. A setting newer than the
+    // file's first version is not: a file written before it existed stays as it was until
+    // the setting is changed.
+    bool written_at_default;
 };
 
-constexpr std::array<known_key, 3> known_keys{{
-    {"log_frequency", &program_settings::log_frequency, nullptr, 0, 1},
-    {"classic_views", &program_settings::classic_views, nullptr, 0, 1},
-    {"searches_in_parallel", nullptr, &program_settings::searches_in_parallel, 1, max_searches_in_parallel},
+constexpr std::array<known_key, 4> known_keys{{
+    {"log_frequency", &program_settings::log_frequency, nullptr, 0, 1, true},
+    {"classic_views", &program_settings::classic_views, nullptr, 0, 1, true},
+    {"searches_in_parallel", nullptr, &program_settings::searches_in_parallel, 1, max_searches_in_parallel, false},
+    {"print_sensitivity", &program_settings::print_sensitivity, nullptr, 0, 1, false},
 }};
 
 // A whole number in decimal digits, without sign or blanks, within [lowest, highest].
@@ -128,10 +133,9 @@ std::string encode_settings(const program_settings& settings) {
     }
     for (std::size_t i = 0; i < known_keys.size(); ++i) {
         const known_key& k = known_keys[i];
-        // A file written before the number existed stays as it was while the number keeps
-        // its default.
-        if (k.number != nullptr && settings.*(k.number) == program_settings{}.*(k.number)) continue;
-        if (!written[i]) put(k);
+        if (written[i]) continue;
+        if (!k.written_at_default && value_text(k, settings) == value_text(k, program_settings{})) continue;
+        put(k);
     }
     return text;
 }

@@ -21,6 +21,7 @@ struct program_settings {
     // searches_in_parallel=N (1 to 256): the searches of a run from the window in flight at
     // once; 1 runs them one after another in the classic order.
     int32_t searches_in_parallel = 1;
+    bool print_sensitivity = false;  // print_sensitivity=1: a printout holds the Sensitivity view
     // The file's lines as read, without their line ends; the known keys are rewritten in place.
     std::vector<std::string> lines;
     bool operator==(const program_settings&) const = default;
@@ -41,8 +42,8 @@ constexpr int32_t max_searches_in_parallel = 256;
 // A later line of a key overrides an earlier one.
 settings_text decode_settings(std::string_view text);
 // The lines in their order, each known key with its current value; a known key the lines do
-// not hold is added at the end (searches_in_parallel only when it is not 1). Lines that were
-// not UTF-8 are left out.
+// not hold is added at the end (searches_in_parallel only when it is not 1, print_sensitivity
+// only when it is 1). Lines that were not UTF-8 are left out.
 std::string encode_settings(const program_settings& settings);
 
 struct settings_read {

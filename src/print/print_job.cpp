@@ -62,8 +62,11 @@ std::vector<int32_t> pages_to_print(const print_settings& settings, const print_
     if (chosen(settings, cmd_view_configuration)) pages.push_back(cmd_view_configuration);
     if (chosen(settings, cmd_view_wizard_info) && request.wizard_used != 0) pages.push_back(cmd_view_wizard_info);
     if (!request.results_available) return pages;
-    for (const int32_t view : {cmd_view_data, cmd_view_grp, cmd_view_error, cmd_view_spectra, cmd_view_room})
-        if (chosen(settings, view)) pages.push_back(view);
+    for (const int32_t view :
+         {cmd_view_data, cmd_view_grp, cmd_view_error, cmd_view_sensitivity, cmd_view_spectra, cmd_view_room}) {
+        const bool wanted = view == cmd_view_sensitivity ? request.print_sensitivity : chosen(settings, view);
+        if (wanted) pages.push_back(view);
+    }
     return pages;
 }
 

@@ -39,6 +39,8 @@ struct print_request {
     // Unsaved or saved makes no difference; a run in which no evaluation succeeded has none.
     bool results_available = false;
     std::string configuration_file;  // the header's second line; empty when there is none
+    // The Sensitivity view is chosen (settings.ini keeps the choice, names.ini has no place for it).
+    bool print_sensitivity = false;
 };
 
 // What the pages are drawn with: the print scheme's pens and brushes, the printer fonts and
@@ -50,7 +52,7 @@ struct print_look {
 };
 
 // The views a job prints, as view numbers in the order they are printed: configuration,
-// wizard information, data, reflection points, then error graph, spectra and room, each
+// wizard information, data, reflection points, then error graph, sensitivity, spectra and room, each
 // only when chosen and when there is something for it to show.
 std::vector<int32_t> pages_to_print(const print_settings& settings, const print_request& request);
 

@@ -7,6 +7,7 @@
 
 #include "define/define_sequence.h"
 #include "dialogs/lock_messages.h"
+#include "dialogs/seats_dialog.h"
 #include "dialogs/settings_dialogs.h"
 #include "display/pickers.h"
 #include "display/wallpaper.h"
@@ -85,6 +86,7 @@ main_window::main_window(platform_services& services, startup_services startup)
     runs_ = std::make_unique<run_commands>(state_, services_, *results_, [this] { redraw(); });
     printing_ = std::make_unique<print_commands>(state_, services_, timing_);
     placing_ = std::make_unique<placing_session>(state_, services_.window);
+    sensitivity_ = std::make_unique<sensitivity_commands>(state_, services_);
     install_commands();
 }
 
@@ -242,7 +244,9 @@ void main_window::install_commands() {
         runs_->start_from(placed_start_vector_, static_cast<int>(vector_length(state_.eng().work)));
     };
     command_then_redraw(cmd_print, [this] {
+        const bool print_sensitivity = state_.settings.print_sensitivity;
         printing_->print_views();
+        if (state_.settings.print_sensitivity != print_sensitivity) save_settings();
         // What arrived while the job held the window waits no longer.
         for (const int command : std::exchange(deferred_commands_, {})) services_.window.post_command(command);
     });
@@ -303,6 +307,9 @@ void main_window::install_commands() {
 
     // The settings dialogs of the Define menu. A change made through any of them ends the
     // wizard report.
+    const auto user_units = [&s] {
+        return s.preferences().metric_units == 1 ? length_units::metres : length_units::feet_and_inches;
+    };
     const std::pair<int, std::function<void()>> settings_dialogs[] = {
         {cmd_error_parameter, [this, &s] { edit_error_weighting(services_.dialogs, s.eng().settings); }},
         {cmd_frequency_range, [this, &s] { edit_frequency_range(services_.dialogs, s.eng().settings); }},
@@ -316,11 +323,13 @@ void main_window::install_commands() {
         {cmd_termination_criteria,
          [this, &s] { edit_termination_criteria(services_.dialogs, services_.boxes, s.eng().settings); }},
         {cmd_stereo_constraints,
-         [this, &s] {
-             const length_units units =
-                 s.preferences().metric_units == 1 ? length_units::metres : length_units::feet_and_inches;
+         [this, &s, user_units] {
              edit_stereo_constraints(services_.dialogs, services_.boxes, s.record.constraints, s.eng().work.constraints,
-                                     units);
+                                     user_units());
+         }},
+        {cmd_listening_seats,
+         [this, &s, user_units] {
+             edit_listening_seats(services_.dialogs, services_.boxes, s.record, s.eng().work.seats, user_units());
          }},
     };
     for (const auto& [command, dialog] : settings_dialogs) {
@@ -345,6 +354,11 @@ void main_window::install_commands() {
         command_then_redraw(command, [this, command] { select_display_scheme(command - cmd_display_color); });
     }
     commands_[cmd_about] = [this] { show_about_box(services_.dialogs); };
+    command_then_redraw(cmd_view_sensitivity, [this] { sensitivity_->show(best_of_this_configuration()); });
+    command_then_redraw(cmd_sensitivity_done, [this] {
+        sensitivity_->finish();
+        if (placing_->active()) set_menu_item_state(services_.window, menu_actions, cmd_start_from_here, menu_enabled);
+    });
     command_then_redraw(cmd_place_by_hand, [this] { toggle_placing(); });
     command_then_redraw(cmd_keep_for_comparison, [this] { placing_->keep(); });
     install_define_commands();
@@ -396,7 +410,8 @@ void main_window::on_command(int command) {
     const auto it = commands_.find(command);
     if (it == commands_.end()) return;  // not a command of this window
     // As Start does: the worker reads the engine and the configuration for the whole run.
-    if (state_.run_in_progress && writes_engine_or_configuration(command)) return;
+    // A sensitivity table being made reads the engine as well.
+    if ((state_.run_in_progress || sensitivity_->busy()) && writes_engine_or_configuration(command)) return;
     // A print job dispatches the window's events while it draws; a command then (posted
     // before the job, or by the worker) would change what is being printed, or end the
     // window under the job.
@@ -408,6 +423,7 @@ void main_window::on_command(int command) {
     // takes the engine: a command that changes either, or starts a run, ends the mode first.
     const bool placing_command = command == cmd_place_by_hand || command == cmd_keep_for_comparison;
     const bool starting = command == cmd_start || command == cmd_start_from_here;
+    if (starting && sensitivity_->busy()) return;
     if (command == cmd_start_from_here) {
         // The placed arrangement is taken before the mode ends; without the mode there is none.
         if (!placing_->active()) return;
@@ -422,8 +438,10 @@ void main_window::on_command(int command) {
         const auto results_before = std::make_unique<optimization_results>(state_.shared.results);
         std::string configuration = configuration_bytes(state_);
         handler();
-        if (state_.run_in_progress || !(state_.shared.results == *results_before))
+        if (state_.run_in_progress || !(state_.shared.results == *results_before)) {
             configuration_of_run_ = std::move(configuration);
+            sensitivity_->forget();
+        }
         return;
     }
     handler();
@@ -434,11 +452,8 @@ void main_window::toggle_placing() {
         end_placing();
         return;
     }
-    const optimization_results& r = state_.shared.results;
-    const bool from_best = run_has_result(r) && state_.shared.solutions_found > 0 && !configuration_of_run_.empty() &&
-                           configuration_bytes(state_) == configuration_of_run_;
     // A configuration the engine cannot prepare could not be run either: the user is told why.
-    if (const int code = placing_->begin(from_best ? r.positions[result_best] : nullptr); code != 0) {
+    if (const int code = placing_->begin(best_of_this_configuration()); code != 0) {
         show_message(services_.boxes, capacity_message(code), placing_caption, box_icon::warning);
         return;
     }
@@ -452,6 +467,13 @@ void main_window::toggle_placing() {
     services_.window.set_item_checked(menu_view, cmd_place_by_hand, true);
     services_.window.set_title(shown_title());
     state_.view_mode = cmd_view_room;
+}
+
+const float* main_window::best_of_this_configuration() const {
+    const optimization_results& r = state_.shared.results;
+    const bool from_best = run_has_result(r) && state_.shared.solutions_found > 0 && !configuration_of_run_.empty() &&
+                           configuration_bytes(state_) == configuration_of_run_;
+    return from_best ? r.positions[result_best] : nullptr;
 }
 
 void main_window::end_placing() {

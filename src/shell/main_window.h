@@ -23,6 +23,7 @@
 #include "shell/print_commands.h"
 #include "shell/program_state.h"
 #include "shell/run_commands.h"
+#include "shell/sensitivity_commands.h"
 #include "shell/window_lock_timing.h"
 #include "views/paint_screen.h"
 #include "views/view_sources.h"
@@ -125,6 +126,7 @@ public:
     print_commands& printing() { return *printing_; }
     save_results& results_saving() { return *results_; }
     placing_session& placing() { return *placing_; }
+    sensitivity_commands& sensitivity() { return *sensitivity_; }
 
 private:
     void install_commands();
@@ -145,6 +147,9 @@ private:
     void end_placing();
     // The mode takes the mouse and the keys: it is on, the Room view is shown, no run goes.
     bool placing_takes_input() const;
+    // The last run's best arrangement while the configuration is still the one it ran on;
+    // null otherwise.
+    const float* best_of_this_configuration() const;
     std::string shown_title() const;
     // Client pixels to the screen view's own, as paint_screen insets it.
     int view_margin() const;
@@ -179,6 +184,8 @@ private:
     bool place_item_grayed_ = false;  // while a run goes
     // The placed arrangement "Start from Here" hands to the run.
     float placed_start_vector_[max_vector]{};
+    // Waits, when destroyed, for a sensitivity table still being made from the engine.
+    std::unique_ptr<sensitivity_commands> sensitivity_;
     // Last member: destroyed first, waiting for a worker that still uses the others.
     std::unique_ptr<run_commands> runs_;
 };

@@ -21,7 +21,7 @@ constexpr int engine_or_configuration_writers[] = {
     cmd_load_configuration,   cmd_new_configuration,   cmd_whole_configuration,   cmd_error_parameter,
     cmd_frequency_range,      cmd_number_of_solutions, cmd_extreme_starts,        cmd_repeatable_starts,
     cmd_termination_criteria, cmd_stereo_constraints,  cmd_frequency_based_modal, cmd_place_by_hand,
-    cmd_keep_for_comparison,
+    cmd_keep_for_comparison,  cmd_listening_seats,
 };
 
 }  // namespace

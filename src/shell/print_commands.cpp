@@ -46,9 +46,11 @@ void print_commands::print_views() {
     if (printing_) return;
     print_settings& settings = state_.names_file.print;
     const bool results_available = last_run_scored(state_, timing_.wait);
-    if (choose_print_settings(services_.dialogs, settings, results_available, state_.wizard_used != 0) != ctl_print_ok)
+    if (choose_print_settings(services_.dialogs, settings, state_.settings.print_sensitivity, results_available,
+                              state_.wizard_used != 0) != ctl_print_ok)
         return;
-    const print_request chosen{state_.wizard_used, results_available, state_.configuration_file};
+    const print_request chosen{state_.wizard_used, results_available, state_.configuration_file,
+                               state_.settings.print_sensitivity};
     if (pages_to_print(settings, chosen).empty()) {
         show_message(services_.boxes, print_nothing_text, print_nothing_caption, box_icon::information);
         return;

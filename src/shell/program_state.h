@@ -92,6 +92,9 @@ struct program_state {
     // What the views show of placing by hand; inactive unless the mode is on. Window's
     // thread only.
     placing_view placing;
+    // The Sensitivity view's table: written by its worker under both shared-state locks, by
+    // the window's thread only while no such worker runs.
+    sensitivity_sources sensitivity;
 
     engine& eng() { return *engine_ptr; }
     speaker_name_list& names() { return names_file.names; }

@@ -15,7 +15,7 @@ namespace {
 // The screens a run moves away from: nothing of the run would be seen on them.
 bool leaves_for_room_view(int32_t view_mode) {
     return view_mode == view_startup || view_mode == cmd_view_configuration || view_mode == cmd_view_wizard_info ||
-           view_mode == view_defining;
+           view_mode == view_defining || view_mode == cmd_view_sensitivity;
 }
 
 // Whether the run that has just ended scored anything, read under the lock every writer of
@@ -43,6 +43,8 @@ void run_commands::set_running_menus(main_window_host& w) {
     w.set_item_state(menu_actions, cmd_stop, menu_enabled);
     for (int view : {cmd_view_data, cmd_view_room, cmd_view_spectra, cmd_view_grp, cmd_view_error})
         w.set_item_state(menu_view, view, menu_enabled);
+    // The sensitivity is made from a run's best once the run is over.
+    w.set_item_state(menu_view, cmd_view_sensitivity, menu_grayed);
     w.set_item_state(menu_edit, cmd_whole_configuration, menu_grayed);
     for (int command : {cmd_save_results, cmd_load_configuration, cmd_save_configuration})
         w.set_item_state(menu_file, command, menu_grayed);
@@ -115,8 +117,9 @@ void run_commands::optimisation_worker() {
 }
 
 void run_commands::end_of_run(int32_t code) {
+    const bool scored = run_scored_an_arrangement(state_.shared);
     // Before the menus come back: "Save results" reads the files settled here.
-    results_.settle_run_results(run_scored_an_arrangement(state_.shared));
+    results_.settle_run_results(scored);
     // An outside program may be waiting for the end of the run; a stereo failure is the one
     // end it is not told of.
     if (code != run_stereo_failed) release_end_of_run_semaphore(semaphore_name_.c_str());
@@ -130,6 +133,7 @@ void run_commands::end_of_run(int32_t code) {
     const std::string detail = end_of_run_detail(state_.eng(), state_.record, state_.names(), code);
     show_message(services_.boxes, detail.empty() ? std::string(message.text) : message.text + ("\n" + detail),
                  message.caption, box_icon::information);
+    if (scored) services_.window.set_item_state(menu_view, cmd_view_sensitivity, menu_enabled);
     set_idle_menus(services_.window, state_.eng().settings);
     if (message.run_finished) state_.view_mode = cmd_view_data;
     redraw_();

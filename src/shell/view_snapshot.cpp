@@ -17,6 +17,7 @@ bool take_view_snapshot(program_state& state, std::chrono::milliseconds wait, vi
     into.run_in_progress = state.run_in_progress.load();
     into.options = view_options{state.settings.log_frequency, state.settings.classic_views};
     into.placing = state.placing;
+    into.sensitivity = state.sensitivity;
     return true;
 }
 

@@ -116,6 +116,16 @@ void draw_data_view(const view_context& view, const data_view_source& source) {
         const std::string label = loudspeaker_label(true, d + 1, configuration.dependent[d].name_index, *source.names);
         position_line(target, cursor, label, placed.position, area, h, units);
     }
+    // Each seat's own error parameter, of which the best value is the mean or the worst.
+    for (int k = 0; k < std::clamp(configuration.seats.count, 0, max_seats); ++k) {
+        const float* o = configuration.seats.offset[k];
+        text_line(target, cursor,
+                  "Seat " + std::to_string(k + 1) + " (" + format_length(o[0], units) + ", " +
+                      format_length(o[1], units) + ", " + format_length(o[2], units) +
+                      ") error parameter for best solution so far: " +
+                      real_text(results.seat_errors[result_best][k], error_digits),
+                  area, h);
+    }
 }
 
 }  // namespace tessaly

@@ -1,5 +1,6 @@
 // The Data view: the best, worst and last error values, the number of solutions found and
-// the coordinates of the listener and of every loudspeaker in the best arrangement so far.
+// the coordinates of the listener and of every loudspeaker in the best arrangement so far,
+// and, when the configuration has listening seats, each seat's own error parameter there.
 #pragma once
 
 #include <cstdint>

@@ -7,6 +7,7 @@
 #include "views/grp_view.h"
 #include "views/reports.h"
 #include "views/room_view.h"
+#include "views/sensitivity_view.h"
 #include "views/startup_view.h"
 
 namespace tessaly {
@@ -29,6 +30,7 @@ constexpr screen_row screens[] = {
     {cmd_view_wizard_info, wallpaper_rule::with_more_wallpaper},
     {cmd_view_grp, wallpaper_rule::with_more_wallpaper},
     {cmd_view_error, wallpaper_rule::never},
+    {cmd_view_sensitivity, wallpaper_rule::never},
 };
 
 const screen_row* find_screen(int32_t view_mode) {
@@ -71,6 +73,9 @@ void draw_view(int32_t view_mode, int font_set_index, const view_sources& s, con
             break;
         case cmd_view_error:
             draw_error_graph(v, font_set_index, s.results, s.run_in_progress, s.options);
+            break;
+        case cmd_view_sensitivity:
+            draw_sensitivity_view(v, sensitivity_view_source{&s.results, &s.sensitivity});
             break;
         case cmd_view_configuration:
             draw_configuration_report(v, configuration_report_source{&s.record, &s.names});

@@ -192,6 +192,31 @@ void draw_arrangement(canvas& c, const colour_set& colours, const layout& l, con
     }
 }
 
+// The seats' own symbols are half the listener's, so that a seat beside the listener in one
+// projection, or standing on it in another, still reads as a second place to listen.
+int seat_symbol(int listener_symbol) { return std::max(1, listener_symbol / 2); }
+
+// Where seat k of an arrangement is: its offset from the arrangement's listener.
+void seat_position(const room_configuration& configuration, const float listener[3], int k, float at[3]) {
+    for (int axis = 0; axis < 3; ++axis) at[axis] = listener[axis] + configuration.seats.offset[k][axis];
+}
+
+int seat_count(const room_configuration& configuration) { return std::clamp(configuration.seats.count, 0, max_seats); }
+
+void draw_seats(canvas& c, const colour_set& colours, const layout& l, const room_configuration& configuration,
+                int which, const float vector[]) {
+    const float* listener = &vector[listener_element(configuration, 0)];
+    c.select_pen(arrangement_pen(colours, which));
+    for (int k = 0; k < seat_count(configuration); ++k) {
+        float at[3];
+        seat_position(configuration, listener, k, at);
+        if (!finite(at)) continue;
+        for (const frame& f : l.frames)
+            listener_square(c, to_pixel(f, l.scale, at[f.horizontal_axis], at[f.vertical_axis]), seat_symbol(l.symbol),
+                            f.box);
+    }
+}
+
 // Pixel areas, right and bottom exclusive, that a new text must not cover.
 struct area_box {
     int left, top, right, bottom;
@@ -471,9 +496,20 @@ void draw_marker_labels(clearance_canvas& c, const view_context& view, const lay
                  marker_label(configuration, names, j)});
         }
         label_markers(c, markers, l.symbol, view.area);
+        // The listener and its seats: a seat standing on the listener in this projection
+        // shares its label.
+        std::vector<marker_group> listening;
         if (finite(listener))
-            place_label(c, to_pixel(f, l.scale, listener[f.horizontal_axis], listener[f.vertical_axis]), l.symbol,
-                        "listener", view.area);
+            listening.push_back(
+                {to_pixel(f, l.scale, listener[f.horizontal_axis], listener[f.vertical_axis]), "listener"});
+        for (int k = 0; k < seat_count(configuration); ++k) {
+            float at[3];
+            seat_position(configuration, listener, k, at);
+            if (finite(at))
+                listening.push_back({to_pixel(f, l.scale, at[f.horizontal_axis], at[f.vertical_axis]),
+                                     "seat " + std::to_string(k + 1)});
+        }
+        label_markers(c, listening, l.symbol, view.area);
     }
 }
 
@@ -739,6 +775,9 @@ void draw_room_view(const view_context& view, int font_set_index, const room_vie
         }
     }
 
+    const int labelled = placing != nullptr ? result_current : result_best;
+    // The seats are the newer drawing's; the classic one knows only the listener.
+    if (!classic) draw_seats(ink, colours, l, configuration, labelled, results.positions[labelled]);
     ink.select_pen(colours.text_pen);
     if (classic) {
         draw_axis_arrows(target, l, s, r);
@@ -747,7 +786,6 @@ void draw_room_view(const view_context& view, int font_set_index, const room_vie
     }
     draw_legend(clear, colours, view.fonts.font[font_small], l, area, rows);
     draw_clear_axis_arrows(clear, l, s, r);
-    const int labelled = placing != nullptr ? result_current : result_best;
     draw_marker_labels(clear, view, l, configuration, source.names, results.positions[labelled]);
     draw_room_sizes(clear, view, l, configuration);
 }

@@ -41,7 +41,9 @@ struct room_view_source {
 // names it, or the constraint that failed, in up to two lines.
 // Unless options.classic_views, every marker of the best arrangement is labelled, the room's
 // length and width stand along the plan and its height along the side elevation, and every text
-// and axis arrow keeps clear of the markers, the frame lines and the other texts.
+// and axis arrow keeps clear of the markers, the frame lines and the other texts; the
+// configuration's listening seats stand beside the best arrangement's listener (the placed
+// one's while placing) as smaller listener symbols in its pen, labelled "seat N".
 void draw_room_view(const view_context& view, int font_set_index, const room_view_source& source);
 
 }  // namespace tessaly

@@ -6,11 +6,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "config/configuration.h"
 #include "optimizer/optimization_results.h"
 #include "optimizer/placing.h"
+#include "optimizer/sensitivity.h"
 #include "platform/canvas.h"
 
 namespace tessaly {
@@ -57,6 +59,20 @@ struct placing_view {
     room_projections* drawn = nullptr;
 };
 
+// The sensitivity of the last run's best arrangement, made on demand on a thread of its own.
+struct sensitivity_outcome {
+    int32_t code = 0;  // 0, or why the table could not be made (then it has no rows)
+    // The configuration's independent loudspeakers when the table was made: the rows after
+    // them are the listener's.
+    int32_t independent_count = 0;
+    sensitivity_table table{};
+};
+struct sensitivity_sources {
+    bool computing = false;
+    // Null until the table has been made for the last run; the next run drops it.
+    std::shared_ptr<const sensitivity_outcome> outcome;
+};
+
 struct view_sources {
     optimization_results results{};
     int32_t solutions_found = 0;
@@ -72,6 +88,7 @@ struct view_sources {
     bool run_in_progress = false;
     view_options options{};
     placing_view placing{};
+    sensitivity_sources sensitivity{};
 };
 
 }  // namespace tessaly

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <string>
+#include <vector>
 
 #include "display/settings_file.h"
 #include "support/temp_directory.h"
@@ -80,6 +81,23 @@ TEST(settings_file, searches_in_parallel_is_written_once_it_matters) {
     EXPECT_EQ(back.searches_in_parallel, 6);
     back.searches_in_parallel = 1;
     EXPECT_EQ(encode_settings(back), "log_frequency=1\nclassic_views=0\nsearches_in_parallel=1\n");
+}
+
+// The Sensitivity print choice reads as a switch, is added at the end only once it is on, and
+// stays where it stood when turned off again.
+TEST(settings_file, print_sensitivity_is_written_once_it_is_on) {
+    EXPECT_FALSE(decode_settings("").settings.print_sensitivity);
+    EXPECT_TRUE(decode_settings("print_sensitivity=1\n").settings.print_sensitivity);
+    EXPECT_EQ(decode_settings("print_sensitivity=2\n").bad_lines,
+              std::vector<std::string>{"line 1: print_sensitivity must be 0 or 1"});
+    program_settings s = decode_settings("log_frequency=1\nclassic_views=0\n").settings;
+    EXPECT_EQ(encode_settings(s), "log_frequency=1\nclassic_views=0\n");
+    s.print_sensitivity = true;
+    EXPECT_EQ(encode_settings(s), "log_frequency=1\nclassic_views=0\nprint_sensitivity=1\n");
+    program_settings back = decode_settings(encode_settings(s)).settings;
+    EXPECT_TRUE(back.print_sensitivity);
+    back.print_sensitivity = false;
+    EXPECT_EQ(encode_settings(back), "log_frequency=1\nclassic_views=0\nprint_sensitivity=0\n");
 }
 
 // A bad line is reported with its number and the reason.

@@ -99,6 +99,20 @@ TEST(pages_to_print, order_and_gates) {
     }
 }
 
+// The Sensitivity page, chosen apart from the names.ini flags, comes right after the error
+// graph, and like the other results views only when there are results.
+TEST(pages_to_print, sensitivity_after_the_error_graph) {
+    const evaluated_run& r = print_fixture::run();
+    print_request with_sensitivity = r.request(0, true);
+    with_sensitivity.print_sensitivity = true;
+    EXPECT_EQ(pages_to_print(only({cmd_view_room, cmd_view_error, cmd_view_spectra}), with_sensitivity),
+              (std::vector<int32_t>{cmd_view_error, cmd_view_sensitivity, cmd_view_spectra, cmd_view_room}));
+    EXPECT_EQ(pages_to_print(only({}), with_sensitivity), std::vector<int32_t>{cmd_view_sensitivity});
+    with_sensitivity.results_available = false;
+    EXPECT_TRUE(pages_to_print(only({}), with_sensitivity).empty());
+    EXPECT_EQ(pages_to_print(only({cmd_view_error}), r.request(0, true)), std::vector<int32_t>{cmd_view_error});
+}
+
 // Each chosen view gets a page of its own, in the printing order, in one document with the
 // job's name; the document is ended and nothing is left open.
 TEST_F(print_fixture, one_page_per_view_in_one_document) {

@@ -58,6 +58,7 @@ const menu_text_row expected_bar_items[] = {
     {menu_define, cmd_repeatable_starts, "&Repeatable Starting Positions", false, false},
     {menu_define, cmd_termination_criteria, "&Simplex Termination Criteria...", false, false},
     {menu_define, cmd_stereo_constraints, "S&tereo Constraints...", false, false},
+    {menu_define, cmd_listening_seats, "&Listening seats...", false, false},
     {menu_define, cmd_frequency_based_modal, "Frequency Based &Modal Calc.", false, false},
     {menu_actions, cmd_start, "&Start\tCTRL+SHIFT+S", false, false},
     {menu_actions, cmd_stop, "Sto&p\tCTRL+SHIFT+P", true, false},
@@ -69,6 +70,7 @@ const menu_text_row expected_bar_items[] = {
     {menu_view, cmd_view_wizard_info, "&Wizard Info. \tCTRL+SHIFT+W", true, false},
     {menu_view, cmd_view_grp, "&GRP Data \tCTRL+SHIFT+G", true, false},
     {menu_view, cmd_view_error, "&Error\tCTRL+SHIFT+E", true, false},
+    {menu_view, cmd_view_sensitivity, "Se&nsitivity", true, false},
     {menu_view, cmd_log_frequency_axis, "Log Frequency Axis", false, false},
     {menu_view, cmd_classic_views, "Classic Views", false, false},
     {menu_view, cmd_place_by_hand, "Place by &Hand\tCTRL+SHIFT+H", false, false},
@@ -102,6 +104,19 @@ TEST(menu_bar, file_menu_order) {
         EXPECT_EQ(file[i].command, expected[i]) << i;
         EXPECT_EQ(file[i].separator, expected[i] == 0) << i;
     }
+}
+
+// The order of Define > Advanced: the listening seats follow the stereo constraints.
+TEST(menu_bar, advanced_menu_order) {
+    const auto& define = main_menu().items[menu_define].submenu;
+    ASSERT_EQ(define.size(), 2u);
+    EXPECT_EQ(define[1].text, "&Advanced");
+    const std::vector<int> expected = {cmd_error_parameter,    cmd_frequency_range,   cmd_number_of_solutions,
+                                       cmd_extreme_starts,     cmd_repeatable_starts, cmd_termination_criteria,
+                                       cmd_stereo_constraints, cmd_listening_seats,   cmd_frequency_based_modal};
+    const auto& advanced = define[1].submenu;
+    ASSERT_EQ(advanced.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(advanced[i].command, expected[i]) << i;
 }
 
 // The right-click menu's one submenu "&Properties" repeats the "&Preferences" submenu.

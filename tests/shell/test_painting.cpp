@@ -91,6 +91,7 @@ const wallpaper_row wallpaper_by_screen[] = {
     {"wizard info", cmd_view_wizard_info, true, false},
     {"reflection points", cmd_view_grp, true, false},
     {"error graph", cmd_view_error, false, false},
+    {"sensitivity", cmd_view_sensitivity, false, false},
     {"defining", view_defining, true, true},
     {"not a screen", 999, false, false},
 };

@@ -134,6 +134,41 @@ TEST_F(print_test, dialog_choices_become_the_print_settings) {
     EXPECT_EQ(after.only_best, 1);
 }
 
+// "Sensitivity" is kept in settings.ini, not among the names.ini flags: chosen, its page follows
+// the error graph and the file says so at once; the next dialog opens with it checked.
+TEST_F(print_test, sensitivity_choice_is_kept_in_settings_ini) {
+    with_results();
+    // Without a wizard its box is cleared whatever the choice.
+    state().names_file.print.print_flags[cmd_view_wizard_info - cmd_view_data] = 0;
+    const print_settings before = state().names_file.print;
+    platform.dialogs.expect("Print screens", {"check 308", "press 1"});
+    auto printer = platform.common.answer_print_with_new_device();
+    choose_print();
+    EXPECT_TRUE(state().settings.print_sensitivity);
+    EXPECT_EQ(state().names_file.print.font_size_choice, before.font_size_choice);
+    EXPECT_TRUE(std::equal(std::begin(before.print_flags), std::end(before.print_flags),
+                           std::begin(state().names_file.print.print_flags)));
+    EXPECT_NE(test::read_file(dir.file(settings_file_name)).find("print_sensitivity=1\n"), std::string::npos);
+    // Data, GRP, error graph, sensitivity, spectra, room after the configuration page.
+    ASSERT_EQ(printer->pages(), 7);
+    EXPECT_TRUE(printer->page(3).wrote("Error parameter progress graph"));
+    EXPECT_TRUE(printer->page(4).wrote("Sensitivity of the best arrangement"));
+
+    platform.dialogs.expect("Print screens", {"press 2"});
+    choose_print();
+    EXPECT_TRUE(box(cmd_view_sensitivity).checked);
+}
+
+// Before any run the Sensitivity box is refused like the other results views.
+TEST_F(print_test, sensitivity_needs_results) {
+    state().settings.print_sensitivity = true;
+    platform.dialogs.expect("Print screens", {"check 308", "press 2"});
+    choose_print();
+    EXPECT_FALSE(box(cmd_view_sensitivity).enabled);
+    EXPECT_EQ(platform.dialogs.last_run().refused_steps, (std::vector<std::string>{"check 308"}));
+    EXPECT_TRUE(state().settings.print_sensitivity);
+}
+
 // The dialog opens on the stored choices: the font size, the flags, the scheme, only-best.
 TEST_F(print_test, dialog_opens_on_the_stored_settings) {
     with_results();

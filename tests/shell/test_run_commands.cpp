@@ -331,7 +331,7 @@ TEST_F(run_commands_test, yes_to_the_unsaved_question_leads_to_the_overwrite_que
 const int engine_or_configuration_writers[] = {
     cmd_load_configuration,   cmd_new_configuration,   cmd_whole_configuration,   cmd_error_parameter,
     cmd_frequency_range,      cmd_number_of_solutions, cmd_extreme_starts,        cmd_repeatable_starts,
-    cmd_termination_criteria, cmd_stereo_constraints,  cmd_frequency_based_modal,
+    cmd_termination_criteria, cmd_stereo_constraints,  cmd_frequency_based_modal, cmd_listening_seats,
 };
 
 // During a run every command that writes the engine or the configuration does nothing, as

@@ -404,5 +404,60 @@ TEST(data_view, offset_rectangle) {
     }
 }
 
+// With seats, each seat's offset and its own error parameter for the best arrangement follow
+// the coordinates, one line a seat in the user's units.
+TEST(data_view, seat_errors_after_the_coordinates) {
+    struct row {
+        const char* name;
+        int metric_units;
+        std::vector<std::string> seat_lines;
+    };
+    const row rows[] = {
+        {"metres",
+         1,
+         {"Seat 1 (0, 0.6, 0) error parameter for best solution so far: 1.2345",
+          "Seat 2 (0, -0.6, 0) error parameter for best solution so far: 0.75",
+          "Seat 3 (-0.9, 0, -0.1) error parameter for best solution so far: 2"}},
+        {"feet_and_inches",
+         0,
+         {"Seat 1 (0'0\", 1'11.6\", 0'0\") error parameter for best solution so far: 1.2345",
+          "Seat 2 (0'0\", -1'11.6\", 0'0\") error parameter for best solution so far: 0.75",
+          "Seat 3 (-2'11.4\", 0'0\", -0'3.9\") error parameter for best solution so far: 2"}},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        view_fixture f(r.metric_units);
+        data_view_case c;
+        c.configuration.seats.count = 3;
+        const float offsets[3][3] = {{0, 0.6f, 0}, {0, -0.6f, 0}, {-0.9f, 0, -0.1f}};
+        const float errors[3] = {1.23449f, 0.75f, 2.0f};
+        for (int k = 0; k < 3; ++k) {
+            for (int axis = 0; axis < 3; ++axis) c.configuration.seats.offset[k][axis] = offsets[k][axis];
+            c.results.seat_errors[result_best][k] = errors[k];
+            // The other arrangements' seat errors are not the best's.
+            c.results.seat_errors[result_worst][k] = 99.0f;
+            c.results.seat_errors[result_current][k] = 98.0f;
+        }
+        draw_data_view(f.context(screen_area), c.source());
+        const std::vector<std::string> lines = test::written_lines(f.target);
+        ASSERT_GE(lines.size(), 3u);
+        const std::vector<std::string> last(lines.end() - 3, lines.end());
+        EXPECT_EQ(last, r.seat_lines);
+        EXPECT_EQ(lines[lines.size() - 4].rfind("Independent loudspeaker 1: (", 0), 0u);
+    }
+}
+
+// Before a run has a result the seats are not listed either.
+TEST(data_view, no_seat_lines_without_a_result) {
+    view_fixture f;
+    data_view_case c;
+    c.configuration.seats.count = 1;
+    c.configuration.seats.offset[0][1] = 0.6f;
+    c.results.evaluations_recorded = 0;
+    c.results.history_count = 0;
+    draw_data_view(f.context(screen_area), c.source());
+    for (const std::string& line : test::written_lines(f.target)) EXPECT_EQ(line.find("Seat"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace tessaly

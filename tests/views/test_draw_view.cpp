@@ -49,6 +49,7 @@ const dispatch_row dispatch_rows[] = {
     {"room", cmd_view_room, "2D View of Room", true},
     {"spectra", cmd_view_spectra, "Frequency responses", true},
     {"error", cmd_view_error, "Error parameter progress graph", true},
+    {"sensitivity", cmd_view_sensitivity, "Sensitivity of the best arrangement", true},
     {"configuration", cmd_view_configuration, "Configuration", false},
     {"startup", view_startup, startup_heading, false},
     {"defining", view_defining, nullptr, false},
@@ -94,13 +95,15 @@ TEST(draw_view, error_graph_waits_during_a_run) {
     EXPECT_FALSE(c.wrote(no_solution_text));
 }
 
-// The screens are the start-up screen, the defining screen and the seven views; every other
+// The screens are the start-up screen, the defining screen and the eight views; every other
 // number is none and has no wallpaper.
 TEST(draw_view, the_screens_and_their_wallpaper) {
-    for (const int32_t view : {view_startup, view_defining, cmd_view_data, cmd_view_room, cmd_view_spectra,
-                               cmd_view_configuration, cmd_view_wizard_info, cmd_view_grp, cmd_view_error})
+    for (const int32_t view :
+         {view_startup, view_defining, cmd_view_data, cmd_view_room, cmd_view_spectra, cmd_view_configuration,
+          cmd_view_wizard_info, cmd_view_grp, cmd_view_error, cmd_view_sensitivity})
         EXPECT_TRUE(is_screen(view)) << view;
-    for (const int32_t other : {view_not_created, 0, 300, 308, 42}) {
+    EXPECT_EQ(wallpaper_of(cmd_view_sensitivity), wallpaper_rule::never);
+    for (const int32_t other : {view_not_created, 0, 300, 309, 42}) {
         EXPECT_FALSE(is_screen(other)) << other;
         EXPECT_EQ(wallpaper_of(other), wallpaper_rule::never) << other;
     }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -723,6 +724,18 @@ scene one_loudspeaker_scene() {
     return s;
 }
 scene five_matched_scene() { return wizard_scene(wizard_five_matched); }
+// The default pair heard from a sofa of three: the listener between two seats 0.6 m to
+// either side, and a fourth seat a row behind and a little lower.
+scene sofa_scene() {
+    scene s = default_scene();
+    listening_seats& seats = s.configuration.seats;
+    seats.count = 3;
+    seats.offset[0][1] = 0.6f;
+    seats.offset[1][1] = -0.6f;
+    seats.offset[2][0] = 0.9f;
+    seats.offset[2][2] = -0.1f;
+    return s;
+}
 scene dipole_scene() { return wizard_scene(wizard_dipole_surrounds); }
 scene centre_scene() { return wizard_scene(wizard_stereo_centre); }
 
@@ -805,6 +818,8 @@ const overprint_row overprint_rows[] = {
     {"five_matched_1600x1000", five_matched_scene, large_window},
     {"dipole_800x560", dipole_scene, small_window},
     {"dipole_1600x1000", dipole_scene, large_window},
+    {"sofa_800x560", sofa_scene, small_window},
+    {"sofa_1600x1000", sofa_scene, large_window},
 };
 
 class room_view_overprint : public testing::TestWithParam<overprint_row> {};
@@ -873,6 +888,96 @@ TEST(room_view_labels, classic_views_write_no_labels) {
     EXPECT_EQ(count_written(f.target, " m"), 0);
 }
 
+// The 5-point outlines of a given half-size, in the order drawn.
+std::vector<canvas_call> squares_of_half_size(const recording_canvas& r, int half) {
+    std::vector<canvas_call> found;
+    for (const canvas_call& c : test::polylines(r)) {
+        if (c.xs.size() != 5) continue;
+        const auto [lo, hi] = std::minmax_element(c.xs.begin(), c.xs.end());
+        const auto [top, bottom] = std::minmax_element(c.ys.begin(), c.ys.end());
+        if (*hi - *lo == 2 * half && *bottom - *top == 2 * half) found.push_back(c);
+    }
+    return found;
+}
+
+struct seat_row {
+    const char* name;
+    float offset[3];
+    float at[3];  // the best listener (3, 2, 1.2) plus the offset
+};
+const seat_row seat_rows[] = {
+    {"beside", {0.0f, 0.6f, 0.0f}, {3.0f, 2.6f, 1.2f}},
+    {"other_side", {0.0f, -0.6f, 0.0f}, {3.0f, 1.4f, 1.2f}},
+    {"behind_and_lower", {-0.9f, 0.0f, -0.2f}, {2.1f, 2.0f, 1.0f}},
+};
+
+// Each seat is a listener's square of half the size, in the best arrangement's pen, at the
+// best listener plus its offset in the side elevation, the plan and the front elevation; the
+// other arrangements get no seats.
+TEST(room_view_seats, small_squares_at_the_best_listener_plus_offset) {
+    view_fixture f;
+    room_case c;
+    c.configuration.seats.count = 3;
+    for (int k = 0; k < 3; ++k)
+        for (int axis = 0; axis < 3; ++axis) c.configuration.seats.offset[k][axis] = seat_rows[k].offset[axis];
+    const drawn d = draw(f, c, height_limited_area);
+    constexpr int seat_half = 3;  // half the listener's 6
+    const std::vector<canvas_call> seats = squares_of_half_size(f.target, seat_half);
+    ASSERT_EQ(seats.size(), 9u);
+    const int across[3] = {0, 0, 1};  // side (x, z), plan (x, y), front (y, z)
+    const int up[3] = {2, 1, 2};
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(seat_rows[k].name);
+        for (int p = 0; p < 3; ++p) {
+            SCOPED_TRACE(p);
+            const canvas_call& square = seats[static_cast<std::size_t>(3 * k + p)];
+            EXPECT_TRUE(same_pen(square.pen_value, f.colours.best_pen));
+            const rectangle box = frame_of(d, p);
+            const int x = static_cast<int>(std::trunc(seat_rows[k].at[across[p]] * height_limited_scale + box.left));
+            const int y = static_cast<int>(std::trunc(box.bottom - height_limited_scale * seat_rows[k].at[up[p]]));
+            EXPECT_EQ(square.xs,
+                      (std::vector<int>{x - seat_half, x - seat_half, x + seat_half, x + seat_half, x - seat_half}));
+            EXPECT_EQ(square.ys,
+                      (std::vector<int>{y - seat_half, y + seat_half, y + seat_half, y - seat_half, y - seat_half}));
+        }
+    }
+}
+
+// Every seat is labelled "seat N" in each projection; one standing on the listener in a
+// projection shares the listener's label there.
+TEST(room_view_seats, labelled_in_every_projection) {
+    view_fixture f;
+    const scene s = sofa_scene();
+    draw_room_view(f.context(large_window), font_set_screen, s.source());
+    for (const char* label : {"seat 1", "seat 2", "seat 3"}) EXPECT_EQ(count_written(f.target, label), 3) << label;
+    // The two beside the listener stand on it in the side elevation.
+    EXPECT_EQ(count_written(f.target, "listener, seat 1, seat 2"), 1);
+    EXPECT_EQ(count_written(f.target, "listener"), 4);  // three projections and the legend
+}
+
+// The classic views ignore the seats, and a configuration whose count is 0 has none, whatever
+// its offsets hold: either draws call for call what the same scene without seats draws.
+TEST(room_view_seats, none_in_classic_views_or_without_seats) {
+    struct row {
+        const char* name;
+        bool classic;
+        int32_t seats;
+    };
+    const row rows[] = {{"classic", true, 3}, {"count_zero", false, 0}};
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        view_fixture with_offsets, without;
+        scene s = sofa_scene();
+        s.options.classic_views = r.classic;
+        s.configuration.seats.count = r.seats;
+        draw_room_view(with_offsets.context(large_window), font_set_screen, s.source());
+        s.configuration.seats = listening_seats{};
+        draw_room_view(without.context(large_window), font_set_screen, s.source());
+        EXPECT_EQ(test::calls_text(with_offsets.target), test::calls_text(without.target));
+        EXPECT_EQ(count_written(with_offsets.target, "seat"), 0);
+    }
+}
+
 }  // namespace
 }  // namespace tessaly
 
@@ -912,6 +1017,43 @@ TEST(room_view_placing, limit_line_foot_and_projections) {
     EXPECT_TRUE(f.target.wrote("placed"));
     EXPECT_FALSE(f.target.wrote("best"));
     EXPECT_FALSE(f.target.wrote(no_solution_text));
+}
+
+}  // namespace
+}  // namespace tessaly
+
+namespace tessaly {
+namespace {
+
+// While placing, the seats move with the placed listener: they stand beside it in the placed
+// arrangement's pen, and the last run's best arrangement, drawn too, gets none.
+TEST(room_view_placing, seats_follow_the_placed_listener) {
+    view_fixture f;
+    room_case c;
+    c.configuration.seats.count = 1;
+    c.configuration.seats.offset[0][1] = 0.6f;
+    placing_view placing;
+    placing.active = true;
+    placing.shown = c.results;
+    placing.shows[result_best] = true;
+    placing.shows[result_current] = true;
+    placing.shown.positions[result_current][3] = 2.0f;  // the placed listener at (2, 1, 1.2)
+    placing.shown.positions[result_current][4] = 1.0f;
+    room_projections drawn;
+    placing.drawn = &drawn;
+    room_view_source s{&placing.shown, &c.configuration, 0, nullptr, c.options, &placing};
+    draw_room_view(f.context(height_limited_area), font_set_screen, s);
+    ASSERT_TRUE(drawn.drawn);
+    const int half = std::max(1, drawn.symbol / 2);
+    const std::vector<canvas_call> seats = squares_of_half_size(f.target, half);
+    ASSERT_EQ(seats.size(), 3u);
+    const canvas_call& in_plan = seats[1];
+    EXPECT_TRUE(same_pen(in_plan.pen_value, f.colours.current_pen));
+    const rectangle& plan_box = drawn.frames[plan].box;
+    const int x = static_cast<int>(std::trunc(2.0 * drawn.scale + plan_box.left));
+    const int y = static_cast<int>(std::trunc(plan_box.bottom - drawn.scale * 1.6f));
+    EXPECT_EQ(in_plan.xs[0], x - half);
+    EXPECT_EQ(in_plan.ys[0], y - half);
 }
 
 }  // namespace
