@@ -20,6 +20,12 @@ const view_file views_dir_files[6] = {
     {cmd_view_grp, "grp"},         {cmd_view_error, "error-graph"},
 };
 
+std::vector<view_file> views_dir_files_for(const batch_options& o) {
+    std::vector<view_file> files(std::begin(views_dir_files), std::end(views_dir_files));
+    if (o.sensitivity) files.push_back({cmd_view_sensitivity, "sensitivity"});
+    return files;
+}
+
 namespace {
 
 // The colours and fonts a picture is drawn with, and the print settings, as the window reads
@@ -150,7 +156,7 @@ int write_view_picture(const batch_options& o, const batch_streams& io, display_
 
 int write_views_directory(const batch_options& o, const batch_streams& io, display_state& display,
                           const view_sources& sources) {
-    for (const view_file& f : views_dir_files) {
+    for (const view_file& f : views_dir_files_for(o)) {
         const std::string path = batch_path_in(o.views_dir, std::to_string(f.view) + "-" + f.name + ".png");
         std::string error;
         if (!export_batch_view(f.view, sources, display, o.view_width, o.view_height, path, error)) {

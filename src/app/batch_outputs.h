@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/batch_options.h"
 #include "app/batch_program.h"
@@ -68,5 +69,8 @@ struct view_file {
     const char* name;
 };
 extern const view_file views_dir_files[6];
+// Those --views-dir writes for these options: the six, and with --sensitivity the table as
+// "308-sensitivity.png" after them.
+std::vector<view_file> views_dir_files_for(const batch_options& options);
 
 }  // namespace tessaly

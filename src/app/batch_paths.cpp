@@ -111,7 +111,7 @@ std::vector<named_file> files_of(const batch_options& o) {
     if (!o.print_path.empty())
         add("--print " + o.print_path, o.print_path, writer::atomic, "Cannot print to " + o.print_path);
     if (!o.views_dir.empty())
-        for (const view_file& f : views_dir_files) {
+        for (const view_file& f : views_dir_files_for(o)) {
             const std::string path = batch_path_in(o.views_dir, std::to_string(f.view) + "-" + f.name + ".png");
             add("the --views-dir picture " + path, path, writer::atomic, "Cannot write the picture " + path);
         }

@@ -138,15 +138,20 @@ int put_output(const batch_streams& io, const std::string& text) {
 
 // The table of --sensitivity around `arrangement` (none without a result), as the JSON
 // object's last member or after the text.
-void add_sensitivity(std::string& text, bool json, const engine& e, const room_configuration& record,
-                     const float* arrangement) {
-    auto table = std::make_unique<sensitivity_table>();
-    const bool made = arrangement != nullptr && compute_sensitivity(e, arrangement, *table) == 0;
-    const sensitivity_table* shown = made ? table.get() : nullptr;
+// The table is kept for the pictures and the printout of --views-dir and --print.
+std::shared_ptr<const sensitivity_outcome> add_sensitivity(std::string& text, bool json, const engine& e,
+                                                           const room_configuration& record, const float* arrangement) {
+    auto outcome = std::make_shared<sensitivity_outcome>();
+    outcome->independent_count = record.independent_count;
+    outcome->code = arrangement != nullptr ? compute_sensitivity(e, arrangement, outcome->table) : -1;
+    const bool made = arrangement != nullptr && outcome->code == 0;
+    const sensitivity_table* shown = made ? &outcome->table : nullptr;
     if (json)
         add_json_member(text, "sensitivity", sensitivity_json(record, shown));
     else
         text += sensitivity_text(record, shown);
+    if (!made) return nullptr;
+    return outcome;
 }
 
 struct session {
@@ -155,6 +160,8 @@ struct session {
     std::unique_ptr<engine> e;
     room_configuration record{};
     speaker_name_list names{};
+    // The table of --sensitivity, once made.
+    std::shared_ptr<const sensitivity_outcome> sensitivity;
 };
 
 // What the pictures and pages read: the configuration as loaded and the results as they
@@ -168,6 +175,7 @@ std::unique_ptr<view_sources> session_views(const session& s, const view_options
     v->record = s.record;
     v->names = s.names;
     v->settings = s.e->settings;
+    v->sensitivity.outcome = s.sensitivity;
     return v;
 }
 
@@ -290,7 +298,7 @@ int evaluate_one(session& s, const batch_options& o, const batch_streams& io, bo
     const evaluation_summary summary{code < 0 ? code : e.engine_run_state, value, vector, n, !moves.empty()};
     std::string text = o.json ? evaluation_json(e.work, labels, s.shared.results, summary)
                               : evaluation_text(e.work, s.shared.results, summary);
-    if (o.sensitivity) add_sensitivity(text, o.json, e, s.record, code < 0 ? nullptr : vector);
+    if (o.sensitivity) s.sensitivity = add_sensitivity(text, o.json, e, s.record, code < 0 ? nullptr : vector);
     const int written = put_output(io, text);
     if (code < 0) {
         print_end_of_run_texts(io, code, end_of_run_detail(e, s.record, s.names, code));
@@ -343,7 +351,8 @@ int run_search(session& s, const batch_options& o, const batch_streams& io,
     }
     if (o.sensitivity) {
         const bool found = run_has_result(s.shared.results);
-        add_sensitivity(text, o.json, e, s.record, found ? s.shared.results.positions[result_best] : nullptr);
+        s.sensitivity =
+            add_sensitivity(text, o.json, e, s.record, found ? s.shared.results.positions[result_best] : nullptr);
     }
     const int written = put_output(io, text);
     const int status = exit_status_for_run_state(code);
@@ -406,6 +415,7 @@ int batch_main(const std::vector<std::string>& arguments, const batch_streams& i
     // Checked as if the run will find something; what it found decides the pages at the end.
     printed.results_available = true;
     printed.configuration_file = options.config_path;
+    printed.print_sensitivity = options.sensitivity;
     if (int status = check_print_pages(options, io, outputs, printed); status != exit_finished) return status;
 
     bool results_made = false;

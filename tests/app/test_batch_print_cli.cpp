@@ -299,6 +299,26 @@ TEST(batch_print_cli, views_dir_writes_every_view) {
     }
 }
 
+// With --sensitivity, --views-dir adds the table as 308-sensitivity.png and --print its page
+// after the error graph; without it neither has it.
+TEST(batch_print_cli, sensitivity_picture_and_page_only_with_the_option) {
+    REQUIRE_POPPLER();
+    print_dir dir;
+    ASSERT_EQ(mkdir(dir.file("with").c_str(), 0700), 0);
+    ASSERT_EQ(mkdir(dir.file("without").c_str(), 0700), 0);
+    const outcome with = dir.run({"--evaluate", arrangement, "--sensitivity", "--views-dir", "with/", "--size",
+                                  "640x400", "--print", "with.pdf"});
+    ASSERT_EQ(with.status, 0) << with.err;
+    const outcome without =
+        dir.run({"--evaluate", arrangement, "--views-dir", "without/", "--size", "640x400", "--print", "without.pdf"});
+    ASSERT_EQ(without.status, 0) << without.err;
+    EXPECT_TRUE(exists(dir.file("with/308-sensitivity.png")));
+    EXPECT_FALSE(exists(dir.file("without/308-sensitivity.png")));
+    const QImage table(QString::fromStdString(dir.file("with/308-sensitivity.png")));
+    EXPECT_EQ(table.width(), 640);
+    EXPECT_EQ(pdf_info(dir.file("with.pdf")).pages, pdf_info(dir.file("without.pdf")).pages + 1);
+}
+
 // A views directory that is missing or is a file is refused before the run (status 2); a
 // picture that cannot be written in it ends with status 5 and names it.
 TEST(batch_print_cli, views_dir_refusals) {
