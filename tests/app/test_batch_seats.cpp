@@ -57,6 +57,24 @@ TEST(batch_seats, seats_are_saved_with_the_configuration) {
     EXPECT_NE(file_text(dir.path() + "/a.txt").find("the worst of the listener and the seats"), std::string::npos);
 }
 
+// Seats work with several workers as one position does: one results file for 2 and 3 workers.
+TEST(batch_seats, seats_with_several_workers) {
+    batch_dir dir;
+    std::string first;
+    for (const char* jobs : {"2", "3"}) {
+        std::vector<std::string> args = {"--quiet", "--repeatable", "--solutions", "4",
+                                         "--jobs",  jobs,           "--results",   dir.path() + "/j.txt"};
+        args.insert(args.end(), sofa.begin(), sofa.end());
+        ASSERT_EQ(dir.run(args).status, 0) << jobs;
+        const std::string text = file_text(dir.path() + "/j.txt");
+        EXPECT_NE(text.find("\"Seat 02 error parameter\""), std::string::npos);
+        if (first.empty())
+            first = text;
+        else
+            EXPECT_EQ(text, first) << "--jobs " << jobs;
+    }
+}
+
 // A seat that leaves the room somewhere in the listener's box, a ninth seat and an offset
 // that is no point are refused with status 2, naming the seat or the option.
 TEST(batch_seats, bad_seats_are_refused) {
