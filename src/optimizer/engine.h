@@ -55,6 +55,8 @@ struct engine {
     int32_t engine_run_state = 0;  // the engine's last reading of shared.run_state
     // Each seat's own error parameter in the last evaluation that reached the seats.
     float seat_errors[max_seats]{};
+    // Their spectra, as the shared results keep them (levels less the reference level).
+    float seat_spectra[max_seats][2][max_long_samples + 1]{};
     // Written by the evaluation whose source check failed, which is the one that ended the run.
     source_check_failure source_failure{};
     // A worker of a parallel run keeps its search's own best and worst here as well as in the

@@ -46,6 +46,20 @@ void publish_spectra(const engine& e, spectrum_pair& spectra) {
         spectra[long_term][k] = e.long_re[k] - reference_level_db;
 }
 
+// Each seat's spectra, bin by bin, for the seats of the configuration.
+void copy_seat_spectra(const engine& e, const float (*from)[2][max_long_samples + 1],
+                       float (*to)[2][max_long_samples + 1]) {
+    const int seats = std::clamp(e.work.seats.count, 0, max_seats);
+    for (int j = 0; j < seats; ++j)
+        for (int type = 0; type < 2; ++type) {
+            const int first = e.grid.first_bin[type];
+            const int last = e.grid.last_bin[type];
+            if (first < 1 || last > max_long_samples || last < first) continue;
+            std::memcpy(&to[j][type][first], &from[j][type][first],
+                        sizeof(float) * static_cast<std::size_t>(last - first + 1));
+        }
+}
+
 void publish_positions(float positions[max_vector], const float vector[], int n) {
     std::memcpy(positions, vector, sizeof(float) * static_cast<std::size_t>(n));
 }
@@ -92,6 +106,7 @@ void record_results(engine& e, float error, const float vector[], int n) {
         r.errors[result_best] = error;
         std::memcpy(r.seat_errors[result_best], e.seat_errors, sizeof(e.seat_errors));
         publish_spectra(e, r.spectra[result_best]);
+        copy_seat_spectra(e, e.seat_spectra, r.seat_spectra);
         std::memcpy(r.best_reflection_points, e.reflection_points, rows * sizeof(e.reflection_points[0]));
     }
     if (error > r.errors[result_worst]) {
@@ -243,6 +258,7 @@ void record_worker_evaluation(engine& e, worker_results& w, float error, const f
     const float best = w.extremes.errors[result_best];
     const float worst = w.extremes.errors[result_worst];
     record_search_extremes(e, w.extremes, error, vector, n);
+    if (w.extremes.errors[result_best] != best) copy_seat_spectra(e, e.seat_spectra, w.best_seat_spectra);
     if (w.extremes.errors[result_best] != best || w.extremes.errors[result_worst] != worst) w.extremes_pending = true;
     lock.unlock();
     e.engine_run_state = e.shared.run_state.load();
@@ -406,6 +422,7 @@ int evaluate_arrangement(engine& e, float& error, float vector[], int n) {
     for (int j = 0; j < seat_count; ++j) {
         e.seat_errors[j] = position_error(e, placed, seat_positions[j], nullptr);
         finite = finite && std::isfinite(e.seat_errors[j]);
+        publish_spectra(e, e.seat_spectra[j]);
     }
     float value = position_error(e, placed, listener, placed.listener_at);
     finite = finite && std::isfinite(value);

@@ -34,7 +34,9 @@ struct optimization_results {
     float errors[3];                            // [which]
     float seat_errors[3][max_seats];            // [which][seat]: each seat's own, when seats are defined
     float spectra[3][2][max_long_samples + 1];  // [which][type][bin], bins 1-based
-    float history_value[max_history + 1];       // 1-based
+    // Each seat's own spectra for the best arrangement, when seats are defined.
+    float seat_spectra[max_seats][2][max_long_samples + 1];
+    float history_value[max_history + 1];  // 1-based
     float history_index[max_history + 1];
     int32_t history_count;
     float history_min;

@@ -85,6 +85,7 @@ bool publish_worker_results(shared_run& shared, worker_results* workers, int32_t
                 std::memcpy(r.positions[result_best], x.positions[result_best], sizeof(x.positions[result_best]));
                 copy_bins(r, r.spectra[result_best], x.spectra[result_best]);
                 std::memcpy(r.best_reflection_points, x.best_reflection_points, sizeof(x.best_reflection_points));
+                for (int j = 0; j < max_seats; ++j) copy_bins(r, r.seat_spectra[j], w.best_seat_spectra[j]);
             }
             if (x.errors[result_worst] > r.errors[result_worst]) {
                 r.errors[result_worst] = x.errors[result_worst];

@@ -35,6 +35,8 @@ struct alignas(64) worker_results {
 
     // The worker's best and worst since the run started; changed since the last publication.
     search_extremes extremes{};
+    // The seats' spectra of that best arrangement.
+    float best_seat_spectra[max_seats][2][max_long_samples + 1];
     bool extremes_pending = false;
 
     // The errors evaluated since the last publication, with their sequence numbers.

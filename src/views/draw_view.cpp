@@ -64,9 +64,10 @@ void draw_view(int32_t view_mode, int font_set_index, const view_sources& s, con
                                             s.options, placing});
             break;
         case cmd_view_spectra:
-            draw_spectra_view(v, font_set_index,
-                              spectra_view_source{placing ? placing->shown : s.results, s.settings.frequency_high,
-                                                  s.only_best, s.settings.frequency_low, s.options, placing});
+            draw_spectra_view(
+                v, font_set_index,
+                spectra_view_source{placing ? placing->shown : s.results, s.settings.frequency_high, s.only_best,
+                                    s.settings.frequency_low, s.options, placing, &s.record.seats});
             break;
         case cmd_view_grp:
             draw_grp_view(v, grp_view_source{&s.results, &s.record});

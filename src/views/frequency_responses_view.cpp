@@ -83,16 +83,25 @@ struct level_range {
 };
 
 // Over all three arrangements, even when only the best is drawn, so that the best curve
-// lies where it does on the screen.
-level_range scan_levels(const optimization_results& r, int graph, const bin_range& bins) {
+// lies where it does on the screen, and over the seats' curves that are drawn.
+level_range scan_levels(const optimization_results& r, int graph, const bin_range& bins, int seats) {
     level_range range;
+    const auto take = [&range](float level) {
+        if (level > range.max) range.max = level;
+        if (level < range.min) range.min = level;
+    };
     for (int which = 0; which < 3; ++which)
-        for (int k = bins.first; k <= bins.last; ++k) {
-            const float level = r.spectra[which][graph][k];
-            if (level > range.max) range.max = level;
-            if (level < range.min) range.min = level;
-        }
+        for (int k = bins.first; k <= bins.last; ++k) take(r.spectra[which][graph][k]);
+    for (int j = 0; j < seats; ++j)
+        for (int k = bins.first; k <= bins.last; ++k) take(r.seat_spectra[j][graph][k]);
     return range;
+}
+
+// The seats whose curves are drawn: the configuration's, in a view that is neither classic
+// nor placing by hand.
+int seats_drawn(const spectra_view_source& source) {
+    if (source.seats == nullptr || source.placing != nullptr || source.options.classic_views) return 0;
+    return std::clamp(source.seats->count, 0, max_seats);
 }
 
 const pen& arrangement_pen(const colour_set& colours, int which) {
@@ -254,10 +263,10 @@ std::string level_text(long level) { return std::to_string(level); }
 bool has_level_range(const level_range& levels) { return map_between(levels.min, levels.max, 0.0, 1.0).usable; }
 
 // The widest level label of either graph, in the font selected.
-int widest_level_label(canvas& c, const optimization_results& r) {
+int widest_level_label(canvas& c, const optimization_results& r, int seats) {
     int widest = 0;
     for (int graph : {short_term, long_term}) {
-        const level_range levels = scan_levels(r, graph, plotted_bins(r, graph));
+        const level_range levels = scan_levels(r, graph, plotted_bins(r, graph), seats);
         if (!has_level_range(levels)) continue;
         for (long level : round_levels_in(levels).values)
             widest = std::max(widest, c.text_extent(level_text(level)).width);
@@ -450,10 +459,20 @@ void draw_graph(const layout& l, const spectra_view_source& source, int graph) {
             font_fitting(target, fonts.font[font_small], name, l.right - name_x);
             target.text_out(name_x, pixel(y - legend_text_raise * s), name);
         }
+        if (seats_drawn(source) > 0) {
+            const int y = pixel(static_cast<double>(s) * (result_current + 2) + l.y0);
+            const int line_end = pixel((l.right - l.x_right) / legend_line_divisor + l.x_right + l.gap);
+            target.select_pen(pen{pen_style::dashed, colours.best_pen.colour_value});
+            draw_line(target, caption_x, y, line_end, y);
+            const int name_x = pixel(line_end + l.gap);
+            font_fitting(target, fonts.font[font_small], "best at the seats", l.right - name_x);
+            target.text_out(name_x, pixel(y - legend_text_raise * s), "best at the seats");
+        }
     }
 
+    const int seats = seats_drawn(source);
     const bin_range bins = plotted_bins(r, graph);
-    const level_range levels = scan_levels(r, graph, bins);
+    const level_range levels = scan_levels(r, graph, bins, seats);
     const axis_map to_y = map_between(levels.min, levels.max, y_bottom, y_top);
     const double width = r.bin_width[graph];
 
@@ -462,6 +481,20 @@ void draw_graph(const layout& l, const spectra_view_source& source, int graph) {
     if (to_y.usable && l.to_x.usable() && !bins.empty()) {
         std::vector<int> xs;
         std::vector<int> ys;
+        // Under the arrangements' curves, so that the listener's stay in view.
+        for (int j = 0; j < seats; ++j) {
+            xs.clear();
+            ys.clear();
+            for (int k = bins.first; k <= bins.last; ++k) {
+                const double f = (k - 1) * width;
+                if (!l.to_x.shows(f)) continue;
+                xs.push_back(l.to_x(f));
+                ys.push_back(to_y(r.seat_spectra[j][graph][k]));
+            }
+            if (xs.empty()) continue;
+            target.select_pen(pen{pen_style::dashed, colours.best_pen.colour_value});
+            target.polyline(xs.data(), ys.data(), static_cast<int>(xs.size()));
+        }
         for (int which : {result_current, result_best, result_worst}) {
             if (!arrangement_shown(source, which)) continue;
             xs.clear();
@@ -518,7 +551,7 @@ void draw_spectra_view(const view_context& view, int font_set_index, const spect
         view.select(font_small);
         const double quarter_gap = (area.right - area.left) * caption_quarter * caption_gap_fraction;
         level_gap = std::max({pixel(quarter_gap), 1, target.text_extent(log ? "20" : "0").width / 2 + 1});
-        label_room = widest_level_label(target, r) + level_gap;
+        label_room = widest_level_label(target, r, seats_drawn(source)) + level_gap;
     }
 
     const int bottom = view_bottom_limit(area.bottom, font_set_index);

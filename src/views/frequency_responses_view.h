@@ -26,6 +26,10 @@ struct spectra_view_source {
     // best and the placed arrangement; only those it shows are drawn, each named in the legend
     // with its error parameter. Null otherwise.
     const placing_view* placing = nullptr;
+    // The configuration's listening seats: each seat's curves of the best arrangement are drawn
+    // dashed in the best pen (not in the classic views, nor while placing by hand). Null or no
+    // seats: nothing of seats.
+    const listening_seats* seats = nullptr;
 };
 
 // Draws into the view's rectangle. `font_set_index` says whose fonts the view holds

@@ -80,6 +80,24 @@ TEST(seats, the_views_get_the_listeners_spectra) {
             EXPECT_EQ(a.spectra[result_current][type][k], b.spectra[result_current][type][k]) << type << " " << k;
 }
 
+// Each seat's spectra of the best arrangement are kept beside its error: those of the seat's
+// position heard alone.
+TEST(seats, each_seats_best_spectra_are_kept) {
+    seat_fixture alone;
+    float at[3];
+    for (int c = 0; c < 3; ++c) at[c] = listener_at[c] + sofa[1][c];
+    alone.evaluate(at);
+    const optimization_results& a = alone.t.shared.results;
+    seat_fixture f;
+    f.e.work.seats.count = 2;
+    std::copy(&sofa[0][0], &sofa[0][0] + 6, &f.e.work.seats.offset[0][0]);
+    f.evaluate(listener_at);
+    const optimization_results& b = f.t.shared.results;
+    for (int type = 0; type < 2; ++type)
+        for (int k = a.first_bin[type]; k <= a.last_bin[type]; ++k)
+            EXPECT_EQ(b.seat_spectra[1][type][k], a.spectra[result_current][type][k]) << type << " " << k;
+}
+
 // A loudspeaker within 1 mm of a seat fails the evaluation as a loudspeaker on the listener
 // does, and the failure names the seat.
 TEST(seats, a_source_on_a_seat_fails_naming_the_seat) {

@@ -833,3 +833,45 @@ TEST(spectra_view, logarithmic_labels_only_where_there_is_room) {
 
 }  // namespace
 }  // namespace tessaly
+
+namespace tessaly {
+namespace {
+
+// With listening seats each seat's best-arrangement curves are drawn dashed in the best pen's
+// colour, under the arrangements' curves, with one legend line "best at the seats"; the
+// classic views and a configuration without seats draw none of it.
+TEST(spectra_view, seats_best_curves_dashed_under_the_arrangements) {
+    const auto r = results_with(1, 100, 1.0f, arrangement_level);
+    for (int j = 0; j < 2; ++j)
+        for (int graph : {short_term, long_term})
+            for (int k = 1; k <= 100; ++k) r->seat_spectra[j][graph][k] = arrangement_level(result_best, graph, k) - j;
+    listening_seats seats{};
+    seats.count = 2;
+    struct seat_case {
+        const char* name;
+        bool classic;
+        int32_t count;
+        std::size_t seat_curves;
+    };
+    for (const seat_case& c :
+         {seat_case{"labelled", false, 2, 2}, seat_case{"classic", true, 2, 0}, seat_case{"no seats", false, 0, 0}}) {
+        SCOPED_TRACE(c.name);
+        view_fixture f;
+        seats.count = c.count;
+        spectra_view_source source{*r, 300.0f, 0, 0.0f, view_options{false, c.classic}};
+        source.seats = &seats;
+        draw_spectra_view(f.context(view_area), font_set_screen, source);
+        const std::vector<canvas_call> curves = test::polylines(f.target);
+        ASSERT_EQ(curves.size(), 2 * (3 + c.seat_curves));
+        for (int graph = 0; graph < 2; ++graph)
+            for (std::size_t n = 0; n < c.seat_curves; ++n) {
+                const pen& p = curves[static_cast<std::size_t>(graph) * (3 + c.seat_curves) + n].pen_value;
+                EXPECT_EQ(p.style, pen_style::dashed);
+                EXPECT_EQ(p.colour_value, f.colours.best_pen.colour_value);
+            }
+        EXPECT_EQ(test::find(f.target, "best at the seats").has_value(), c.seat_curves > 0);
+    }
+}
+
+}  // namespace
+}  // namespace tessaly
