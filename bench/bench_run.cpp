@@ -3,6 +3,10 @@
 // the same evaluations replayed alone, so that the driver's share of the time shows.
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -173,6 +177,42 @@ BENCHMARK(ninety_nine_solutions)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0);
+
+// `make run` as a user starts it: the tessaly-batch process with repeatable starts on the
+// default configuration in the run directory, from exec to exit, and the largest resident set
+// any of its runs reached (the process loads no Qt unless it draws).
+void default_run_process(benchmark::State& state) {
+    const std::string program = std::string(TESSALY_BIN_DIR) + "/tessaly-batch";
+    const std::string results = std::string(TESSALY_RUN_DIR) + "/.bench-default-run.txt";
+    char* const argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>("--repeatable"),
+                          const_cast<char*>("--quiet"),       const_cast<char*>("--results"),
+                          const_cast<char*>(results.c_str()), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    // In the run directory, where `make run` starts it and where it finds ls_room.ini.
+    posix_spawn_file_actions_addchdir_np(&actions, TESSALY_RUN_DIR);
+    long peak_kb = 0;
+    for (auto _ : state) {
+        pid_t pid = 0;
+        if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ) != 0) {
+            state.SkipWithError("cannot start tessaly-batch");
+            break;
+        }
+        int status = 0;
+        rusage usage{};
+        wait4(pid, &status, 0, &usage);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            state.SkipWithError("tessaly-batch failed");
+            break;
+        }
+        peak_kb = std::max(peak_kb, usage.ru_maxrss);
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    std::remove(results.c_str());
+    state.counters["peak_MB"] = static_cast<double>(peak_kb) / 1024.0;
+}
+BENCHMARK(default_run_process)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 }  // namespace
 }  // namespace tessaly
