@@ -73,8 +73,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
                 const bool results_available = input.choice(2) == 1;
                 const bool wizard_used = input.choice(2) == 1;
                 print_settings print;
-                if (choose_print_settings(dialogs, print, results_available, wizard_used) == ctl_print_ok)
+                bool print_sensitivity = input.choice(2) == 1;
+                if (choose_print_settings(dialogs, print, print_sensitivity, results_available, wizard_used) ==
+                    ctl_print_ok) {
                     check_print_settings(print, results_available, wizard_used);
+                    // A results page, as the others are.
+                    if (!results_available && print_sensitivity)
+                        fail("the sensitivity page was chosen without results");
+                }
                 break;
             }
         }
