@@ -1,13 +1,15 @@
-// The five advanced settings dialogs and "Print screens", played from the input as a user
-// would: whatever is typed, clicked or scrolled, the run settings, constraints and print
-// settings they leave are valid, the engine's copy of the constraints ends equal to the
-// record's, and no view that could not be chosen is left to print.
+// The five advanced settings dialogs, "Listening seats" and "Print screens", played from the
+// input as a user would: whatever is typed, clicked or scrolled, the run settings, constraints,
+// seats and print settings they leave are valid, the engine's copies of the constraints and
+// the seats end equal to the record's, and no view that could not be chosen is left to print.
 #include <cstdint>
 #include <cstring>
 
 #include "config/configuration.h"
+#include "config/startup_data.h"
 #include "config/units.h"
 #include "dialogs/print_screens_dialog.h"
+#include "dialogs/seats_dialog.h"
 #include "dialogs/settings_dialogs.h"
 #include "fuzz_dialog_host.h"
 #include "fuzz_support.h"
@@ -46,10 +48,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     constraint_settings record{1, 2.0f, 1, 0.8f, 1.25f};
     constraint_settings engine_copy{};
     const length_units units = input.choice(2) == 0 ? length_units::metres : length_units::feet_and_inches;
+    room_configuration room{};
+    set_default_configuration(room);
+    listening_seats seats_copy{};
 
     // Several dialogs in a row, as a user opens one after another.
     for (int opened = 0; opened < 4 && !input.empty(); ++opened) {
-        switch (input.choice(6)) {
+        switch (input.choice(7)) {
             case 0:
                 edit_error_weighting(dialogs, settings);
                 break;
@@ -68,6 +73,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
                     fail("the engine's constraints differ from the record's after the dialog");
                 if (!constraint_settings_valid(record))
                     fail("the constraints dialog stored constraints outside their ranges");
+                break;
+            case 6:
+                // Whatever is typed, the seats stored stay in the room wherever the listener is.
+                if (edit_listening_seats(dialogs, boxes, room, seats_copy, units) == ctl_seats_ok) {
+                    if (!seats_problem(room).empty()) fail("the seats dialog stored a seat outside the room");
+                    if (!(seats_copy == room.seats)) fail("the seats dialog left the engine copy's seats behind");
+                }
                 break;
             case 5: {
                 const bool results_available = input.choice(2) == 1;
