@@ -15,6 +15,28 @@ namespace {
 using bench_engine = testing::basic_evaluation_engine<in_process_locks>;
 const std::string startup_path = std::string(TESSALY_RUN_DIR) + "/ls_room.ini";
 
+// Evaluates a slightly different arrangement every iteration, inside both constraints, so that
+// no cache and no branch history sees the same input twice in a row.
+void time_evaluations(benchmark::State& state, engine& e) {
+    float vector[6];
+    float error = 0.0f;
+    long i = 0;
+    for (auto _ : state) {
+        const float step = static_cast<float>(i % 997) / 997.0f;
+        vector[0] = 1.0f + 0.2f * step;
+        vector[1] = 0.85f + 0.1f * step;
+        vector[2] = 0.305f;
+        vector[3] = 3.3f + 0.4f * step;
+        vector[4] = 2.1335f;
+        vector[5] = 1.14f;
+        evaluate_arrangement(e, error, vector, 6);
+        benchmark::DoNotOptimize(error);
+        ++i;
+    }
+    state.counters["evaluations"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
 // args: image order, frequency-based (0/1), direct transcription (0/1).
 void bm_evaluate_arrangement(benchmark::State& state) {
     bench_engine b(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), state.range(2) != 0,
@@ -23,25 +45,7 @@ void bm_evaluate_arrangement(benchmark::State& state) {
         state.SkipWithError("configuration outside the supported range");
         return;
     }
-    float vector[6];
-    float error = 0.0f;
-    long i = 0;
-    for (auto _ : state) {
-        // A slightly different arrangement every time, inside both constraints, so that no
-        // cache and no branch history sees the same input twice in a row.
-        const float step = static_cast<float>(i % 997) / 997.0f;
-        vector[0] = 1.0f + 0.2f * step;
-        vector[1] = 0.85f + 0.1f * step;
-        vector[2] = 0.305f;
-        vector[3] = 3.3f + 0.4f * step;
-        vector[4] = 2.1335f;
-        vector[5] = 1.14f;
-        evaluate_arrangement(*b.e, error, vector, 6);
-        benchmark::DoNotOptimize(error);
-        ++i;
-    }
-    state.counters["evaluations"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    time_evaluations(state, *b.e);
 }
 
 BENCHMARK(bm_evaluate_arrangement)
@@ -69,23 +73,7 @@ void bm_evaluate_with_seats(benchmark::State& state) {
         state.SkipWithError("seats outside the room");
         return;
     }
-    float vector[6];
-    float error = 0.0f;
-    long i = 0;
-    for (auto _ : state) {
-        const float step = static_cast<float>(i % 997) / 997.0f;
-        vector[0] = 1.0f + 0.2f * step;
-        vector[1] = 0.85f + 0.1f * step;
-        vector[2] = 0.305f;
-        vector[3] = 3.3f + 0.4f * step;
-        vector[4] = 2.1335f;
-        vector[5] = 1.14f;
-        evaluate_arrangement(*b.e, error, vector, 6);
-        benchmark::DoNotOptimize(error);
-        ++i;
-    }
-    state.counters["evaluations"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    time_evaluations(state, *b.e);
 }
 
 BENCHMARK(bm_evaluate_with_seats)->ArgName("seats")->Arg(0)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMicrosecond);

@@ -7,6 +7,7 @@
 #include "app/batch_option_modes.h"
 #include "app/batch_print_options.h"
 #include "config/free_format_reader.h"
+#include "optimizer/parallel_run.h"
 #include "optimizer/run_state_codes.h"
 #include "optimizer/temporary_results_file.h"
 #include "resources/drawmenu.h"
@@ -166,9 +167,8 @@ bool read_option(const std::string& option, argument_reader& r, batch_options& o
         o.seat_mode = option == "--worst-seat" ? seats_worst : seats_mean;
     } else if (option == "--jobs") {
         std::optional<int32_t> jobs;
-        if (!r.integer_in(option, 0, max_batch_jobs, jobs)) return false;
+        if (!r.integer_in(option, 0, max_parallel_searches, jobs)) return false;
         o.jobs = *jobs;
-        o.jobs_given = true;
     } else if (option == "--solutions") {
         if (!r.integer_in(option, limits::solutions_min, limits::solutions_max, o.solutions)) return false;
     } else if (option == "--confirm") {

@@ -31,9 +31,6 @@ constexpr int32_t default_view_height = 800;
 constexpr int32_t view_size_min = 160;
 constexpr int32_t view_size_max = 8192;
 
-// The most searches --jobs runs at once.
-constexpr int32_t max_batch_jobs = 256;
-
 // The paper of --print.
 enum class batch_page_size { a4, letter };
 
@@ -79,7 +76,6 @@ struct batch_options {
     // Searches in flight at once: 1 the classic order on one core, 0 one per processor the
     // tool may run on. Not a run setting: a configuration file does not hold it.
     int32_t jobs = 1;
-    bool jobs_given = false;
 
     // Listening seats replacing the configuration's (--seat, up to max_seats, in order), and
     // how their errors combine (--worst-seat, --no-worst-seat).

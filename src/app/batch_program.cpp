@@ -141,16 +141,18 @@ int put_output(const batch_streams& io, const std::string& text) {
 // The table is kept for the pictures and the printout of --views-dir and --print.
 std::shared_ptr<const sensitivity_outcome> add_sensitivity(std::string& text, bool json, const engine& e,
                                                            const room_configuration& record, const float* arrangement) {
-    auto outcome = std::make_shared<sensitivity_outcome>();
-    outcome->independent_count = record.independent_count;
-    outcome->code = arrangement != nullptr ? compute_sensitivity(e, arrangement, outcome->table) : -1;
-    const bool made = arrangement != nullptr && outcome->code == 0;
-    const sensitivity_table* shown = made ? &outcome->table : nullptr;
+    std::shared_ptr<sensitivity_outcome> outcome;
+    if (arrangement != nullptr) {
+        outcome = std::make_shared<sensitivity_outcome>();
+        outcome->independent_count = record.independent_count;
+        outcome->code = compute_sensitivity(e, arrangement, outcome->table);
+        if (outcome->code != 0) outcome.reset();
+    }
+    const sensitivity_table* shown = outcome ? &outcome->table : nullptr;
     if (json)
         add_json_member(text, "sensitivity", sensitivity_json(record, shown));
     else
         text += sensitivity_text(record, shown);
-    if (!made) return nullptr;
     return outcome;
 }
 

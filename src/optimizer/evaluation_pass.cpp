@@ -50,14 +50,7 @@ void publish_spectra(const engine& e, spectrum_pair& spectra) {
 void copy_seat_spectra(const engine& e, const float (*from)[2][max_long_samples + 1],
                        float (*to)[2][max_long_samples + 1]) {
     const int seats = std::clamp(e.work.seats.count, 0, max_seats);
-    for (int j = 0; j < seats; ++j)
-        for (int type = 0; type < 2; ++type) {
-            const int first = e.grid.first_bin[type];
-            const int last = e.grid.last_bin[type];
-            if (first < 1 || last > max_long_samples || last < first) continue;
-            std::memcpy(&to[j][type][first], &from[j][type][first],
-                        sizeof(float) * static_cast<std::size_t>(last - first + 1));
-        }
+    for (int j = 0; j < seats; ++j) copy_spectrum_bins(e.grid.first_bin, e.grid.last_bin, to[j], from[j]);
 }
 
 void publish_positions(float positions[max_vector], const float vector[], int n) {
@@ -88,6 +81,37 @@ void record_error_history(optimization_results& r, float error) {
 
 namespace {
 
+// Which of the two a recorded evaluation became.
+struct extremes_taken {
+    bool best = false;
+    bool worst = false;
+};
+
+// The best and the worst as every evaluation compares them: the shared results, a worker's
+// block or one search's own extremes (search_extremes and optimization_results name these
+// members alike). Strictly lower and strictly higher, so that of equal errors the first stays.
+template <class extremes>
+extremes_taken record_extremes(const engine& e, extremes& x, float error, const float vector[], int n) {
+    extremes_taken taken;
+    if (error < x.errors[result_best]) {
+        publish_positions(x.positions[result_best], vector, n);
+        x.errors[result_best] = error;
+        std::memcpy(x.seat_errors[result_best], e.seat_errors, sizeof(e.seat_errors));
+        publish_spectra(e, x.spectra[result_best]);
+        const std::size_t rows = static_cast<std::size_t>(source_count(e.work));
+        std::memcpy(x.best_reflection_points, e.reflection_points, rows * sizeof(e.reflection_points[0]));
+        taken.best = true;
+    }
+    if (error > x.errors[result_worst]) {
+        publish_positions(x.positions[result_worst], vector, n);
+        x.errors[result_worst] = error;
+        std::memcpy(x.seat_errors[result_worst], e.seat_errors, sizeof(e.seat_errors));
+        publish_spectra(e, x.spectra[result_worst]);
+        taken.worst = true;
+    }
+    return taken;
+}
+
 // Everything the window sees changes here, under both locks, taken wbymutex first.
 void record_results(engine& e, float error, const float vector[], int n) {
     held_locks held(e.shared.locks, wbymutex, hwndmutex);
@@ -100,43 +124,10 @@ void record_results(engine& e, float error, const float vector[], int n) {
 
     record_error_history(r, error);
 
-    const std::size_t rows = static_cast<std::size_t>(source_count(e.work));
-    if (error < r.errors[result_best]) {
-        publish_positions(r.positions[result_best], vector, n);
-        r.errors[result_best] = error;
-        std::memcpy(r.seat_errors[result_best], e.seat_errors, sizeof(e.seat_errors));
-        publish_spectra(e, r.spectra[result_best]);
-        copy_seat_spectra(e, e.seat_spectra, r.seat_spectra);
-        std::memcpy(r.best_reflection_points, e.reflection_points, rows * sizeof(e.reflection_points[0]));
-    }
-    if (error > r.errors[result_worst]) {
-        publish_positions(r.positions[result_worst], vector, n);
-        r.errors[result_worst] = error;
-        std::memcpy(r.seat_errors[result_worst], e.seat_errors, sizeof(e.seat_errors));
-        publish_spectra(e, r.spectra[result_worst]);
-    }
+    if (record_extremes(e, r, error, vector, n).best) copy_seat_spectra(e, e.seat_spectra, r.seat_spectra);
 
     e.engine_run_state = e.shared.run_state.load();
     if (e.shared.request_repaint) e.shared.request_repaint();
-}
-
-// A best and worst kept apart from the shared results (a worker's, or one search's alone):
-// the same comparisons as the shared ones, outside the shared locks.
-void record_search_extremes(engine& e, search_extremes& x, float error, const float vector[], int n) {
-    if (error < x.errors[result_best]) {
-        publish_positions(x.positions[result_best], vector, n);
-        x.errors[result_best] = error;
-        std::memcpy(x.seat_errors[result_best], e.seat_errors, sizeof(e.seat_errors));
-        publish_spectra(e, x.spectra[result_best]);
-        const std::size_t rows = static_cast<std::size_t>(source_count(e.work));
-        std::memcpy(x.best_reflection_points, e.reflection_points, rows * sizeof(e.reflection_points[0]));
-    }
-    if (error > x.errors[result_worst]) {
-        publish_positions(x.positions[result_worst], vector, n);
-        x.errors[result_worst] = error;
-        std::memcpy(x.seat_errors[result_worst], e.seat_errors, sizeof(e.seat_errors));
-        publish_spectra(e, x.spectra[result_worst]);
-    }
 }
 
 // Both windows are real (their imaginary parts are zero): the fast path transforms them
@@ -255,11 +246,9 @@ void record_worker_evaluation(engine& e, worker_results& w, float error, const f
     publish_positions(w.current_positions, vector, n);
     publish_spectra(e, w.current_spectra);
 
-    const float best = w.extremes.errors[result_best];
-    const float worst = w.extremes.errors[result_worst];
-    record_search_extremes(e, w.extremes, error, vector, n);
-    if (w.extremes.errors[result_best] != best) copy_seat_spectra(e, e.seat_spectra, w.best_seat_spectra);
-    if (w.extremes.errors[result_best] != best || w.extremes.errors[result_worst] != worst) w.extremes_pending = true;
+    const extremes_taken taken = record_extremes(e, w.extremes, error, vector, n);
+    if (taken.best) copy_seat_spectra(e, e.seat_spectra, w.best_seat_spectra);
+    if (taken.best || taken.worst) w.extremes_pending = true;
     lock.unlock();
     e.engine_run_state = e.shared.run_state.load();
 }
@@ -447,7 +436,7 @@ int evaluate_arrangement(engine& e, float& error, float vector[], int n) {
     }
     error = value;
 
-    if (e.extremes != nullptr) record_search_extremes(e, *e.extremes, error, vector, n);
+    if (e.extremes != nullptr) record_extremes(e, *e.extremes, error, vector, n);
     if (e.staging != nullptr) {
         record_worker_evaluation(e, *e.staging, error, vector, n);
     } else {

@@ -24,29 +24,44 @@ void reset_search_extremes(search_extremes& x) {
     x.errors[result_best] = best_at_run_start;
 }
 
+void copy_spectrum_bins(const int32_t first_bin[2], const int32_t last_bin[2], float (&to)[2][max_long_samples + 1],
+                        const float (&from)[2][max_long_samples + 1]) {
+    for (int type = 0; type < 2; ++type) {
+        const int first = first_bin[type];
+        const int last = last_bin[type];
+        if (first < 1 || last > max_long_samples || last < first) continue;
+        std::memcpy(&to[type][first], &from[type][first], sizeof(float) * static_cast<std::size_t>(last - first + 1));
+    }
+}
+
 namespace {
 
-void take_extreme(optimization_results& merged, const search_extremes& x, int which) {
-    merged.errors[which] = x.errors[which];
-    std::memcpy(merged.seat_errors[which], x.seat_errors[which], sizeof(merged.seat_errors[which]));
-    std::memcpy(merged.positions[which], x.positions[which], sizeof(merged.positions[which]));
-    for (int type = 0; type < 2; ++type) {
-        const int first = merged.first_bin[type];
-        const int last = merged.last_bin[type];
-        if (first < 1 || last > max_long_samples || last < first) continue;
-        std::memcpy(&merged.spectra[which][type][first], &x.spectra[which][type][first],
-                    sizeof(float) * static_cast<std::size_t>(last - first + 1));
-    }
+// search_extremes and optimization_results name these members alike.
+template <class extremes>
+void take_arrangement_of(optimization_results& to, const extremes& from, int which) {
+    to.errors[which] = from.errors[which];
+    std::memcpy(to.seat_errors[which], from.seat_errors[which], sizeof(to.seat_errors[which]));
+    std::memcpy(to.positions[which], from.positions[which], sizeof(to.positions[which]));
+    copy_spectrum_bins(to.first_bin, to.last_bin, to.spectra[which], from.spectra[which]);
+    if (which == result_best)
+        std::memcpy(to.best_reflection_points, from.best_reflection_points, sizeof(to.best_reflection_points));
 }
 
 }  // namespace
 
-void merge_search_extremes(optimization_results& merged, const search_extremes& x) {
-    if (x.errors[result_best] < merged.errors[result_best]) {
-        take_extreme(merged, x, result_best);
-        std::memcpy(merged.best_reflection_points, x.best_reflection_points, sizeof(merged.best_reflection_points));
-    }
-    if (x.errors[result_worst] > merged.errors[result_worst]) take_extreme(merged, x, result_worst);
+void take_arrangement(optimization_results& to, const search_extremes& from, int which) {
+    take_arrangement_of(to, from, which);
+}
+
+void take_arrangement(optimization_results& to, const optimization_results& from, int which) {
+    take_arrangement_of(to, from, which);
+}
+
+bool merge_search_extremes(optimization_results& merged, const search_extremes& x) {
+    const bool best = x.errors[result_best] < merged.errors[result_best];
+    if (best) take_arrangement(merged, x, result_best);
+    if (x.errors[result_worst] > merged.errors[result_worst]) take_arrangement(merged, x, result_worst);
+    return best;
 }
 
 }  // namespace tessaly

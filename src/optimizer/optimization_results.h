@@ -63,8 +63,18 @@ void reset_search_extremes(search_extremes& x);
 
 // Takes the search's best over the merged results' when it is strictly lower, and its worst
 // when strictly higher, so that of equal values the earlier search keeps its place, as when
-// the searches ran one after another. Only the results' bins are copied.
-void merge_search_extremes(optimization_results& merged, const search_extremes& x);
+// the searches ran one after another. Only the results' bins are copied. true when the best
+// was taken.
+bool merge_search_extremes(optimization_results& merged, const search_extremes& x);
+
+// to[type][k] = from[type][k] for the bins first_bin[type] to last_bin[type] of each spectrum.
+void copy_spectrum_bins(const int32_t first_bin[2], const int32_t last_bin[2], float (&to)[2][max_long_samples + 1],
+                        const float (&from)[2][max_long_samples + 1]);
+
+// Arrangement `which` (result_worst or result_best) of `from` into `to`: its error, each
+// seat's, its positions and the bins of its spectra, and for the best its reflection points.
+void take_arrangement(optimization_results& to, const search_extremes& from, int which);
+void take_arrangement(optimization_results& to, const optimization_results& from, int which);
 
 // Run start: worst -1, best 9999, current 0, an empty history and no evaluation recorded.
 void reset_run_results(optimization_results& r);

@@ -33,9 +33,6 @@ constexpr int slots_per_worker = 3;
 // How often the calling thread brings the shared results (the views, the error graph) up to
 // date with what the workers evaluated, and reports the count of evaluations.
 constexpr std::chrono::milliseconds publish_interval{10};
-// More workers than this gain nothing on any machine the program runs on and would only
-// multiply the tables.
-constexpr int32_t max_workers = 256;
 
 struct search_record_data {
     bool ran = false;        // begun: its evaluations count towards the best and worst
@@ -72,22 +69,6 @@ struct alignas(64) worker_state {
     std::atomic<int64_t> evaluations{0};
     int32_t last_solution = 0;  // under the run's mutex
 };
-
-void take_merged_extremes(optimization_results& shared, const optimization_results& merged) {
-    for (int which : {result_worst, result_best}) {
-        shared.errors[which] = merged.errors[which];
-        std::memcpy(shared.seat_errors[which], merged.seat_errors[which], sizeof(shared.seat_errors[which]));
-        std::memcpy(shared.positions[which], merged.positions[which], sizeof(shared.positions[which]));
-        for (int type = 0; type < 2; ++type) {
-            const int first = shared.first_bin[type];
-            const int last = shared.last_bin[type];
-            if (first < 1 || last > max_long_samples || last < first) continue;
-            std::memcpy(&shared.spectra[which][type][first], &merged.spectra[which][type][first],
-                        sizeof(float) * static_cast<std::size_t>(last - first + 1));
-        }
-    }
-    std::memcpy(shared.best_reflection_points, merged.best_reflection_points, sizeof(shared.best_reflection_points));
-}
 
 class parallel_run {
 public:
@@ -301,7 +282,10 @@ private:
         }
         if (last != nullptr) e_.work = last->copy->work;
         held_locks held(e_.shared.locks, wbymutex, hwndmutex);
-        take_merged_extremes(e_.shared.results, *merged_);
+        // The seats' spectra stay the live best's: the merged best is the same arrangement but
+        // where two searches found equal errors.
+        take_arrangement(e_.shared.results, *merged_, result_worst);
+        take_arrangement(e_.shared.results, *merged_, result_best);
     }
 
     engine& e_;
@@ -336,12 +320,12 @@ int32_t available_processors() {
         if (count > 0) return count;
     }
     const unsigned hardware = std::thread::hardware_concurrency();
-    return hardware > 0 ? static_cast<int32_t>(std::min<unsigned>(hardware, max_workers)) : 1;
+    return hardware > 0 ? static_cast<int32_t>(std::min<unsigned>(hardware, max_parallel_searches)) : 1;
 }
 
 int32_t worker_count_for_jobs(int32_t jobs) {
-    if (jobs <= 0) return std::min(available_processors(), max_workers);
-    return std::min(jobs, max_workers);
+    if (jobs <= 0) return std::min(available_processors(), max_parallel_searches);
+    return std::min(jobs, max_parallel_searches);
 }
 
 void run_searches_in_parallel(engine& e, const run_request& request, const parallel_run_output& output,

@@ -31,7 +31,12 @@ struct parallel_run_output {
 void run_searches_in_parallel(engine& e, const run_request& request, const parallel_run_output& output,
                               run_observer& observer);
 
-// The workers a request asks for: 0 is one per processor this process may run on.
+// More workers than this gain nothing on any machine the program runs on and would only
+// multiply the tables.
+constexpr int32_t max_parallel_searches = 256;
+
+// The workers a request asks for: 0 is one per processor this process may run on, at most
+// max_parallel_searches.
 int32_t worker_count_for_jobs(int32_t jobs);
 // The processors this process may run on (its affinity mask), at least 1.
 int32_t available_processors();

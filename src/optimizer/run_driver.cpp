@@ -120,7 +120,9 @@ bool run_search(engine& e, int32_t solution, int32_t search, vertex_table& table
             draw_fresh_vertex(e, x);
         else
             draw_confirming_vertex(e, table.vertices[v], x, n);
-        if (v == 0 && search == 1 && placed != nullptr) {
+        const bool placed_here = v == 0 && search == 1 && placed != nullptr;
+        int32_t run_seed = 0;
+        if (placed_here) {
             // The drawn vertex is settled but not evaluated, so that the constraints' draws
             // leave the run's generator where a normal run's would be; the placed vertex then
             // settles from the repeatable seed, as every single evaluation does, and is scored
@@ -129,18 +131,14 @@ bool run_search(engine& e, int32_t solution, int32_t search, vertex_table& table
             copy_vector(drawn, x, n);
             settle_constraints(e.work, drawn, e.random_seed);
             take_placed_vertex(e, placed, x, n);
-            copy_vector(table.vertices[v], x, n);
-            const int32_t run_seed = e.random_seed;
+            run_seed = e.random_seed;
             seed_generator(e.random_seed, 1, 0);
-            if (evaluator.evaluate(table.values[v], x, n) >= 0) e.shared.results_unsaved = 1;
-            e.random_seed = run_seed;
-            read_run_state(e);
-            continue;
         }
         copy_vector(table.vertices[v], x, n);
         // Only an arrangement that was scored is a result worth keeping: a run whose every
         // evaluation failed leaves the last run's results, saved or not, as they were.
         if (evaluator.evaluate(table.values[v], x, n) >= 0) e.shared.results_unsaved = 1;
+        if (placed_here) e.random_seed = run_seed;
         read_run_state(e);
     }
 

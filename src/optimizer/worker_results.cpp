@@ -11,20 +11,6 @@
 
 namespace tessaly {
 
-namespace {
-
-void copy_bins(const optimization_results& r, float to[2][max_long_samples + 1],
-               const float from[2][max_long_samples + 1]) {
-    for (int type = 0; type < 2; ++type) {
-        const int first = r.first_bin[type];
-        const int last = r.last_bin[type];
-        if (first < 1 || last > max_long_samples || last < first) continue;
-        std::memcpy(&to[type][first], &from[type][first], sizeof(float) * static_cast<std::size_t>(last - first + 1));
-    }
-}
-
-}  // namespace
-
 void reset_worker_results(worker_results& w, std::atomic<int64_t>& sequence) {
     std::lock_guard<std::mutex> lock(w.mutex);
     w.sequence = &sequence;
@@ -73,27 +59,15 @@ bool publish_worker_results(shared_run& shared, worker_results* workers, int32_t
             r.errors[result_current] = w.current_error;
             std::memcpy(r.seat_errors[result_current], w.current_seat_errors, sizeof(w.current_seat_errors));
             std::memcpy(r.positions[result_current], w.current_positions, sizeof(w.current_positions));
-            copy_bins(r, r.spectra[result_current], w.current_spectra);
+            copy_spectrum_bins(r.first_bin, r.last_bin, r.spectra[result_current], w.current_spectra);
             changed = true;
         }
         w.current_pending = false;
         if (w.extremes_pending) {
-            const search_extremes& x = w.extremes;
-            if (x.errors[result_best] < r.errors[result_best]) {
-                r.errors[result_best] = x.errors[result_best];
-                std::memcpy(r.seat_errors[result_best], x.seat_errors[result_best], sizeof(x.seat_errors[result_best]));
-                std::memcpy(r.positions[result_best], x.positions[result_best], sizeof(x.positions[result_best]));
-                copy_bins(r, r.spectra[result_best], x.spectra[result_best]);
-                std::memcpy(r.best_reflection_points, x.best_reflection_points, sizeof(x.best_reflection_points));
-                for (int j = 0; j < max_seats; ++j) copy_bins(r, r.seat_spectra[j], w.best_seat_spectra[j]);
-            }
-            if (x.errors[result_worst] > r.errors[result_worst]) {
-                r.errors[result_worst] = x.errors[result_worst];
-                std::memcpy(r.seat_errors[result_worst], x.seat_errors[result_worst],
-                            sizeof(x.seat_errors[result_worst]));
-                std::memcpy(r.positions[result_worst], x.positions[result_worst], sizeof(x.positions[result_worst]));
-                copy_bins(r, r.spectra[result_worst], x.spectra[result_worst]);
-            }
+            // As each of the worker's evaluations would have compared with the shared ones.
+            if (merge_search_extremes(r, w.extremes))
+                for (int j = 0; j < max_seats; ++j)
+                    copy_spectrum_bins(r.first_bin, r.last_bin, r.seat_spectra[j], w.best_seat_spectra[j]);
             w.extremes_pending = false;
         }
     }

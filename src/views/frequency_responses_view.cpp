@@ -110,6 +110,9 @@ const pen& arrangement_pen(const colour_set& colours, int which) {
     return colours.current_pen;
 }
 
+// The seats' best curves: the best pen's colour, dashed.
+pen seat_pen(const colour_set& colours) { return pen{pen_style::dashed, colours.best_pen.colour_value}; }
+
 const char* arrangement_name(int which) {
     if (which == result_worst) return "worst";
     if (which == result_best) return "best";
@@ -447,30 +450,24 @@ void draw_graph(const layout& l, const spectra_view_source& source, int graph) {
     font_fitting(target, fonts.font[font_small], "Frequency (Hz)", caption_room);
     target.text_out(caption_x, y_bottom - 2 * s, "Frequency (Hz)");
 
+    const int seats = seats_drawn(source);
     if (graph == short_term) {
-        for (int which = result_worst; which <= result_current; ++which) {
-            if (!arrangement_shown(source, which)) continue;
-            const int y = pixel(static_cast<double>(s) * (which + 1) + l.y0);
+        // Legend row `row` (from 1): a line in `p` and its name after it.
+        const auto legend_row = [&](int row, const pen& p, const std::string& name) {
+            const int y = pixel(static_cast<double>(s) * row + l.y0);
             const int line_end = pixel((l.right - l.x_right) / legend_line_divisor + l.x_right + l.gap);
-            target.select_pen(arrangement_pen(colours, which));
+            target.select_pen(p);
             draw_line(target, caption_x, y, line_end, y);
             const int name_x = pixel(line_end + l.gap);
-            const std::string name = legend_text(source, which);
             font_fitting(target, fonts.font[font_small], name, l.right - name_x);
             target.text_out(name_x, pixel(y - legend_text_raise * s), name);
-        }
-        if (seats_drawn(source) > 0) {
-            const int y = pixel(static_cast<double>(s) * (result_current + 2) + l.y0);
-            const int line_end = pixel((l.right - l.x_right) / legend_line_divisor + l.x_right + l.gap);
-            target.select_pen(pen{pen_style::dashed, colours.best_pen.colour_value});
-            draw_line(target, caption_x, y, line_end, y);
-            const int name_x = pixel(line_end + l.gap);
-            font_fitting(target, fonts.font[font_small], "best at the seats", l.right - name_x);
-            target.text_out(name_x, pixel(y - legend_text_raise * s), "best at the seats");
-        }
+        };
+        for (int which = result_worst; which <= result_current; ++which)
+            if (arrangement_shown(source, which))
+                legend_row(which + 1, arrangement_pen(colours, which), legend_text(source, which));
+        if (seats > 0) legend_row(result_current + 2, seat_pen(colours), "best at the seats");
     }
 
-    const int seats = seats_drawn(source);
     const bin_range bins = plotted_bins(r, graph);
     const level_range levels = scan_levels(r, graph, bins, seats);
     const axis_map to_y = map_between(levels.min, levels.max, y_bottom, y_top);
@@ -481,34 +478,23 @@ void draw_graph(const layout& l, const spectra_view_source& source, int graph) {
     if (to_y.usable && l.to_x.usable() && !bins.empty()) {
         std::vector<int> xs;
         std::vector<int> ys;
+        const auto curve = [&](const float* levels_by_bin, const pen& p) {
+            xs.clear();
+            ys.clear();
+            for (int k = bins.first; k <= bins.last; ++k) {
+                const double f = (k - 1) * width;
+                if (!l.to_x.shows(f)) continue;
+                xs.push_back(l.to_x(f));
+                ys.push_back(to_y(levels_by_bin[k]));
+            }
+            if (xs.empty()) return;
+            target.select_pen(p);
+            target.polyline(xs.data(), ys.data(), static_cast<int>(xs.size()));
+        };
         // Under the arrangements' curves, so that the listener's stay in view.
-        for (int j = 0; j < seats; ++j) {
-            xs.clear();
-            ys.clear();
-            for (int k = bins.first; k <= bins.last; ++k) {
-                const double f = (k - 1) * width;
-                if (!l.to_x.shows(f)) continue;
-                xs.push_back(l.to_x(f));
-                ys.push_back(to_y(r.seat_spectra[j][graph][k]));
-            }
-            if (xs.empty()) continue;
-            target.select_pen(pen{pen_style::dashed, colours.best_pen.colour_value});
-            target.polyline(xs.data(), ys.data(), static_cast<int>(xs.size()));
-        }
-        for (int which : {result_current, result_best, result_worst}) {
-            if (!arrangement_shown(source, which)) continue;
-            xs.clear();
-            ys.clear();
-            for (int k = bins.first; k <= bins.last; ++k) {
-                const double f = (k - 1) * width;
-                if (!l.to_x.shows(f)) continue;
-                xs.push_back(l.to_x(f));
-                ys.push_back(to_y(r.spectra[which][graph][k]));
-            }
-            if (xs.empty()) continue;
-            target.select_pen(arrangement_pen(colours, which));
-            target.polyline(xs.data(), ys.data(), static_cast<int>(xs.size()));
-        }
+        for (int j = 0; j < seats; ++j) curve(r.seat_spectra[j][graph], seat_pen(colours));
+        for (int which : {result_current, result_best, result_worst})
+            if (arrangement_shown(source, which)) curve(r.spectra[which][graph], arrangement_pen(colours, which));
     }
 
     const graph_frame frame{y_top, y_bottom, levels, to_y, static_cast<double>(r.last_bin[graph]) * width};

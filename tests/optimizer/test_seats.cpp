@@ -16,6 +16,9 @@ namespace {
 
 using testing::evaluation_engine;
 
+constexpr float listener_at[3] = {3.3f, 1.7f, 1.14f};
+constexpr float sofa[2][3] = {{0.0f, 0.6f, 0.0f}, {0.0f, -0.6f, 0.1f}};
+
 // The default stereo pair (the dependent loudspeaker mirrors the independent one about the
 // room, not about the listener, so the sources do not follow the listener) with a listener box
 // of the whole room less a margin, so that each seat can also be evaluated as a listener.
@@ -28,6 +31,11 @@ struct seat_fixture {
             e.work.listener.maximum[c] = e.work.room_dimensions[c] - 0.5f;
         }
     }
+    // Two seats, one each side of the listener.
+    void seat_the_sofa() {
+        e.work.seats.count = 2;
+        std::copy(&sofa[0][0], &sofa[0][0] + 6, &e.work.seats.offset[0][0]);
+    }
     float evaluate(const float listener[3]) {
         std::vector<float> v = {1.0f, 0.9f, 0.305f, listener[0], listener[1], listener[2]};
         float error = -1.0f;
@@ -36,8 +44,13 @@ struct seat_fixture {
     }
 };
 
-constexpr float listener_at[3] = {3.3f, 1.7f, 1.14f};
-constexpr float sofa[2][3] = {{0.0f, 0.6f, 0.0f}, {0.0f, -0.6f, 0.1f}};
+// Every bin of both spectra within the results' bands, equal bit for bit.
+void expect_same_bins(const optimization_results& bands, const float (&got)[2][max_long_samples + 1],
+                      const float (&expected)[2][max_long_samples + 1]) {
+    for (int type = 0; type < 2; ++type)
+        for (int k = bands.first_bin[type]; k <= bands.last_bin[type]; ++k)
+            EXPECT_EQ(got[type][k], expected[type][k]) << type << " " << k;
+}
 
 // With two seats the error parameter is the mean, or with worst seat the maximum, of the
 // listener's and each seat's single-position error parameter; each seat's own is kept.
@@ -52,9 +65,8 @@ TEST(seats, error_is_the_mean_or_the_worst_of_the_positions) {
     }
     for (int32_t mode : {seats_mean, seats_worst}) {
         seat_fixture f;
-        f.e.work.seats.count = 2;
+        f.seat_the_sofa();
         f.e.work.seats.mode = mode;
-        std::copy(&sofa[0][0], &sofa[0][0] + 6, &f.e.work.seats.offset[0][0]);
         const float combined = f.evaluate(listener_at);
         const float expected = mode == seats_worst ? std::max({single[0], single[1], single[2]})
                                                    : (single[0] + single[1] + single[2]) / 3.0f;
@@ -69,15 +81,11 @@ TEST(seats, error_is_the_mean_or_the_worst_of_the_positions) {
 TEST(seats, the_views_get_the_listeners_spectra) {
     seat_fixture alone;
     alone.evaluate(listener_at);
-    const optimization_results& a = alone.t.shared.results;
     seat_fixture f;
-    f.e.work.seats.count = 2;
-    std::copy(&sofa[0][0], &sofa[0][0] + 6, &f.e.work.seats.offset[0][0]);
+    f.seat_the_sofa();
     f.evaluate(listener_at);
-    const optimization_results& b = f.t.shared.results;
-    for (int type = 0; type < 2; ++type)
-        for (int k = a.first_bin[type]; k <= a.last_bin[type]; ++k)
-            EXPECT_EQ(a.spectra[result_current][type][k], b.spectra[result_current][type][k]) << type << " " << k;
+    expect_same_bins(alone.t.shared.results, f.t.shared.results.spectra[result_current],
+                     alone.t.shared.results.spectra[result_current]);
 }
 
 // Each seat's spectra of the best arrangement are kept beside its error: those of the seat's
@@ -87,15 +95,11 @@ TEST(seats, each_seats_best_spectra_are_kept) {
     float at[3];
     for (int c = 0; c < 3; ++c) at[c] = listener_at[c] + sofa[1][c];
     alone.evaluate(at);
-    const optimization_results& a = alone.t.shared.results;
     seat_fixture f;
-    f.e.work.seats.count = 2;
-    std::copy(&sofa[0][0], &sofa[0][0] + 6, &f.e.work.seats.offset[0][0]);
+    f.seat_the_sofa();
     f.evaluate(listener_at);
-    const optimization_results& b = f.t.shared.results;
-    for (int type = 0; type < 2; ++type)
-        for (int k = a.first_bin[type]; k <= a.last_bin[type]; ++k)
-            EXPECT_EQ(b.seat_spectra[1][type][k], a.spectra[result_current][type][k]) << type << " " << k;
+    expect_same_bins(alone.t.shared.results, f.t.shared.results.seat_spectra[1],
+                     alone.t.shared.results.spectra[result_current]);
 }
 
 // A loudspeaker within 1 mm of a seat fails the evaluation as a loudspeaker on the listener
